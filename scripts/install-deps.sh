@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the suite builds and tests with. Safe to run again:
+# apt-get is only called when a package is missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev          # Qt Core, Gui, Widgets, PrintSupport
+  libgl-dev             # needed by Qt6Gui's CMake package
+  libsqlitecpp-dev libsqlite3-dev
+  libsodium-dev         # Argon2id password hashes
+  libgtest-dev libgmock-dev
+  libbenchmark-dev
+  poppler-utils         # pdftotext, for checking rendered PDFs in tests
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

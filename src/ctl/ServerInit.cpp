@@ -1,0 +1,247 @@
+#include "ctl/ServerInit.h"
+
+#include "cashier/DueDateSchedules.h"
+#include "ctl/SeedData.h"
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/DatabasePaths.h"
+#include "foundation/LockDate.h"
+#include "foundation/Lookups.h"
+#include "foundation/PasswordHash.h"
+#include "foundation/Paths.h"
+#include "foundation/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace drav::ctl {
+
+namespace {
+
+using schema::DbKind;
+namespace name = paths::name;
+
+QString str(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
+
+bool writeTextFile(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    file.write(text.toUtf8());
+    return file.commit();
+}
+
+const char MissionVision[] = "MISSION: To bring quality products within reach of every Filipino family and to give "
+                             "every member a fair chance at a business of her own.\n"
+                             "VISION: A nationwide community of members who grow together.";
+const char AdminMessage[] = "Welcome to the branch. Please change your password at your first login.";
+const char AdText[] = "New catalogue out now. Ask your upline for the latest promos.";
+
+// The shared files of a server folder's Holvard folder. The library is seeded but has no branch area yet.
+void createSharedFiles(const QString& holvard, int year)
+{
+    QDir().mkpath(holvard);
+    schema::createDatabaseFile(paths::join(holvard, str(name::UserDatabase)), DbKind::Users);
+    schema::createDatabaseFile(paths::join(holvard, str(name::ChatDatabase)), DbKind::Chat);
+    const QString library = paths::join(holvard, str(name::LibraryDatabase));
+    schema::createDatabaseFile(library, DbKind::Library);
+    Database lib(library);
+    Transaction tx(lib);
+    seedLibrary(lib, year);
+    tx.commit();
+}
+
+void createYearDatabases(const QString& yearFolder)
+{
+    QDir().mkpath(yearFolder);
+    schema::createDatabaseFile(paths::join(yearFolder, str(name::TransactionDatabase)), DbKind::Transaction,
+        databaseVersionText());
+    schema::createDatabaseFile(paths::join(yearFolder, str(name::SmsDatabase)), DbKind::Sms);
+    schema::createDatabaseFile(paths::join(yearFolder, str(name::CompanionDatabase)), DbKind::Companion);
+}
+
+bool isEmptyFolder(const QString& path)
+{
+    return QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+QString databaseVersionText()
+{
+    return programVersionText();
+}
+
+InitResult initServerFolder(const InitOptions& options, const Clock& clock)
+{
+    InitResult result;
+    const QString branch = options.branch.trimmed().toUpper();
+    if (options.serverFolder.trimmed().isEmpty()) {
+        result.error = QStringLiteral("Give the server folder with --server.");
+        return result;
+    }
+    if (branch.isEmpty() || branch.contains(QLatin1Char('/')) || branch.contains(QLatin1Char('\\'))
+        || branch == QLatin1String(".") || branch == QLatin1String("..") || branch == QLatin1String("TEMP")
+        || branch == QLatin1String("QORINDATA")) {
+        result.error = QStringLiteral("Give a branch name with --branch (a folder name; not TEMP or QORINDATA).");
+        return result;
+    }
+    const int year = options.year > 0 ? options.year : clock.today().year();
+    if (year < 1900 || year > 9999) {
+        result.error = QStringLiteral("The year must have four digits.");
+        return result;
+    }
+
+    const QString target = QDir::cleanPath(QDir(options.serverFolder).absolutePath());
+    if (QFileInfo::exists(target) && !(QFileInfo(target).isDir() && isEmptyFolder(target))) {
+        result.error = QStringLiteral("%1 already exists and is not empty; choose a new folder.").arg(target);
+        return result;
+    }
+
+    // Build everything in a staging folder beside the target, then move it into place in one rename.
+    const QString parent = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(parent)) {
+        result.error = QStringLiteral("Cannot create %1.").arg(parent);
+        return result;
+    }
+    const QString staging = paths::join(parent, QStringLiteral(".") + QFileInfo(target).fileName() + QStringLiteral(".partial"));
+    QDir(staging).removeRecursively();
+    auto fail = [&](const QString& message) {
+        QDir(staging).removeRecursively();
+        result.error = message;
+        return result;
+    };
+
+    const QString yearText = QString::number(year);
+    try {
+        const paths::ServerLayout layout(staging);
+        const QString holvard = paths::join(staging, str(name::Holvard));
+        createSharedFiles(holvard, year);
+
+        const QString branchFolder = paths::join(paths::join(staging, str(name::DataServ)), branch);
+        createYearDatabases(paths::join(branchFolder, yearText));
+        QDir().mkpath(paths::join(branchFolder, str(name::Pictures)));
+
+        const QString library = layout.libraryDatabase();
+        {
+            Database lib(library);
+            Transaction tx(lib);
+            result.areaCode = ensureBranchArea(lib, branch);
+            tx.commit();
+        }
+        // Due-date windows from the start of the previous year, so documents of both years find their dates.
+        generateDueDateSchedules(library, QDate(year - 1, 1, 1), ScheduleSettings {});
+        if (!refreshOutletList(layout.userDatabase(), library))
+            return fail(QStringLiteral("The library could not be read while listing the outlets."));
+        writeLockDate(library, result.areaCode, lockingDisabledDate(), QStringLiteral("SUPERVISOR"));
+
+        QString password = options.supervisorPassword;
+        if (password.isEmpty()) {
+            password = generatePassword();
+            result.generatedSupervisorPassword = password;
+        }
+        const QString hash = hashPassword(password);
+        {
+            Database users(layout.userDatabase());
+            Transaction tx(users);
+            users.exec("INSERT INTO logger (username, realname, password, levels, namecode, outlet) "
+                       "VALUES ('SUPERVISOR', 'BRANCH SUPERVISOR', ?, 5, '000000', ?)",
+                hash, branch);
+            result.users = 1;
+            if (options.demo) {
+                Database korb(layout.transactionDatabase(branch, yearText));
+                Transaction korbTx(korb);
+                const DemoCounts counts = seedDemoBranch(korb, users, branch, hash, clock.today());
+                korbTx.commit();
+                result.members = counts.members;
+                result.users += counts.users;
+            }
+            tx.commit();
+        }
+
+        const bool textsWritten = writeTextFile(layout.holvardFile(str(name::BranchFile)), branch + QLatin1Char('\n'))
+            && writeTextFile(layout.holvardFile(str(name::VersionsFile)), databaseVersionText() + QLatin1Char('\n'))
+            && writeTextFile(layout.holvardFile(str(name::MissionVision)), QString::fromUtf8(MissionVision))
+            && writeTextFile(layout.holvardFile(str(name::AdminText)), QString::fromUtf8(AdminMessage))
+            && writeTextFile(layout.holvardFile(str(name::AdText)), QString::fromUtf8(AdText));
+        if (!textsWritten)
+            return fail(QStringLiteral("The text files of the Holvard folder could not be written."));
+    } catch (const DbError& e) {
+        return fail(e.message());
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+
+    if (QFileInfo::exists(target) && !QDir().rmdir(target))
+        return fail(QStringLiteral("Cannot replace the empty folder %1.").arg(target));
+    if (!QDir().rename(staging, target))
+        return fail(QStringLiteral("Cannot move the new server folder into %1.").arg(target));
+
+    result.ok = true;
+    result.serverFolder = paths::withTrailingSeparator(target);
+    result.branch = branch;
+    result.year = yearText;
+    return result;
+}
+
+bool seedProgramFolder(const QString& programFolder, QString& error)
+{
+    try {
+        const QString dummy = paths::join(programFolder, str(name::DummyFolder));
+        QDir().mkpath(dummy);
+        const struct {
+            const char16_t* file;
+            DbKind kind;
+        } reportFiles[] = {
+            { name::ReportDatabase, DbKind::Report },
+            { name::DownlineDatabase, DbKind::Downline },
+            { name::RankingsDatabase, DbKind::Rankings },
+            { name::Headers1Database, DbKind::Headers },
+            { name::Headers2Database, DbKind::Headers },
+            { name::StrPortDatabase, DbKind::StrPort },
+            { name::ExportDatabase, DbKind::Export },
+            { name::ConversionTemplate, DbKind::Transaction },
+        };
+        for (const auto& f : reportFiles) {
+            const QString path = paths::join(dummy, str(f.file));
+            if (QFileInfo::exists(path)) {
+                // Report databases keep the header a branch wrote into them; bring their layout up to date.
+                Database db(path);
+                schema::upgrade(db, f.kind);
+            } else {
+                schema::createDatabaseFile(path, f.kind, databaseVersionText());
+            }
+        }
+
+        // Seed copies of the shared files for a new server folder, rebuilt on every build.
+        const QString temp = paths::join(programFolder, str(name::TempFolder));
+        QDir(temp).removeRecursively();
+        createSharedFiles(temp, QDate::currentDate().year());
+        const QString library = paths::join(temp, str(name::LibraryDatabase));
+        generateDueDateSchedules(library, QDate(QDate::currentDate().year() - 1, 1, 1), ScheduleSettings {});
+        refreshOutletList(paths::join(temp, str(name::UserDatabase)), library);
+        if (!writeTextFile(paths::join(temp, str(name::MissionVision)), QString::fromUtf8(MissionVision))) {
+            error = QStringLiteral("Cannot write %1.").arg(temp);
+            return false;
+        }
+
+        // Seed files of a new branch folder (nothing but its pictures folder is made there) and of a year.
+        const QString initdata = paths::join(programFolder, str(name::InitDataFolder));
+        const QString initYear = paths::join(initdata, str(name::InitDataYearFolder));
+        QDir(initdata).removeRecursively();
+        QDir().mkpath(initdata);
+        createYearDatabases(initYear);
+    } catch (const DbError& e) {
+        error = e.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace drav::ctl

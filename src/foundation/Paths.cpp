@@ -1,0 +1,168 @@
+#include "foundation/Paths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace drav::paths {
+
+namespace {
+QString str(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
+} // namespace
+
+QString withTrailingSeparator(const QString& path)
+{
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator()))
+        return path;
+    return path + QLatin1Char('/');
+}
+
+QString join(const QString& folder, const QString& name)
+{
+    return withTrailingSeparator(folder) + name;
+}
+
+QString findEntry(const QString& folder, const QString& name)
+{
+    const QString exact = join(folder, name);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QDir dir(folder);
+    if (dir.exists()) {
+        const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QString& entry : entries) {
+            if (entry.compare(name, Qt::CaseInsensitive) == 0)
+                return join(folder, entry);
+        }
+    }
+    return exact;
+}
+
+QString ProgramFolders::dummyFolder() const
+{
+    return findEntry(programFolder, str(name::DummyFolder));
+}
+
+QString ProgramFolders::reportDatabase() const
+{
+    return join(dummyFolder(), str(name::ReportDatabase));
+}
+
+ProgramFolders programFolders(const QString& programDir, bool isInProgramFolder)
+{
+    ProgramFolders folders;
+    const QString overrideRoot = qEnvironmentVariable("DRAVENLE_INSTALL_ROOT");
+    if (!overrideRoot.isEmpty()) {
+        folders.installRoot = withTrailingSeparator(QDir::cleanPath(overrideRoot));
+        folders.programFolder = withTrailingSeparator(join(folders.installRoot, str(name::SystemsFolder)));
+        return folders;
+    }
+    const QString dir = QDir::cleanPath(programDir);
+    if (isInProgramFolder) {
+        folders.programFolder = withTrailingSeparator(dir);
+        // The installation root is the program folder's parent.
+        folders.installRoot = withTrailingSeparator(QFileInfo(dir).absolutePath());
+    } else {
+        folders.installRoot = withTrailingSeparator(dir);
+        folders.programFolder = withTrailingSeparator(join(folders.installRoot, str(name::SystemsFolder)));
+    }
+    return folders;
+}
+
+ServerLayout::ServerLayout(QString serverFolder)
+    : m_server(withTrailingSeparator(serverFolder))
+{
+}
+
+QString ServerLayout::holvardFolder() const
+{
+    return findEntry(m_server, str(name::Holvard));
+}
+
+QString ServerLayout::holvardFile(const QString& fileName) const
+{
+    return findEntry(holvardFolder(), fileName);
+}
+
+QString ServerLayout::userDatabase() const
+{
+    return holvardFile(str(name::UserDatabase));
+}
+
+QString ServerLayout::chatDatabase() const
+{
+    return holvardFile(str(name::ChatDatabase));
+}
+
+QString ServerLayout::libraryDatabase() const
+{
+    return holvardFile(str(name::LibraryDatabase));
+}
+
+QString ServerLayout::deletionLog() const
+{
+    return holvardFile(str(name::DeletionLog));
+}
+
+QString ServerLayout::dataPath() const
+{
+    return withTrailingSeparator(findEntry(m_server, str(name::DataServ)));
+}
+
+QString ServerLayout::branchFolder(const QString& branch) const
+{
+    return findEntry(dataPath(), branch);
+}
+
+QString ServerLayout::yearFolder(const QString& branch, const QString& year) const
+{
+    return join(branchFolder(branch), year);
+}
+
+QString ServerLayout::transactionDatabase(const QString& branch, const QString& year) const
+{
+    return findEntry(yearFolder(branch, year), str(name::TransactionDatabase));
+}
+
+QString ServerLayout::smsDatabase(const QString& branch, const QString& year) const
+{
+    return findEntry(yearFolder(branch, year), str(name::SmsDatabase));
+}
+
+QString ServerLayout::companionDatabase(const QString& branch, const QString& year) const
+{
+    return findEntry(yearFolder(branch, year), str(name::CompanionDatabase));
+}
+
+QString ServerLayout::picturesFolder(const QString& branch) const
+{
+    return findEntry(branchFolder(branch), str(name::Pictures));
+}
+
+QStringList branchFolders(const QString& dataPath)
+{
+    QStringList result;
+    QDirIterator it(dataPath, QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QString folder = it.fileName();
+        const QString key = folder.trimmed().toUpper();
+        if (key == QLatin1String("TEMP") || key == QLatin1String("QORINDATA"))
+            continue;
+        result << folder;
+    }
+    return result;
+}
+
+QStringList branchFolderChoices(const QString& dataPath)
+{
+    QStringList result = branchFolders(dataPath);
+    if (result.isEmpty())
+        result << QStringLiteral("NONE");
+    return result;
+}
+
+} // namespace drav::paths
