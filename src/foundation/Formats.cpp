@@ -1,7 +1,6 @@
 #include "foundation/Formats.h"
 
 #include <QRegularExpression>
-
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -28,9 +27,9 @@ Decimal shortestDecimal(double value)
 {
     Decimal d;
     d.negative = std::signbit(value);
-    std::array<char, 64> buf{};
-    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
-                                   std::chars_format::scientific);
+    std::array<char, 64> buf {};
+    const auto res
+        = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::scientific);
     const std::string text(buf.data(), res.ptr);
     const auto e = text.find('e');
     for (std::size_t i = 0; i < e; ++i) {
@@ -106,7 +105,7 @@ QString plainNumber(double value)
 {
     if (!std::isfinite(value))
         return QString::number(value);
-    std::array<char, 400> buf{};
+    std::array<char, 400> buf {};
     const auto fmt = std::fabs(value) < 1e21 ? std::chars_format::fixed : std::chars_format::general;
     const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value == 0.0 ? 0.0 : value, fmt);
     return QString::fromLatin1(buf.data(), static_cast<qsizetype>(res.ptr - buf.data()));
@@ -118,11 +117,11 @@ struct NumberSection
 {
     QString prefix;
     QString suffix;
-    int minInt = 0;     // zeros before the point
-    int minFrac = 0;    // zeros after the point
-    int maxFrac = 0;    // all placeholders after the point
+    int minInt = 0; // zeros before the point
+    int minFrac = 0; // zeros after the point
+    int maxFrac = 0; // all placeholders after the point
     bool group = false; // thousands separators
-    int scaleDown = 0;  // commas just before the point: each divides by 1000
+    int scaleDown = 0; // commas just before the point: each divides by 1000
     bool percent = false;
     bool hasPlaceholders = false;
 };
@@ -130,7 +129,7 @@ struct NumberSection
 // Splits a pattern on ";" outside quotes and escapes; quotes and escapes stay in the sections.
 QStringList splitSections(const QString& pattern)
 {
-    QStringList sections{QString()};
+    QStringList sections { QString() };
     bool quoted = false;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern.at(i);
@@ -164,7 +163,7 @@ NumberSection parseSection(const QString& text)
     bool afterPoint = false;
     bool seenPlaceholder = false;
     int pendingCommas = 0; // commas seen since the last integer placeholder
-    QString literalTail;   // literal text after the last placeholder so far
+    QString literalTail; // literal text after the last placeholder so far
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         QString literal;
@@ -191,7 +190,8 @@ NumberSection parseSection(const QString& text)
             s.suffix += literalTail; // literals inside the digits are moved after the number
             literalTail.clear();
             continue;
-        } else if (c == u'.' && !afterPoint && (isPlaceholderAt(text, i - 1) || isPlaceholderAt(text, i + 1))) {
+        } else if (c == u'.' && !afterPoint
+            && (isPlaceholderAt(text, i - 1) || isPlaceholderAt(text, i + 1))) {
             afterPoint = true;
             s.scaleDown = seenPlaceholder ? pendingCommas : 0;
             pendingCommas = 0;
@@ -266,18 +266,18 @@ bool roundsToZero(double magnitude, const NumberSection& s)
 
 // ---- Date and time patterns -----------------------------------------------------------------------------
 
-const std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",   "May",      "June",
-                                                 "July",    "August",   "September", "October", "November", "December"};
-const std::array<const char*, 7> kDayNames = {"Monday", "Tuesday", "Wednesday", "Thursday",
-                                              "Friday", "Saturday", "Sunday"};
+const std::array<const char*, 12> kMonthNames = { "January", "February", "March", "April", "May", "June",
+    "July", "August", "September", "October", "November", "December" };
+const std::array<const char*, 7> kDayNames
+    = { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" };
 
 enum class Field { Literal, Year, Month, Minute, Day, Hour, Second, AmPm };
 
 struct DateToken
 {
     Field field = Field::Literal;
-    int width = 0;   // letters in the run
-    QString text;    // literal text, or the AM/PM spelling
+    int width = 0; // letters in the run
+    QString text; // literal text, or the AM/PM spelling
 };
 
 std::vector<DateToken> tokenizeDatePattern(const QString& pattern)
@@ -287,7 +287,7 @@ std::vector<DateToken> tokenizeDatePattern(const QString& pattern)
         if (!tokens.empty() && tokens.back().field == Field::Literal)
             tokens.back().text += text;
         else
-            tokens.push_back({Field::Literal, 0, text});
+            tokens.push_back({ Field::Literal, 0, text });
     };
     const qsizetype n = pattern.size();
     for (qsizetype i = 0; i < n;) {
@@ -307,10 +307,10 @@ std::vector<DateToken> tokenizeDatePattern(const QString& pattern)
         }
         if (lower == u'a') {
             bool matched = false;
-            for (const auto* spelling : {"am/pm", "a/p", "ampm"}) {
+            for (const auto* spelling : { "am/pm", "a/p", "ampm" }) {
                 const auto len = static_cast<qsizetype>(std::char_traits<char>::length(spelling));
                 if (pattern.mid(i, len).compare(QLatin1String(spelling), Qt::CaseInsensitive) == 0) {
-                    tokens.push_back({Field::AmPm, 0, pattern.mid(i, len)});
+                    tokens.push_back({ Field::AmPm, 0, pattern.mid(i, len) });
                     i += len;
                     matched = true;
                     break;
@@ -340,7 +340,7 @@ std::vector<DateToken> tokenizeDatePattern(const QString& pattern)
         qsizetype j = i;
         while (j < n && pattern.at(j).toLower() == lower)
             ++j;
-        tokens.push_back({field, static_cast<int>(j - i), QString()});
+        tokens.push_back({ field, static_cast<int>(j - i), QString() });
         i = j;
     }
     // "m" and "mm" next to hours or seconds are minutes.
@@ -379,7 +379,7 @@ QString formatParts(const QDate& date, const QTime& time, const QString& pattern
     for (const auto& t : tokens) {
         const bool needsDate = t.field == Field::Year || t.field == Field::Month || t.field == Field::Day;
         const bool needsTime = t.field == Field::Hour || t.field == Field::Minute || t.field == Field::Second
-                               || t.field == Field::AmPm;
+            || t.field == Field::AmPm;
         if ((needsDate && !date.isValid()) || (needsTime && !time.isValid()))
             return QString();
         twelveHour = twelveHour || t.field == Field::AmPm;
@@ -530,7 +530,8 @@ QString Money::toString() const
     const qint64 whole = (m_cents < 0 ? -m_cents : m_cents) / 100;
     const qint64 cents = (m_cents < 0 ? -m_cents : m_cents) % 100;
     const QString grouped = formatNumber(static_cast<double>(whole), patterns::count);
-    return (m_cents < 0 ? QStringLiteral("-") : QString()) + grouped + u'.' + twoDigits(static_cast<int>(cents));
+    return (m_cents < 0 ? QStringLiteral("-") : QString()) + grouped + u'.'
+        + twoDigits(static_cast<int>(cents));
 }
 
 // ---- Storage forms --------------------------------------------------------------------------------------
@@ -656,17 +657,17 @@ QString formatValue(const QVariant& value, const QString& pattern)
     const bool numberPattern = isNumberPattern(pattern);
     switch (value.metaType().id()) {
     case QMetaType::QDate:
-        return numberPattern ? value.toString()
-                             : formatDate(value.toDate(), pattern.isEmpty() ? patterns::numericDate : pattern);
+        return numberPattern
+            ? value.toString()
+            : formatDate(value.toDate(), pattern.isEmpty() ? patterns::numericDate : pattern);
     case QMetaType::QTime:
         return numberPattern ? value.toString()
                              : formatTime(value.toTime(), pattern.isEmpty() ? patterns::stampTime : pattern);
     case QMetaType::QDateTime:
-        return numberPattern ? value.toString()
-                             : formatDateTime(value.toDateTime(),
-                                              pattern.isEmpty()
-                                                  ? patterns::numericDate + u' ' + patterns::stampTime
-                                                  : pattern);
+        return numberPattern
+            ? value.toString()
+            : formatDateTime(value.toDateTime(),
+                pattern.isEmpty() ? patterns::numericDate + u' ' + patterns::stampTime : pattern);
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
-
 #include <compare>
 #include <optional>
 
@@ -16,16 +15,16 @@ namespace drav {
 
 // The patterns the screens, reports and messages use, in the notation formatValue() understands.
 namespace patterns {
-inline const QString amount = QStringLiteral("#,###,##0.00");      // money everywhere
+inline const QString amount = QStringLiteral("#,###,##0.00"); // money everywhere
 inline const QString pesoAmount = QStringLiteral("P#,###,##0.00"); // money with the peso sign
-inline const QString count = QStringLiteral("#,##0");               // quantities and counts
-inline const QString numericDate = QStringLiteral("mm/dd/yyyy");    // dates typed and listed
-inline const QString shortDate = QStringLiteral("mm/dd/yy");        // the deletion log
-inline const QString longDate = QStringLiteral("mmmm d, yyyy");     // dates for people, report ranges
+inline const QString count = QStringLiteral("#,##0"); // quantities and counts
+inline const QString numericDate = QStringLiteral("mm/dd/yyyy"); // dates typed and listed
+inline const QString shortDate = QStringLiteral("mm/dd/yy"); // the deletion log
+inline const QString longDate = QStringLiteral("mmmm d, yyyy"); // dates for people, report ranges
 inline const QString monthYear = QStringLiteral("mmmm yyyy");
 inline const QString stampTime = QStringLiteral("hh:mm:ss AM/PM"); // time of entry on documents and receipts
-inline const QString logTime = QStringLiteral("hh:mm AM/PM");      // the deletion log
-inline const QString clockTime = QStringLiteral("hh:mm:ss");       // 24-hour clock
+inline const QString logTime = QStringLiteral("hh:mm AM/PM"); // the deletion log
+inline const QString clockTime = QStringLiteral("hh:mm:ss"); // 24-hour clock
 } // namespace patterns
 
 // ---- Rounding -------------------------------------------------------------------------------------------

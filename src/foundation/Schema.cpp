@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace drav::schema {
 
@@ -35,8 +36,8 @@ Table membersExtTable()
 {
     return { u"MEMBERSExt"_s,
         { { u"IDNo"_s, Text }, { u"bdate"_s, Date }, { u"contact"_s, Text }, { u"email"_s, Text },
-            { u"reserved1"_s, Text }, { u"reserved2"_s, Text }, { u"reserved3"_s, Text }, { u"reserved4"_s, Text },
-            { u"reserved5"_s, Text } } };
+            { u"reserved1"_s, Text }, { u"reserved2"_s, Text }, { u"reserved3"_s, Text },
+            { u"reserved4"_s, Text }, { u"reserved5"_s, Text } } };
 }
 
 // Uplines and xUplines share one layout: the version conversion copies the first into the second with
@@ -54,9 +55,10 @@ Table traTable()
         { { u"TRANo"_s, Text }, { u"Dates"_s, Date }, { u"times"_s, Time }, { u"OutCode"_s, Text },
             { u"outdesc"_s, Text }, { u"NameCode"_s, Text }, { u"namedesc"_s, Text }, { u"nameadd"_s, Text },
             { u"reccode"_s, Text }, { u"recdesc"_s, Text }, { u"StatCode"_s, Text }, { u"tratype"_s, Text },
-            { u"upcode"_s, Text }, { u"updesc"_s, Text }, { u"discount"_s, Number }, { u"discount2"_s, Number },
-            { u"discount3"_s, Number }, { u"duedate"_s, Date }, { u"nets"_s, Number }, { u"prompt"_s, Number },
-            { u"dateposted"_s, Date }, { u"posted"_s, YesNo } } };
+            { u"upcode"_s, Text }, { u"updesc"_s, Text }, { u"discount"_s, Number },
+            { u"discount2"_s, Number }, { u"discount3"_s, Number }, { u"duedate"_s, Date },
+            { u"nets"_s, Number }, { u"prompt"_s, Number }, { u"dateposted"_s, Date },
+            { u"posted"_s, YesNo } } };
 }
 
 // D.R., S.T.R. and REP. headers: the same columns under the kind's number column.
@@ -65,8 +67,8 @@ Table stockHeaderTable(const QString& name, const QString& numberColumn)
     return { name,
         { { numberColumn, Text }, { u"sino"_s, Text }, { u"dates"_s, Date }, { u"tocode"_s, Text },
             { u"todesc"_s, Text }, { u"fromcode"_s, Text }, { u"fromdesc"_s, Text }, { u"reccode"_s, Text },
-            { u"recdesc"_s, Text }, { u"remarks"_s, Text }, { u"discount"_s, Number }, { u"dateposted"_s, Date },
-            { u"posted"_s, YesNo } } };
+            { u"recdesc"_s, Text }, { u"remarks"_s, Text }, { u"discount"_s, Number },
+            { u"dateposted"_s, Date }, { u"posted"_s, YesNo } } };
 }
 
 // Item lines, the same for the four document kinds: the header's number first, then the item columns.
@@ -74,8 +76,9 @@ Table itemLinesTable(const QString& name, const QString& numberColumn)
 {
     return { name,
         { { numberColumn, Text }, { u"itemcode"_s, Text }, { u"itemdesc"_s, Text }, { u"pricecode"_s, Text },
-            { u"price"_s, Number }, { u"pricedesc"_s, Text }, { u"qty"_s, Number }, { u"grossamount"_s, Number },
-            { u"discount"_s, Number }, { u"netamount"_s, Number }, { u"posted"_s, YesNo } } };
+            { u"price"_s, Number }, { u"pricedesc"_s, Text }, { u"qty"_s, Number },
+            { u"grossamount"_s, Number }, { u"discount"_s, Number }, { u"netamount"_s, Number },
+            { u"posted"_s, YesNo } } };
 }
 
 Table ofrTable()
@@ -83,10 +86,11 @@ Table ofrTable()
     // In the order the cashier writes a payment.
     return { u"OFR"_s,
         { { u"orno"_s, Text }, { u"dates"_s, Date }, { u"tracode"_s, Text }, { u"tradesc"_s, Text },
-            { u"paycode"_s, Text }, { u"paydesc"_s, Text }, { u"amount"_s, Number }, { u"surcharge"_s, Number },
-            { u"reccode"_s, Text }, { u"recdesc"_s, Text }, { u"remarks"_s, Text }, { u"areacode"_s, Text },
-            { u"areadesc"_s, Text }, { u"charpay"_s, Text }, { u"duedate"_s, Date }, { u"times"_s, Time },
-            { u"promptz"_s, Number }, { u"dateposted"_s, Date } } };
+            { u"paycode"_s, Text }, { u"paydesc"_s, Text }, { u"amount"_s, Number },
+            { u"surcharge"_s, Number }, { u"reccode"_s, Text }, { u"recdesc"_s, Text },
+            { u"remarks"_s, Text }, { u"areacode"_s, Text }, { u"areadesc"_s, Text }, { u"charpay"_s, Text },
+            { u"duedate"_s, Date }, { u"times"_s, Time }, { u"promptz"_s, Number },
+            { u"dateposted"_s, Date } } };
 }
 
 QList<Table> transactionTables()
@@ -107,7 +111,8 @@ QList<Table> transactionTables()
         ofrTable(),
         { u"Rebates"_s, { { u"fdcode"_s, Text }, { u"discamount"_s, Number } } },
         { u"DEPOSITS"_s,
-            { { u"dates"_s, Date }, { u"bank"_s, Text }, { u"amamount"_s, Number }, { u"pmamount"_s, Number } } },
+            { { u"dates"_s, Date }, { u"bank"_s, Text }, { u"amamount"_s, Number },
+                { u"pmamount"_s, Number } } },
         { u"VersionNo"_s, { { u"versionno"_s, Text } } },
     };
 }
@@ -136,10 +141,11 @@ QList<Table> libraryTables()
             { { u"types"_s, Text }, { u"orders"_s, Integer }, { u"min"_s, Number }, { u"max"_s, Number },
                 { u"discount"_s, Number } } },
         { u"DUMMY"_s,
-            { { u"fdcode"_s, Text }, { u"fdname"_s, Text }, { u"areacode"_s, Text }, { u"areadesc"_s, Text } } },
+            { { u"fdcode"_s, Text }, { u"fdname"_s, Text }, { u"areacode"_s, Text },
+                { u"areadesc"_s, Text } } },
         { u"ITEMPRICES"_s,
-            { { u"itemcode"_s, Text }, { u"pricecode"_s, Text }, { u"pricedesc"_s, Text }, { u"date1"_s, Date },
-                { u"date2"_s, Date }, { u"price"_s, Number } } },
+            { { u"itemcode"_s, Text }, { u"pricecode"_s, Text }, { u"pricedesc"_s, Text },
+                { u"date1"_s, Date }, { u"date2"_s, Date }, { u"price"_s, Number } } },
         itemsTable(),
         scheduleTable(u"SCHED"_s),
         scheduleTable(u"SCHED2"_s),
@@ -168,8 +174,8 @@ QList<Table> userTables()
 {
     return {
         { u"logger"_s,
-            { { u"username"_s, Text }, { u"realname"_s, Text }, { u"password"_s, Text }, { u"levels"_s, Integer },
-                { u"namecode"_s, Text }, { u"outlet"_s, Text } } },
+            { { u"username"_s, Text }, { u"realname"_s, Text }, { u"password"_s, Text },
+                { u"levels"_s, Integer }, { u"namecode"_s, Text }, { u"outlet"_s, Text } } },
         { u"outlets"_s,
             { { u"codes"_s, Text }, { u"descriptions"_s, Text }, { u"branchname"_s, Text },
                 { u"branchadd"_s, Text }, { u"branchtel"_s, Text }, { u"branchtinno"_s, Text } } },
@@ -228,9 +234,10 @@ QList<Table> reportTables()
             { { u"FID"_s, Integer }, { u"FDName"_s, Text }, { u"Address"_s, Text }, { u"FDNumber"_s, Text },
                 { u"Location"_s, Text }, { u"TRANo"_s, Text }, { u"Dates"_s, Date }, { u"Times"_s, Time } } },
         { u"tra2"_s,
-            { { u"FID"_s, Integer }, { u"Pages"_s, Integer }, { u"FSCode"_s, Text }, { u"Description"_s, Text },
-                { u"Types"_s, Text }, { u"QTY"_s, Number }, { u"Price"_s, Number }, { u"Amount"_s, Number },
-                { u"Discount"_s, Number }, { u"Net"_s, Number } } },
+            { { u"FID"_s, Integer }, { u"Pages"_s, Integer }, { u"FSCode"_s, Text },
+                { u"Description"_s, Text }, { u"Types"_s, Text }, { u"QTY"_s, Number },
+                { u"Price"_s, Number }, { u"Amount"_s, Number }, { u"Discount"_s, Number },
+                { u"Net"_s, Number } } },
         { u"tra3"_s,
             { { u"FID"_s, Integer }, { u"orders"_s, Integer }, { u"types"_s, Text }, { u"ctddps"_s, Number },
                 { u"discount"_s, Number }, { u"ytddps"_s, Number }, { u"invoice"_s, Number } } },
@@ -239,18 +246,18 @@ QList<Table> reportTables()
                 { u"invoiceamt"_s, Number }, { u"pab"_s, Number }, { u"ati"_s, Number }, { u"cab"_s, Number },
                 { u"aclao"_s, Number }, { u"sop1"_s, Date }, { u"sop2"_s, Date }, { u"sop3"_s, Date },
                 { u"sop4"_s, Date }, { u"sop5"_s, Date }, { u"sop6"_s, Date }, { u"sop7"_s, Date },
-                { u"sop11"_s, Number }, { u"sop12"_s, Number }, { u"sop13"_s, Number }, { u"sop14"_s, Number },
-                { u"sop15"_s, Number }, { u"sop16"_s, Number }, { u"sop17"_s, Number }, { u"pd1"_s, Number },
-                { u"pd2"_s, Number }, { u"pd3"_s, Number }, { u"pd4"_s, Number }, { u"pd5"_s, Number },
-                { u"pd6"_s, Number }, { u"pd7"_s, Number } } },
+                { u"sop11"_s, Number }, { u"sop12"_s, Number }, { u"sop13"_s, Number },
+                { u"sop14"_s, Number }, { u"sop15"_s, Number }, { u"sop16"_s, Number },
+                { u"sop17"_s, Number }, { u"pd1"_s, Number }, { u"pd2"_s, Number }, { u"pd3"_s, Number },
+                { u"pd4"_s, Number }, { u"pd5"_s, Number }, { u"pd6"_s, Number }, { u"pd7"_s, Number } } },
         { u"tra5"_s,
-            { { u"FID"_s, Integer }, { u"ReceiptNo"_s, Text }, { u"AmtPaid"_s, Number }, { u"Cashier"_s, Text },
-                { u"form1"_s, Text }, { u"amount1"_s, Number }, { u"cop1"_s, Text }, { u"aop1"_s, Text },
-                { u"form2"_s, Text }, { u"cop2"_s, Text }, { u"copamt2"_s, Number }, { u"aop2"_s, Text },
-                { u"aopamt1"_s, Number }, { u"aopamt2"_s, Number }, { u"aopamt3"_s, Number }, { u"form3"_s, Text },
-                { u"cop3"_s, Text }, { u"aop3"_s, Text }, { u"form4"_s, Text }, { u"cop4"_s, Text },
-                { u"aop4"_s, Text }, { u"copamt3"_s, Number }, { u"aopamt4"_s, Number }, { u"copamt1"_s, Number },
-                { u"copamt4"_s, Number } } },
+            { { u"FID"_s, Integer }, { u"ReceiptNo"_s, Text }, { u"AmtPaid"_s, Number },
+                { u"Cashier"_s, Text }, { u"form1"_s, Text }, { u"amount1"_s, Number }, { u"cop1"_s, Text },
+                { u"aop1"_s, Text }, { u"form2"_s, Text }, { u"cop2"_s, Text }, { u"copamt2"_s, Number },
+                { u"aop2"_s, Text }, { u"aopamt1"_s, Number }, { u"aopamt2"_s, Number },
+                { u"aopamt3"_s, Number }, { u"form3"_s, Text }, { u"cop3"_s, Text }, { u"aop3"_s, Text },
+                { u"form4"_s, Text }, { u"cop4"_s, Text }, { u"aop4"_s, Text }, { u"copamt3"_s, Number },
+                { u"aopamt4"_s, Number }, { u"copamt1"_s, Number }, { u"copamt4"_s, Number } } },
 
         // Member ledger and month-to-date sales.
         { u"dailyrep"_s,
@@ -270,16 +277,18 @@ QList<Table> reportTables()
 
         // Inventory and item tracing: each row fills one quantity column and the balances add all of them.
         { u"inventory"_s,
-            { { u"areacode"_s, Text }, { u"areadesc"_s, Text }, { u"itemcode"_s, Text }, { u"itemdesc"_s, Text },
-                { u"desccode"_s, Text }, { u"descdesc"_s, Text }, { u"typecode"_s, Text }, { u"typetype"_s, Text },
-                { u"begbal"_s, Number, Zero }, { u"drqty"_s, Number, Zero }, { u"strdrqty"_s, Number, Zero },
-                { u"repqty"_s, Number, Zero }, { u"strtraqty"_s, Number, Zero }, { u"traqty"_s, Number, Zero } } },
+            { { u"areacode"_s, Text }, { u"areadesc"_s, Text }, { u"itemcode"_s, Text },
+                { u"itemdesc"_s, Text }, { u"desccode"_s, Text }, { u"descdesc"_s, Text },
+                { u"typecode"_s, Text }, { u"typetype"_s, Text }, { u"begbal"_s, Number, Zero },
+                { u"drqty"_s, Number, Zero }, { u"strdrqty"_s, Number, Zero }, { u"repqty"_s, Number, Zero },
+                { u"strtraqty"_s, Number, Zero }, { u"traqty"_s, Number, Zero } } },
         { u"tracer"_s,
             { { u"dates"_s, Date }, { u"docno"_s, Text }, { u"outcode"_s, Text }, { u"areacode"_s, Text },
-                { u"areadesc"_s, Text }, { u"itemcode"_s, Text }, { u"itemdesc"_s, Text }, { u"desccode"_s, Text },
-                { u"descdesc"_s, Text }, { u"typecode"_s, Text }, { u"typetype"_s, Text },
-                { u"begbal"_s, Number, Zero }, { u"drqty"_s, Number, Zero }, { u"repqty"_s, Number, Zero },
-                { u"strtraqty"_s, Number, Zero }, { u"traqty"_s, Number, Zero } } },
+                { u"areadesc"_s, Text }, { u"itemcode"_s, Text }, { u"itemdesc"_s, Text },
+                { u"desccode"_s, Text }, { u"descdesc"_s, Text }, { u"typecode"_s, Text },
+                { u"typetype"_s, Text }, { u"begbal"_s, Number, Zero }, { u"drqty"_s, Number, Zero },
+                { u"repqty"_s, Number, Zero }, { u"strtraqty"_s, Number, Zero },
+                { u"traqty"_s, Number, Zero } } },
 
         // Expenses, deposits and cash management.
         { u"deptemp"_s, { { u"dayz"_s, Integer }, { u"bank"_s, Text }, { u"amount"_s, Number } } },
@@ -302,7 +311,8 @@ QList<Table> downlineTables()
 {
     return { { u"downline"_s,
         { { u"code"_s, Text }, { u"name"_s, Text }, { u"code2"_s, Text }, { u"name2"_s, Text },
-            { u"amount"_s, Number }, { u"percent"_s, Number }, { u"range1"_s, Date }, { u"range2"_s, Date } } } };
+            { u"amount"_s, Number }, { u"percent"_s, Number }, { u"range1"_s, Date },
+            { u"range2"_s, Date } } } };
 }
 
 QList<Table> rankingTables()
@@ -369,7 +379,8 @@ QList<Index> transactionIndexes()
         plain(u"TRA"_s, { u"Dates"_s }),
         plain(u"TRA"_s, { u"duedate"_s }),
         // Cash numbers ride at the end of the address of cash T.R.A.s only.
-        { u"TRA_cash_value"_s, u"TRA"_s, u"CAST(substr(nameadd, -8) AS INTEGER)"_s, false, u"tratype = 'CSH'"_s },
+        { u"TRA_cash_value"_s, u"TRA"_s, u"CAST(substr(nameadd, -8) AS INTEGER)"_s, false,
+            u"tratype = 'CSH'"_s },
         plain(u"TRADetails"_s, { u"trano"_s }),
         plain(u"TRADetails"_s, { u"itemcode"_s }),
 
@@ -483,6 +494,25 @@ QStringList missingColumns(Database& db, const Table& table)
     return missing;
 }
 
+// Tables, columns and indexes of the layout that the file lacks.
+QStringList layoutProblems(Database& db, DbKind kind)
+{
+    QStringList problems;
+    for (const Table& table : tables(kind)) {
+        if (!db.tableExists(table.name)) {
+            problems << u"missing table %1"_s.arg(table.name);
+            continue;
+        }
+        for (const QString& column : missingColumns(db, table))
+            problems << u"table %1: missing column %2"_s.arg(table.name, column);
+    }
+    for (const Index& index : indexes(kind)) {
+        if (!indexExists(db, index.name))
+            problems << u"missing index %1"_s.arg(index.name);
+    }
+    return problems;
+}
+
 // Everything of the layout that the file lacks is added; nothing that exists is touched.
 void addMissing(Database& db, DbKind kind)
 {
@@ -500,8 +530,8 @@ void addMissing(Database& db, DbKind kind)
                     u"The %1 of %2 lacks the counter column %3 of table %4 and cannot be upgraded."_s.arg(
                         kindName(kind), QFileInfo(db.path()).fileName(), column->name, table.name));
             }
-            db.execute(u"ALTER TABLE "_s + quoted(table.name) + u" ADD COLUMN "_s + quoted(column->name) + u' '
-                + columnDeclaration(*column));
+            db.execute(u"ALTER TABLE "_s + quoted(table.name) + u" ADD COLUMN "_s + quoted(column->name)
+                + u' ' + columnDeclaration(*column));
         }
     }
     for (const Index& index : indexes(kind)) {
@@ -512,7 +542,8 @@ void addMissing(Database& db, DbKind kind)
                 throw;
             throw DbError(DbError::Kind::Constraint,
                 u"Table %1 of %2 holds the same %3 more than once; the duplicates must be renumbered before "
-                 "the database can be used."_s.arg(index.table, QFileInfo(db.path()).fileName(), index.expression),
+                "the database can be used."_s.arg(
+                    index.table, QFileInfo(db.path()).fileName(), index.expression),
                 e.sqliteCode());
         }
     }
@@ -663,6 +694,10 @@ QString createTableSql(const Table& table)
 
 void upgrade(Database& db, DbKind kind)
 {
+    // A file that is already current is only read: no write lock on a shared file at every login, and a
+    // read-only connection (the central site) passes.
+    if (db.userVersion() >= LayoutVersion && layoutProblems(db, kind).isEmpty())
+        return;
     Transaction transaction(db);
     const int from = db.userVersion();
     // Every layout change so far only adds tables, columns and indexes, which addMissing() does for any
@@ -676,7 +711,8 @@ void upgrade(Database& db, DbKind kind)
 void createDatabaseFile(const QString& path, DbKind kind, const QString& versionText)
 {
     if (QFileInfo::exists(path))
-        throw DbError(DbError::Kind::Other, u"%1 already exists; a new %2 is never written over it."_s.arg(path, kindName(kind)));
+        throw DbError(DbError::Kind::Other,
+            u"%1 already exists; a new %2 is never written over it."_s.arg(path, kindName(kind)));
     try {
         Database db(path, Database::Mode::Create);
         Transaction transaction(db);
@@ -696,24 +732,14 @@ void createDatabaseFile(const QString& path, DbKind kind, const QString& version
 
 QStringList verify(Database& db, DbKind kind)
 {
-    QStringList problems;
-    for (const Table& table : tables(kind)) {
-        if (!db.tableExists(table.name)) {
-            problems << u"missing table %1"_s.arg(table.name);
-            continue;
-        }
-        for (const QString& column : missingColumns(db, table))
-            problems << u"table %1: missing column %2"_s.arg(table.name, column);
-    }
-    for (const Index& index : indexes(kind)) {
-        if (!indexExists(db, index.name))
-            problems << u"missing index %1"_s.arg(index.name);
-    }
+    QStringList problems = layoutProblems(db, kind);
     const int version = db.userVersion();
     if (version > LayoutVersion)
-        problems << u"layout version %1 is newer than this program knows (%2)"_s.arg(version).arg(LayoutVersion);
+        problems << u"layout version %1 is newer than this program knows (%2)"_s.arg(version).arg(
+            LayoutVersion);
     else if (version < LayoutVersion)
-        problems << u"layout version %1 is older than the current layout %2"_s.arg(version).arg(LayoutVersion);
+        problems << u"layout version %1 is older than the current layout %2"_s.arg(version).arg(
+            LayoutVersion);
     return problems;
 }
 

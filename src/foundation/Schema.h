@@ -19,28 +19,28 @@ namespace drav::schema {
 
 enum class DbKind {
     Transaction, // KORB.mdb (and check.tmp, the conversion template)
-    Companion,   // KORBTMP.mdb
-    Library,     // KORBLIB.mdb
-    Users,       // holvard.mdb
-    Chat,        // chatter.mdb
-    Sms,         // KORBSMS.mdb
-    Report,      // dummy/dumrep.mdb: the work tables of the document prints and most reports
-    Downline,    // dummy/dummy.mdb: percent to downline and dues reports
-    Rankings,    // dummy/dummy5.mdb: sales rankings
-    Headers,     // dummy/temp1.mdb, dummy/temp2.mdb: the company header printed on forms, one row
-    StrPort,     // dummy/strport.mdb: T.R.A./S.T.R. exchange file
-    Export,      // dummy/export.mdb: library exchange file
+    Companion, // KORBTMP.mdb
+    Library, // KORBLIB.mdb
+    Users, // holvard.mdb
+    Chat, // chatter.mdb
+    Sms, // KORBSMS.mdb
+    Report, // dummy/dumrep.mdb: the work tables of the document prints and most reports
+    Downline, // dummy/dummy.mdb: percent to downline and dues reports
+    Rankings, // dummy/dummy5.mdb: sales rankings
+    Headers, // dummy/temp1.mdb, dummy/temp2.mdb: the company header printed on forms, one row
+    StrPort, // dummy/strport.mdb: T.R.A./S.T.R. exchange file
+    Export, // dummy/export.mdb: library exchange file
 };
 
 enum class ColumnType {
-    Text,     // TEXT COLLATE NOCASE: codes and names compare without regard to case
-    Number,   // REAL: amounts, quantities, percentages
-    Integer,  // INTEGER: whole numbers (month numbers, levels, page numbers)
-    Date,     // TEXT "YYYY-MM-DD"
-    Time,     // TEXT "HH:MM:SS"
+    Text, // TEXT COLLATE NOCASE: codes and names compare without regard to case
+    Number, // REAL: amounts, quantities, percentages
+    Integer, // INTEGER: whole numbers (month numbers, levels, page numbers)
+    Date, // TEXT "YYYY-MM-DD"
+    Time, // TEXT "HH:MM:SS"
     DateTime, // TEXT "YYYY-MM-DD HH:MM:SS"
-    YesNo,    // INTEGER 0/1, never empty (default 0)
-    AutoId,   // INTEGER PRIMARY KEY AUTOINCREMENT
+    YesNo, // INTEGER 0/1, never empty (default 0)
+    AutoId, // INTEGER PRIMARY KEY AUTOINCREMENT
 };
 
 struct Column

@@ -247,7 +247,7 @@ void Settings::refresh() const
 {
     // Without pending changes this only re-reads the file when another program changed it; it never
     // creates anything.
-
+    m_store->sync();
 }
 
 void Settings::prepareFile()

@@ -45,8 +45,8 @@ bool isNumericText(const QString& text)
     return parseNumber(text).has_value();
 }
 
-QString smsAddresseeName(const QString& sex, const QString& lastName, const QString& firstName,
-                         const QString& middleName)
+QString smsAddresseeName(
+    const QString& sex, const QString& lastName, const QString& firstName, const QString& middleName)
 {
     const QString title = sex.trimmed().startsWith(u'M', Qt::CaseInsensitive) ? QStringLiteral("Mr. ")
                                                                               : QStringLiteral("Ms. ");

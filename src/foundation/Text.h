@@ -25,8 +25,8 @@ bool isNumericText(const QString& text);
 // then the last name alone when first and middle names are both "." (the placeholder for a missing name),
 // first and last name when only the middle name is ".", else first name, middle initial with a point, and
 // last name. Parts are trimmed first; an empty middle name counts as ".", so no lone ". " appears.
-QString smsAddresseeName(const QString& sex, const QString& lastName, const QString& firstName,
-                         const QString& middleName);
+QString smsAddresseeName(
+    const QString& sex, const QString& lastName, const QString& firstName, const QString& middleName);
 
 // The number an SMS goes to: the normalised telephone field when that is numeric, otherwise the normalised
 // street-number field (members often keep a mobile number there).

@@ -1,10 +1,8 @@
 #include "foundation/Formats.h"
 
-#include <gtest/gtest.h>
-
 #include <QLocale>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace drav;
 
@@ -40,11 +38,24 @@ TEST(RoundHalfAway, JudgesHalvesOnTheDecimalValue)
         int decimals;
         double expected;
     } cases[] = {
-        {2.675, 2, 2.68},   {1.005, 2, 1.01},     {-1.005, 2, -1.01}, {8.325, 2, 8.33},
-        {0.125, 2, 0.13},   {1.2345, 3, 1.235},   {1.45, 1, 1.5},     {2.5, 0, 3.0},
-        {-2.5, 0, -3.0},    {0.5, 0, 1.0},        {9.995, 2, 10.0},   {2.674999, 2, 2.67},
-        {0.0049, 2, 0.0},   {1234567.125, 2, 1234567.13},             {1.0, 2, 1.0},
-        {0.3, 0, 0.0},      {99.5, 0, 100.0},     {1e17, 2, 1e17},
+        { 2.675, 2, 2.68 },
+        { 1.005, 2, 1.01 },
+        { -1.005, 2, -1.01 },
+        { 8.325, 2, 8.33 },
+        { 0.125, 2, 0.13 },
+        { 1.2345, 3, 1.235 },
+        { 1.45, 1, 1.5 },
+        { 2.5, 0, 3.0 },
+        { -2.5, 0, -3.0 },
+        { 0.5, 0, 1.0 },
+        { 9.995, 2, 10.0 },
+        { 2.674999, 2, 2.67 },
+        { 0.0049, 2, 0.0 },
+        { 1234567.125, 2, 1234567.13 },
+        { 1.0, 2, 1.0 },
+        { 0.3, 0, 0.0 },
+        { 99.5, 0, 100.0 },
+        { 1e17, 2, 1e17 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " to " << c.decimals);
@@ -79,7 +90,8 @@ TEST(Money, KeepsWholeCentavos)
     {
         qint64 cents;
         const char16_t* text;
-    } cases[] = {{0, u"0.00"}, {5, u"0.05"}, {-5, u"-0.05"}, {123456750, u"1,234,567.50"}, {-100, u"-1.00"}};
+    } cases[] = { { 0, u"0.00" }, { 5, u"0.05" }, { -5, u"-0.05" }, { 123456750, u"1,234,567.50" },
+        { -100, u"-1.00" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cents);
         EXPECT_EQ(Money::fromCents(c.cents).toString(), q(c.text));
@@ -100,15 +112,17 @@ TEST(StorageForms, RoundTripAndRejectOtherForms)
     EXPECT_TRUE(toStorageDate(QDate()).isEmpty());
     EXPECT_TRUE(toStorageTime(QTime()).isEmpty());
 
-    for (const char16_t* bad : {u"2015-02-30", u"2015-2-3", u"20150203", u"2015-02-03x", u"09/02/2001", u""}) {
+    for (const char16_t* bad :
+        { u"2015-02-30", u"2015-2-3", u"20150203", u"2015-02-03x", u"09/02/2001", u"" }) {
         SCOPED_TRACE(q(bad).toStdString());
         EXPECT_FALSE(fromStorageDate(q(bad)).isValid());
     }
-    for (const char16_t* bad : {u"24:00:00", u"7:05:09", u"07:05", u"07:60:00", u"07:05:09 PM"}) {
+    for (const char16_t* bad : { u"24:00:00", u"7:05:09", u"07:05", u"07:60:00", u"07:05:09 PM" }) {
         SCOPED_TRACE(q(bad).toStdString());
         EXPECT_FALSE(fromStorageTime(q(bad)).isValid());
     }
-    for (const char16_t* bad : {u"2001-09-02", u"2001-09-02 25:00:00", u"2001-02-30 07:05:09", u"2001-09-02x07:05:09"}) {
+    for (const char16_t* bad :
+        { u"2001-09-02", u"2001-09-02 25:00:00", u"2001-02-30 07:05:09", u"2001-09-02x07:05:09" }) {
         SCOPED_TRACE(q(bad).toStdString());
         EXPECT_FALSE(fromStorageDateTime(q(bad)).isValid());
     }
@@ -125,22 +139,22 @@ TEST(FormatDate, PatternsOfScreensAndReports)
         const char16_t* pattern;
         const char16_t* expected;
     } cases[] = {
-        {sep22, u"mm/dd/yyyy", u"09/22/2001"},
-        {sep22, u"mm/dd/yy", u"09/22/01"},
-        {sep22, u"mmmm d, yyyy", u"September 22, 2001"},
-        {sep22, u"mmmm yyyy", u"September 2001"},
-        {sep22, u"mmmm", u"September"},
-        {sep22, u"yyyy", u"2001"},
-        {sep22, u"mmm. d, yyyy", u"Sep. 22, 2001"},
-        {sep22, u"mm/yyyy", u"09/2001"},
-        {sep22, u"ddd", u"Sat"},
-        {sep22, u"dddd", u"Saturday"},
-        {sep22, u"MM/DD/YYYY", u"09/22/2001"},
-        {sep22, u"\"Due \"mmmm d", u"Due September 22"},
-        {jan5, u"mmmm d, yyyy", u"January 5, 2005"},
-        {jan5, u"m/d/yy", u"1/5/05"},
-        {QDate(2009, 12, 31), u"mm/dd/yy", u"12/31/09"},
-        {QDate(), u"mm/dd/yyyy", u""},
+        { sep22, u"mm/dd/yyyy", u"09/22/2001" },
+        { sep22, u"mm/dd/yy", u"09/22/01" },
+        { sep22, u"mmmm d, yyyy", u"September 22, 2001" },
+        { sep22, u"mmmm yyyy", u"September 2001" },
+        { sep22, u"mmmm", u"September" },
+        { sep22, u"yyyy", u"2001" },
+        { sep22, u"mmm. d, yyyy", u"Sep. 22, 2001" },
+        { sep22, u"mm/yyyy", u"09/2001" },
+        { sep22, u"ddd", u"Sat" },
+        { sep22, u"dddd", u"Saturday" },
+        { sep22, u"MM/DD/YYYY", u"09/22/2001" },
+        { sep22, u"\"Due \"mmmm d", u"Due September 22" },
+        { jan5, u"mmmm d, yyyy", u"January 5, 2005" },
+        { jan5, u"m/d/yy", u"1/5/05" },
+        { QDate(2009, 12, 31), u"mm/dd/yy", u"12/31/09" },
+        { QDate(), u"mm/dd/yyyy", u"" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(q(c.pattern).toStdString());
@@ -156,15 +170,15 @@ TEST(FormatTime, TwelveAndTwentyFourHourClocks)
         const char16_t* pattern;
         const char16_t* expected;
     } cases[] = {
-        {QTime(13, 5, 9), u"hh:mm:ss AM/PM", u"01:05:09 PM"},
-        {QTime(0, 0, 0), u"hh:mm:ss AM/PM", u"12:00:00 AM"},
-        {QTime(12, 0, 0), u"hh:mm:ss AM/PM", u"12:00:00 PM"},
-        {QTime(11, 59, 59), u"hh:mm:ss AM/PM", u"11:59:59 AM"},
-        {QTime(23, 59, 59), u"hh:mm AM/PM", u"11:59 PM"},
-        {QTime(13, 5, 9), u"hh:mm:ss", u"13:05:09"},
-        {QTime(13, 5, 9), u"h:nn am/pm", u"1:05 pm"},
-        {QTime(9, 5, 0), u"h:mm A/P", u"9:05 A"},
-        {QTime(), u"hh:mm:ss", u""},
+        { QTime(13, 5, 9), u"hh:mm:ss AM/PM", u"01:05:09 PM" },
+        { QTime(0, 0, 0), u"hh:mm:ss AM/PM", u"12:00:00 AM" },
+        { QTime(12, 0, 0), u"hh:mm:ss AM/PM", u"12:00:00 PM" },
+        { QTime(11, 59, 59), u"hh:mm:ss AM/PM", u"11:59:59 AM" },
+        { QTime(23, 59, 59), u"hh:mm AM/PM", u"11:59 PM" },
+        { QTime(13, 5, 9), u"hh:mm:ss", u"13:05:09" },
+        { QTime(13, 5, 9), u"h:nn am/pm", u"1:05 pm" },
+        { QTime(9, 5, 0), u"h:mm A/P", u"9:05 A" },
+        { QTime(), u"hh:mm:ss", u"" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(q(c.pattern).toStdString());
@@ -172,7 +186,7 @@ TEST(FormatTime, TwelveAndTwentyFourHourClocks)
     }
     // "mm" is the month at the front and minutes after the hour.
     EXPECT_EQ(formatDateTime(QDateTime(QDate(2001, 9, 22), QTime(13, 5, 9)), q(u"mm/dd/yyyy hh:mm:ss AM/PM")),
-              q(u"09/22/2001 01:05:09 PM"));
+        q(u"09/22/2001 01:05:09 PM"));
 }
 
 TEST(FormatNumber, PatternNotation)
@@ -184,40 +198,40 @@ TEST(FormatNumber, PatternNotation)
         const char16_t* pattern;
         const char16_t* expected;
     } cases[] = {
-        {1234567.5, u"#,###,##0.00", u"1,234,567.50"},
-        {0, u"#,###,##0.00", u"0.00"},
-        {0.5, u"#,###,##0.00", u"0.50"},
-        {-1234.5, u"#,###,##0.00", u"-1,234.50"},
-        {1.005, u"#,###,##0.00", u"1.01"},
-        {999.995, u"#,###,##0.00", u"1,000.00"},
-        {1e9, u"#,###,##0.00", u"1,000,000,000.00"},
-        {2.675, u"0.00", u"2.68"},
-        {-0.004, u"0.00", u"0.00"},
-        {1234.5, u"#,##0", u"1,235"},
-        {999, u"#,##0", u"999"},
-        {-0.5, u"#,##0", u"-1"},
-        {0.4, u"0", u"0"},
-        {0.0625, u"0.000", u"0.063"},
-        {2.25, u"#,###,##0.0", u"2.3"},
-        {1234.5, u"##0.00", u"1234.50"},
-        {5, u"00", u"05"},
-        {1234.5, u"P#,###,##0.00", u"P1,234.50"},
-        {0, u"P0.00", u"P0.00"},
-        {-5, u"P0.00", u"-P5.00"},
-        {-1234.5, u"#,###,##0.00;(#,###,##0.00)", u"(1,234.50)"},
-        {1234.5, u"#,###,##0.00;(#,###,##0.00)", u"1,234.50"},
-        {-0.001, u"#,##0.00;(#,##0.00)", u"0.00"},
-        {0, u"#,##0;(#,##0);\"-\"", u"-"},
-        {-3, u"#,##0;;\"-\"", u"-3"},
-        {1.5, u"0.0#", u"1.5"},
-        {1.256, u"0.0#", u"1.26"},
-        {0.256, u"0%", u"26%"},
-        {1234567, u"#,##0,", u"1,235"},
-        {12.5, u"0 \"pcs\"", u"13 pcs"},
-        {7, u"\\#0", u"#7"},
-        {3.5, u"Rs. 0.00", u"Rs. 3.50"},
-        {1234.5, u"", u"1234.5"},
-        {-3, u"", u"-3"},
+        { 1234567.5, u"#,###,##0.00", u"1,234,567.50" },
+        { 0, u"#,###,##0.00", u"0.00" },
+        { 0.5, u"#,###,##0.00", u"0.50" },
+        { -1234.5, u"#,###,##0.00", u"-1,234.50" },
+        { 1.005, u"#,###,##0.00", u"1.01" },
+        { 999.995, u"#,###,##0.00", u"1,000.00" },
+        { 1e9, u"#,###,##0.00", u"1,000,000,000.00" },
+        { 2.675, u"0.00", u"2.68" },
+        { -0.004, u"0.00", u"0.00" },
+        { 1234.5, u"#,##0", u"1,235" },
+        { 999, u"#,##0", u"999" },
+        { -0.5, u"#,##0", u"-1" },
+        { 0.4, u"0", u"0" },
+        { 0.0625, u"0.000", u"0.063" },
+        { 2.25, u"#,###,##0.0", u"2.3" },
+        { 1234.5, u"##0.00", u"1234.50" },
+        { 5, u"00", u"05" },
+        { 1234.5, u"P#,###,##0.00", u"P1,234.50" },
+        { 0, u"P0.00", u"P0.00" },
+        { -5, u"P0.00", u"-P5.00" },
+        { -1234.5, u"#,###,##0.00;(#,###,##0.00)", u"(1,234.50)" },
+        { 1234.5, u"#,###,##0.00;(#,###,##0.00)", u"1,234.50" },
+        { -0.001, u"#,##0.00;(#,##0.00)", u"0.00" },
+        { 0, u"#,##0;(#,##0);\"-\"", u"-" },
+        { -3, u"#,##0;;\"-\"", u"-3" },
+        { 1.5, u"0.0#", u"1.5" },
+        { 1.256, u"0.0#", u"1.26" },
+        { 0.256, u"0%", u"26%" },
+        { 1234567, u"#,##0,", u"1,235" },
+        { 12.5, u"0 \"pcs\"", u"13 pcs" },
+        { 7, u"\\#0", u"#7" },
+        { 3.5, u"Rs. 0.00", u"Rs. 3.50" },
+        { 1234.5, u"", u"1234.5" },
+        { -3, u"", u"-3" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " with " << q(c.pattern).toStdString());
@@ -233,21 +247,21 @@ TEST(FormatValue, ChoosesByValueAndPattern)
         const QString pattern;
         const char16_t* expected;
     } cases[] = {
-        {QVariant(QDate(2001, 9, 22)), patterns::longDate, u"September 22, 2001"},
-        {QVariant(QDate(2001, 9, 22)), QString(), u"09/22/2001"},
-        {QVariant(q(u"2001-09-22")), patterns::longDate, u"September 22, 2001"},
-        {QVariant(q(u"2001-09-22 13:05:09")), patterns::stampTime, u"01:05:09 PM"},
-        {QVariant(q(u"13:05:09")), patterns::logTime, u"01:05 PM"},
-        {QVariant(q(u"09/22/2001")), patterns::monthYear, u"September 2001"},
-        {QVariant(1234.5), patterns::amount, u"1,234.50"},
-        {QVariant(qlonglong(1234)), patterns::count, u"1,234"},
-        {QVariant(q(u"1234.5")), patterns::amount, u"1,234.50"},
-        {QVariant(q(u"abc")), patterns::amount, u"abc"},
-        {QVariant(q(u"abc")), patterns::longDate, u"abc"},
-        {QVariant(), patterns::amount, u""},
+        { QVariant(QDate(2001, 9, 22)), patterns::longDate, u"September 22, 2001" },
+        { QVariant(QDate(2001, 9, 22)), QString(), u"09/22/2001" },
+        { QVariant(q(u"2001-09-22")), patterns::longDate, u"September 22, 2001" },
+        { QVariant(q(u"2001-09-22 13:05:09")), patterns::stampTime, u"01:05:09 PM" },
+        { QVariant(q(u"13:05:09")), patterns::logTime, u"01:05 PM" },
+        { QVariant(q(u"09/22/2001")), patterns::monthYear, u"September 2001" },
+        { QVariant(1234.5), patterns::amount, u"1,234.50" },
+        { QVariant(qlonglong(1234)), patterns::count, u"1,234" },
+        { QVariant(q(u"1234.5")), patterns::amount, u"1,234.50" },
+        { QVariant(q(u"abc")), patterns::amount, u"abc" },
+        { QVariant(q(u"abc")), patterns::longDate, u"abc" },
+        { QVariant(), patterns::amount, u"" },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE((c.value.toString() + u" with " + c.pattern).toStdString());
+        SCOPED_TRACE(QString(c.value.toString() + u" with " + c.pattern).toStdString());
         EXPECT_EQ(formatValue(c.value, c.pattern), q(c.expected));
     }
 }
@@ -260,22 +274,22 @@ TEST(ParseUserDate, AcceptsTheFormsPeopleType)
         const char16_t* text;
         QDate expected;
     } cases[] = {
-        {u"09/22/2001", sep22},
-        {u"9/22/2001", sep22},
-        {u"09-22-2001", sep22},
-        {u"09.22.2001", sep22},
-        {u"09/22/01", sep22},
-        {u" 09/22/2001 ", sep22},
-        {u"September 22, 2001", sep22},
-        {u"september 22 2001", sep22},
-        {u"Sep 22, 2001", sep22},
-        {u"Sep. 22, 2001", sep22},
-        {u"Sept 22, 2001", sep22},
-        {u"22 September 2001", sep22},
-        {u"2001-09-22", sep22},
-        {u"1/5/29", QDate(2029, 1, 5)}, // two-digit years: 00-29 this century
-        {u"1/5/30", QDate(1930, 1, 5)}, // 30-99 the last
-        {u"02/29/2016", QDate(2016, 2, 29)},
+        { u"09/22/2001", sep22 },
+        { u"9/22/2001", sep22 },
+        { u"09-22-2001", sep22 },
+        { u"09.22.2001", sep22 },
+        { u"09/22/01", sep22 },
+        { u" 09/22/2001 ", sep22 },
+        { u"September 22, 2001", sep22 },
+        { u"september 22 2001", sep22 },
+        { u"Sep 22, 2001", sep22 },
+        { u"Sep. 22, 2001", sep22 },
+        { u"Sept 22, 2001", sep22 },
+        { u"22 September 2001", sep22 },
+        { u"2001-09-22", sep22 },
+        { u"1/5/29", QDate(2029, 1, 5) }, // two-digit years: 00-29 this century
+        { u"1/5/30", QDate(1930, 1, 5) }, // 30-99 the last
+        { u"02/29/2016", QDate(2016, 2, 29) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(q(c.text).toStdString());
@@ -287,10 +301,9 @@ TEST(ParseUserDate, AcceptsTheFormsPeopleType)
 
 TEST(ParseUserDate, RejectsWhatIsNotADate)
 {
-    for (const char16_t* text :
-         {u"02/30/2015", u"02/29/2015", u"13/01/2015", u"00/10/2015", u"22/09/2001", u"2001-13-01", u"", u"   ",
-          u"abc", u"cruz", u"09/22", u"September 2001", u"Sep 2001", u"Foo 22, 2001", u"09/22-2001",
-          u"09/22/201", u"0917-123-4567", u"1234"}) {
+    for (const char16_t* text : { u"02/30/2015", u"02/29/2015", u"13/01/2015", u"00/10/2015", u"22/09/2001",
+             u"2001-13-01", u"", u"   ", u"abc", u"cruz", u"09/22", u"September 2001", u"Sep 2001",
+             u"Foo 22, 2001", u"09/22-2001", u"09/22/201", u"0917-123-4567", u"1234" }) {
         SCOPED_TRACE(q(text).toStdString());
         EXPECT_FALSE(parseUserDate(q(text)).has_value());
     }
@@ -298,8 +311,8 @@ TEST(ParseUserDate, RejectsWhatIsNotADate)
 
 TEST(ParseUserDate, ReadsBackEveryDateItShows)
 {
-    for (const QString& pattern : {patterns::numericDate, patterns::shortDate, patterns::longDate,
-                                   q(u"mmm. d, yyyy"), q(u"yyyy-mm-dd")}) {
+    for (const QString& pattern : { patterns::numericDate, patterns::shortDate, patterns::longDate,
+             q(u"mmm. d, yyyy"), q(u"yyyy-mm-dd") }) {
         for (QDate d(2016, 1, 1); d.year() == 2016; d = d.addDays(1)) {
             const QString shown = formatDate(d, pattern);
             ASSERT_EQ(parseUserDate(shown), std::optional<QDate>(d)) << shown.toStdString();
@@ -314,9 +327,14 @@ TEST(ParseUserTime, TwelveAndTwentyFourHourInput)
         const char16_t* text;
         QTime expected;
     } valid[] = {
-        {u"01:05:09 PM", QTime(13, 5, 9)}, {u"12:00:00 AM", QTime(0, 0)}, {u"12:30 PM", QTime(12, 30)},
-        {u"9 am", QTime(9, 0)},            {u"1:05 p.m.", QTime(13, 5)},  {u"13:45", QTime(13, 45)},
-        {u"23:59:59", QTime(23, 59, 59)},  {u"0:00", QTime(0, 0)},
+        { u"01:05:09 PM", QTime(13, 5, 9) },
+        { u"12:00:00 AM", QTime(0, 0) },
+        { u"12:30 PM", QTime(12, 30) },
+        { u"9 am", QTime(9, 0) },
+        { u"1:05 p.m.", QTime(13, 5) },
+        { u"13:45", QTime(13, 45) },
+        { u"23:59:59", QTime(23, 59, 59) },
+        { u"0:00", QTime(0, 0) },
     };
     for (const auto& c : valid) {
         SCOPED_TRACE(q(c.text).toStdString());
@@ -324,7 +342,7 @@ TEST(ParseUserTime, TwelveAndTwentyFourHourInput)
         ASSERT_TRUE(parsed.has_value());
         EXPECT_EQ(*parsed, c.expected);
     }
-    for (const char16_t* text : {u"13:00 PM", u"0:30 AM", u"24:00", u"12:60", u"9", u"", u"abc", u"1:5"}) {
+    for (const char16_t* text : { u"13:00 PM", u"0:30 AM", u"24:00", u"12:60", u"9", u"", u"abc", u"1:5" }) {
         SCOPED_TRACE(q(text).toStdString());
         EXPECT_FALSE(parseUserTime(q(text)).has_value());
     }
@@ -340,10 +358,19 @@ TEST(ParseAmount, AcceptsWhatCashiersTypeAndRejectsTheRest)
         const char16_t* text;
         double expected;
     } valid[] = {
-        {u"1,234.50", 1234.5}, {u"1234.5", 1234.5}, {u"-3", -3.0},         {u".75", 0.75},
-        {u"P1,234.50", 1234.5}, {u"P 25", 25.0},     {u"-P5", -5.0},        {u"P-5", -5.0},
-        {u"(1,234.50)", -1234.5}, {u" 12 ", 12.0},   {u"\u20B1100", 100.0}, {u"1,000,000", 1e6},
-        {u"0.1", 0.1},
+        { u"1,234.50", 1234.5 },
+        { u"1234.5", 1234.5 },
+        { u"-3", -3.0 },
+        { u".75", 0.75 },
+        { u"P1,234.50", 1234.5 },
+        { u"P 25", 25.0 },
+        { u"-P5", -5.0 },
+        { u"P-5", -5.0 },
+        { u"(1,234.50)", -1234.5 },
+        { u" 12 ", 12.0 },
+        { u"\u20B1100", 100.0 },
+        { u"1,000,000", 1e6 },
+        { u"0.1", 0.1 },
     };
     for (const auto& c : valid) {
         SCOPED_TRACE(q(c.text).toStdString());
@@ -351,8 +378,8 @@ TEST(ParseAmount, AcceptsWhatCashiersTypeAndRejectsTheRest)
         ASSERT_TRUE(parsed.has_value());
         EXPECT_EQ(*parsed, c.expected);
     }
-    for (const char16_t* text : {u"", u"P", u"abc", u"1,23", u"12,34.5", u"1.2.3", u"--5", u"(-5)", u"5-", u"1e5",
-                                 u"12abc", u"1,234.5,0", u"P5P", u"-"}) {
+    for (const char16_t* text : { u"", u"P", u"abc", u"1,23", u"12,34.5", u"1.2.3", u"--5", u"(-5)", u"5-",
+             u"1e5", u"12abc", u"1,234.5,0", u"P5P", u"-" }) {
         SCOPED_TRACE(q(text).toStdString());
         EXPECT_FALSE(parseAmount(q(text)).has_value());
     }
@@ -362,7 +389,7 @@ TEST(ParseAmount, ReadsBackEveryAmountItShows)
 {
     for (long long cents = -2000000; cents <= 2000000; cents += 997) {
         const double value = static_cast<double>(cents) / 100.0;
-        for (const QString& pattern : {patterns::amount, patterns::pesoAmount}) {
+        for (const QString& pattern : { patterns::amount, patterns::pesoAmount }) {
             const QString shown = formatNumber(value, pattern);
             ASSERT_EQ(parseAmount(shown), std::optional<double>(value)) << shown.toStdString();
         }

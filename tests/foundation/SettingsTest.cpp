@@ -1,6 +1,6 @@
 #include "foundation/Settings.h"
 
-#include "../support/TestEnvironment.h"
+#include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -642,9 +642,3 @@ TEST(Catalogue, EveryKeyIsListedOnceAndSecretsHaveNoDefault)
 
 } // namespace
 } // namespace drav
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

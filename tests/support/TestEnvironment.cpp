@@ -41,7 +41,7 @@ QString TestEnvironment::configDir() const
 
 QString TestEnvironment::buildRoot()
 {
-    return qEnvironmentVariable("DRAV_BUILD_ROOT");
+    return QString::fromUtf8(DRAV_BUILD_ROOT_DIR);
 }
 
 void writeFile(const QString& path, const QByteArray& content)
