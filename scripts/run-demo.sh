@@ -12,8 +12,8 @@ mkdir -p "$DRAVENLE_CONFIG_DIR"
 if [ ! -f "$demo/server/Holvard/holvard.mdb" ]; then
   echo "Creating the demo branch in $demo/server ..."
   rm -rf "$demo/server"
-  umask 077
-  "$root/dravctl" init --server "$demo/server" --branch MAIN --demo | tee "$demo/first-run.txt"
+  install -m 600 /dev/null "$demo/first-run.txt"
+  "$root/dravctl" init --server "$demo/server" --branch MAIN --demo | tee -a "$demo/first-run.txt"
   echo "The passwords above are kept in $demo/first-run.txt (readable by you only)."
 fi
 
