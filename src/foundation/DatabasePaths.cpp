@@ -2,6 +2,7 @@
 
 #include "foundation/Database.h"
 #include "foundation/Paths.h"
+#include "foundation/Settings.h"
 #include "foundation/Version.h"
 
 #include <QFileInfo>
@@ -24,6 +25,12 @@ bool ResolveDatabasePaths(const QString& serverFolder, const QString& activeBran
     paths.smsDatabase = layout.smsDatabase(activeBranch, activeYear);
     paths.companionDatabase = layout.companionDatabase(activeBranch, activeYear);
     return QFileInfo(paths.transactionDatabase).isFile();
+}
+
+bool ResolveDatabasePaths(Settings& settings, bool online, const QString& activeBranch, const QString& activeYear,
+    DatabasePaths& paths)
+{
+    return ResolveDatabasePaths(settings.resolveServerPath(online), activeBranch, activeYear, paths);
 }
 
 VersionCheck CheckVerz(const QString& transactionDatabase)

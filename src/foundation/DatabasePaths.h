@@ -4,6 +4,8 @@
 
 namespace drav {
 
+class Settings;
+
 // The database files of one session: the shared ones of the server folder and those of the active
 // branch and year.
 struct DatabasePaths {
@@ -20,6 +22,10 @@ struct DatabasePaths {
 // Computes the paths for a server folder and the active branch and year. The per-branch paths are only
 // computed when the user database exists. Returns true when the transaction database exists.
 bool ResolveDatabasePaths(const QString& serverFolder, const QString& activeBranch, const QString& activeYear,
+    DatabasePaths& paths);
+// The same, with the server folder resolved from the settings first (an empty setting is stored as the
+// default server folder; online runs default to the company's share).
+bool ResolveDatabasePaths(Settings& settings, bool online, const QString& activeBranch, const QString& activeYear,
     DatabasePaths& paths);
 
 // The result of the database version check made at login.

@@ -1,6 +1,7 @@
 #include "foundation/LockDate.h"
 
 #include "foundation/Database.h"
+#include "foundation/Formats.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -11,7 +12,7 @@ namespace {
 // The row keeps the date as people write it, because the check code is computed over that text.
 QString rowDateText(const QDate& date)
 {
-    return date.toString(QStringLiteral("MM/dd/yyyy"));
+    return formatDate(date, patterns::numericDate);
 }
 } // namespace
 

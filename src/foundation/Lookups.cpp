@@ -1,13 +1,13 @@
 #include "foundation/Lookups.h"
 
 #include "foundation/Database.h"
+#include "foundation/Formats.h"
 #include "foundation/Paths.h"
 #include "foundation/Prompter.h"
 #include "foundation/Text.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 namespace drav {
 
@@ -124,10 +124,9 @@ QString deletionLogLine(const QString& branch, const QString& year, DeletedRecor
         tag = QStringLiteral(" ID# ");
         break;
     }
-    const QLocale c = QLocale::c();
     return branch + QLatin1Char(' ') + year + tag + number + QStringLiteral(" DELETED by ") + userName
-        + QStringLiteral(" on ") + c.toString(when.date(), QStringLiteral("MM/dd/yy")) + QLatin1Char(' ')
-        + c.toString(when.time(), QStringLiteral("hh:mm AP")) + QLatin1Char('.');
+        + QStringLiteral(" on ") + formatDate(when.date(), patterns::shortDate) + QLatin1Char(' ')
+        + formatTime(when.time(), patterns::logTime) + QLatin1Char('.');
 }
 
 bool ReadWriteSpy(const QString& deletionLog, const QString& branch, const QString& year, DeletedRecord kind,

@@ -2,6 +2,7 @@
 #include "foundation/Database.h"
 #include "foundation/Paths.h"
 #include "foundation/Schema.h"
+#include "foundation/Settings.h"
 
 #include "support/TestEnvironment.h"
 
@@ -117,4 +118,20 @@ TEST(CheckVerz, ReadsTheVersionRecordOrTellsWhyNot)
     v = CheckVerz(env.path(QStringLiteral("c/KORB.mdb")));
     EXPECT_EQ(v.outcome, VersionCheck::Outcome::Failed);
     EXPECT_TRUE(v.version.isEmpty());
+}
+
+TEST(ResolveDatabasePaths, AnEmptyServerSettingIsStoredBeforeAnythingIsOpened)
+{
+    test::TestEnvironment env;
+    Settings settings;
+    DatabasePaths paths;
+    EXPECT_FALSE(ResolveDatabasePaths(settings, true, QStringLiteral("MAIN"), QStringLiteral("2026"), paths));
+    // Stored as the branch default whatever the mode; this run then uses that stored value.
+    EXPECT_EQ(settings.serverPath(), Settings::defaultServerFolder(false));
+    EXPECT_EQ(paths.serverFolder, Settings::defaultServerFolder(false));
+
+    const QString server = makeServer(env, true, true);
+    settings.setServerPath(server);
+    EXPECT_TRUE(ResolveDatabasePaths(settings, false, QStringLiteral("MAIN"), QStringLiteral("2026"), paths));
+    EXPECT_EQ(paths.serverFolder, server);
 }
