@@ -1,13 +1,11 @@
 // Benchmarks of the foundation's look-ups on a busy branch year. Targets: a member look-up and the
 // in-use check stay well under a millisecond each, so screens that call them per keystroke stay instant.
 #include "SyntheticBranch.h"
-
 #include "foundation/Compaction.h"
 #include "foundation/Lookups.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 namespace {

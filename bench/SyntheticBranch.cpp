@@ -15,16 +15,21 @@ void writeSyntheticBranch(const QString& path, const BranchSize& size)
     QRandomGenerator rng(42);
     auto code = [](int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); };
 
-    Query member(db, "INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, statcode, actives) "
-                     "VALUES (?, ?, ?, 'A', ?, 'YES')");
+    Query member(db,
+        "INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, statcode, actives) "
+        "VALUES (?, ?, ?, 'A', ?, 'YES')");
     for (int i = 1; i <= size.members; ++i) {
-        member.bind(1, code(i, 6)).bind(2, QStringLiteral("LAST%1").arg(i)).bind(3, QStringLiteral("FIRST%1").arg(i));
+        member.bind(1, code(i, 6))
+            .bind(2, QStringLiteral("LAST%1").arg(i))
+            .bind(3, QStringLiteral("FIRST%1").arg(i));
         member.bind(4, QString::number(rng.bounded(1, 9)));
         member.exec();
         member.reset();
     }
     Query header(db, "INSERT INTO TRA (TRANo, Dates, NameCode, tratype, recdesc) VALUES (?, ?, ?, ?, ?)");
-    Query line(db, "INSERT INTO TRADetails (trano, itemcode, qty, price, grossamount, netamount) VALUES (?, ?, ?, ?, ?, ?)");
+    Query line(db,
+        "INSERT INTO TRADetails (trano, itemcode, qty, price, grossamount, netamount) VALUES (?, ?, ?, ?, ?, "
+        "?)");
     const QDate start(2026, 1, 1);
     for (int d = 1; d <= size.documents; ++d) {
         const QString number = code(d, 6);

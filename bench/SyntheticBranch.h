@@ -4,8 +4,10 @@
 
 namespace drav::bench {
 
-// Sizes of a synthetic branch year. The defaults are a busy branch: thousands of members, a year of credit sales.
-struct BranchSize {
+// Sizes of a synthetic branch year. The defaults are a busy branch: thousands of members, a year of credit
+// sales.
+struct BranchSize
+{
     int members = 5000;
     int documents = 40000; // T.R.A. headers
     int linesPerDocument = 4;

@@ -16,7 +16,8 @@ ScheduleSettings readScheduleSettings(Settings& settings)
     ScheduleSettings s;
     s.weekInterval = settings.storedInterval(QStringLiteral("WeekInterval"), s.weekInterval);
     for (int i = 0; i < 5; ++i)
-        s.monthIntervals[i] = settings.storedInterval(QString::fromLatin1(IntervalSections[i]), s.monthIntervals[i]);
+        s.monthIntervals[i]
+            = settings.storedInterval(QString::fromLatin1(IntervalSections[i]), s.monthIntervals[i]);
     s.repetition = settings.storedInterval(QStringLiteral("Repetition"), s.repetition);
     return s;
 }
@@ -35,7 +36,8 @@ QString scheduleTableForStatus(const QString& statCode)
     return QStringLiteral("SCHED");
 }
 
-void generateDueDateSchedules(const QString& libraryDatabase, const QDate& start, const ScheduleSettings& settings)
+void generateDueDateSchedules(
+    const QString& libraryDatabase, const QDate& start, const ScheduleSettings& settings)
 {
     Database db(libraryDatabase);
     Transaction tx(db);
@@ -56,7 +58,8 @@ void generateDueDateSchedules(const QString& libraryDatabase, const QDate& start
     tx.commit();
 }
 
-std::optional<QDate> scheduledDueDate(const QString& libraryDatabase, const QString& statCode, const QDate& date)
+std::optional<QDate> scheduledDueDate(
+    const QString& libraryDatabase, const QString& statCode, const QDate& date)
 {
     Database db(libraryDatabase, Database::Mode::ReadOnly);
     Query q(db,

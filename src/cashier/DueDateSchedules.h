@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QString>
-
 #include <array>
 #include <optional>
 
@@ -12,7 +11,8 @@ class Settings;
 
 // The generator's settings: window width in days, days from a window's last day to its due date for each of
 // the five schedule tables, and how many windows each table receives.
-struct ScheduleSettings {
+struct ScheduleSettings
+{
     int weekInterval = 0;
     std::array<int, 5> monthIntervals { 37, 45, 60, 90, 180 };
     int repetition = 2000;
@@ -26,9 +26,11 @@ ScheduleSettings readScheduleSettings(Settings& settings);
 QString scheduleTableForStatus(const QString& statCode);
 
 // Replaces all five schedule tables of the library, in one transaction, with windows starting on start.
-void generateDueDateSchedules(const QString& libraryDatabase, const QDate& start, const ScheduleSettings& settings);
+void generateDueDateSchedules(
+    const QString& libraryDatabase, const QDate& start, const ScheduleSettings& settings);
 
 // The due date of a purchase made on date by a member of the given status; nullopt when no window holds it.
-std::optional<QDate> scheduledDueDate(const QString& libraryDatabase, const QString& statCode, const QDate& date);
+std::optional<QDate> scheduledDueDate(
+    const QString& libraryDatabase, const QString& statCode, const QDate& date);
 
 } // namespace drav

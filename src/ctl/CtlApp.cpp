@@ -15,7 +15,6 @@
 #include <QMap>
 #include <QSet>
 #include <QTextStream>
-
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -47,12 +46,13 @@ Options:
 )";
 
 // Command-line options that take a value.
-const QSet<QString> ValueOptions = { QStringLiteral("--server"), QStringLiteral("--branch"), QStringLiteral("--year"),
-    QStringLiteral("--user"), QStringLiteral("--today") };
-const QSet<QString> FlagOptions
-    = { QStringLiteral("--json"), QStringLiteral("--online"), QStringLiteral("--demo"), QStringLiteral("--yes") };
+const QSet<QString> ValueOptions = { QStringLiteral("--server"), QStringLiteral("--branch"),
+    QStringLiteral("--year"), QStringLiteral("--user"), QStringLiteral("--today") };
+const QSet<QString> FlagOptions = { QStringLiteral("--json"), QStringLiteral("--online"),
+    QStringLiteral("--demo"), QStringLiteral("--yes") };
 
-struct Arguments {
+struct Arguments
+{
     QMap<QString, QString> values;
     QSet<QString> flags;
     QStringList positional;
@@ -169,9 +169,10 @@ int commandInit(const Arguments& args)
     }
 
     if (args.json()) {
-        QJsonObject o { { QStringLiteral("server"), result.serverFolder }, { QStringLiteral("branch"), result.branch },
-            { QStringLiteral("year"), result.year }, { QStringLiteral("areaCode"), result.areaCode },
-            { QStringLiteral("members"), result.members }, { QStringLiteral("users"), result.users } };
+        QJsonObject o { { QStringLiteral("server"), result.serverFolder },
+            { QStringLiteral("branch"), result.branch }, { QStringLiteral("year"), result.year },
+            { QStringLiteral("areaCode"), result.areaCode }, { QStringLiteral("members"), result.members },
+            { QStringLiteral("users"), result.users } };
         if (!result.generatedSupervisorPassword.isEmpty())
             o.insert(QStringLiteral("supervisorPassword"), result.generatedSupervisorPassword);
         if (!generatedMaster.isEmpty())
@@ -184,7 +185,8 @@ int commandInit(const Arguments& args)
                 .arg(result.members)
                 .arg(result.users));
         if (!result.generatedSupervisorPassword.isEmpty())
-            out(QStringLiteral("SUPERVISOR password (shown once): %1").arg(result.generatedSupervisorPassword));
+            out(QStringLiteral("SUPERVISOR password (shown once): %1")
+                    .arg(result.generatedSupervisorPassword));
         if (!generatedMaster.isEmpty())
             out(QStringLiteral("Master password (shown once): %1").arg(generatedMaster));
     }
@@ -204,7 +206,8 @@ int commandCheck(const Arguments& args)
         for (const FileCheck& f : report.files)
             files.append(QJsonObject { { QStringLiteral("path"), f.path }, { QStringLiteral("kind"), f.kind },
                 { QStringLiteral("problems"), QJsonArray::fromStringList(f.problems) } });
-        outJson(QJsonObject { { QStringLiteral("server"), report.serverFolder }, { QStringLiteral("ok"), report.ok() },
+        outJson(QJsonObject { { QStringLiteral("server"), report.serverFolder },
+            { QStringLiteral("ok"), report.ok() },
             { QStringLiteral("problems"), QJsonArray::fromStringList(report.problems) },
             { QStringLiteral("files"), files } });
     } else {
@@ -232,12 +235,13 @@ int commandSettings(const Arguments& args)
         QJsonArray keys;
         for (const SettingKey& k : Settings::knownSettings()) {
             if (args.json()) {
-                keys.append(QJsonObject { { QStringLiteral("section"), k.section }, { QStringLiteral("key"), k.key },
-                    { QStringLiteral("default"), k.defaultValue }, { QStringLiteral("secret"), k.secret },
-                    { QStringLiteral("meaning"), k.meaning } });
+                keys.append(QJsonObject { { QStringLiteral("section"), k.section },
+                    { QStringLiteral("key"), k.key }, { QStringLiteral("default"), k.defaultValue },
+                    { QStringLiteral("secret"), k.secret }, { QStringLiteral("meaning"), k.meaning } });
             } else {
-                out(QStringLiteral("%1/%2 = %3%4").arg(k.section, k.key, k.defaultValue,
-                    k.secret ? QStringLiteral(" (secret)") : QString()));
+                out(QStringLiteral("%1/%2 = %3%4")
+                        .arg(k.section, k.key, k.defaultValue,
+                            k.secret ? QStringLiteral(" (secret)") : QString()));
             }
         }
         if (args.json())
@@ -269,7 +273,8 @@ int commandSettings(const Arguments& args)
         QString value;
         if (p.size() == 5) {
             if (secret)
-                throw UsageError("a secret is never given on the command line; leave VALUE out and type it on standard input");
+                throw UsageError("a secret is never given on the command line; leave VALUE out and type it "
+                                 "on standard input");
             value = p.at(4);
         } else {
             if (!secret)
@@ -297,7 +302,8 @@ int commandMasterPassword(const Arguments& args)
 {
     const QString password = qEnvironmentVariable("DRAVCTL_MASTER_PASSWORD");
     if (password.isEmpty()) {
-        err(QStringLiteral("Put the new master password in the environment variable DRAVCTL_MASTER_PASSWORD."));
+        err(QStringLiteral(
+            "Put the new master password in the environment variable DRAVCTL_MASTER_PASSWORD."));
         return 1;
     }
     Settings settings;

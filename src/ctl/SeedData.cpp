@@ -4,14 +4,14 @@
 
 #include <QRandomGenerator>
 #include <QStringList>
-
 #include <cmath>
 
 namespace drav::ctl {
 
 namespace {
 
-struct Status {
+struct Status
+{
     const char* code;
     const char* description;
 };
@@ -24,7 +24,8 @@ const Status Statuses[] = {
     { "8", "AREA DISTRIBUTOR" },
 };
 
-struct CodeName {
+struct CodeName
+{
     const char* code;
     const char* name;
 };
@@ -47,7 +48,8 @@ const CodeName Types[] = {
     { "81", "SALES AIDS" },
 };
 
-struct Item {
+struct Item
+{
     const char* code;
     const char* name;
     const char* descCode;
@@ -78,7 +80,8 @@ const Item Items[] = {
     { "10000219", "PRODUCT CATALOGUE", "04", "81", 35.00 },
 };
 
-struct Area {
+struct Area
+{
     const char* code;
     const char* description;
     const char* province;
@@ -91,7 +94,8 @@ const Area Areas[] = {
     { "112401", "DAVAO CITY", "DAVAO DEL SUR" },
 };
 
-struct Bracket {
+struct Bracket
+{
     double min;
     double max;
     double rate;
@@ -119,7 +123,8 @@ QString s(const char* text)
 void seedLibrary(Database& library, int year)
 {
     for (const Status& st : Statuses)
-        library.exec("INSERT INTO STATCODE (statcode, statdesc) VALUES (?, ?)", s(st.code), s(st.description));
+        library.exec(
+            "INSERT INTO STATCODE (statcode, statdesc) VALUES (?, ?)", s(st.code), s(st.description));
     for (const CodeName& d : Descriptions)
         library.exec("INSERT INTO DESCZ (desccode, descdesc) VALUES (?, ?)", s(d.code), s(d.name));
     for (const CodeName& t : Types)
@@ -180,19 +185,20 @@ QString ensureBranchArea(Database& library, const QString& branch)
     return code;
 }
 
-DemoCounts seedDemoBranch(Database& transaction, Database& users, const QString& branch, const QString& passwordHash,
-    const QDate& today)
+DemoCounts seedDemoBranch(Database& transaction, Database& users, const QString& branch,
+    const QString& passwordHash, const QDate& today)
 {
-    static const char* const lastNames[] = { "SANTOS", "REYES", "CRUZ", "BAUTISTA", "OCAMPO", "GARCIA", "MENDOZA",
-        "TORRES", "TOMAS", "ANDRADA", "CASTILLO", "FLORES", "VILLANUEVA", "RAMOS", "CASTRO", "RIVERA", "AQUINO",
-        "NAVARRO", "SALAZAR", "MERCADO", "DELA CRUZ", "PEÑA", "IBAÑEZ", "MUÑOZ" };
-    static const char* const femaleNames[] = { "MARIA", "ANA", "LIZA", "ROSALIE", "JOCELYN", "CRISTINA", "MARICEL",
-        "GRACE", "JENNIFER", "MARILOU", "NORMA", "TERESITA" };
+    static const char* const lastNames[] = { "SANTOS", "REYES", "CRUZ", "BAUTISTA", "OCAMPO", "GARCIA",
+        "MENDOZA", "TORRES", "TOMAS", "ANDRADA", "CASTILLO", "FLORES", "VILLANUEVA", "RAMOS", "CASTRO",
+        "RIVERA", "AQUINO", "NAVARRO", "SALAZAR", "MERCADO", "DELA CRUZ", "PEÑA", "IBAÑEZ", "MUÑOZ" };
+    static const char* const femaleNames[] = { "MARIA", "ANA", "LIZA", "ROSALIE", "JOCELYN", "CRISTINA",
+        "MARICEL", "GRACE", "JENNIFER", "MARILOU", "NORMA", "TERESITA" };
     static const char* const maleNames[] = { "JOSE", "JUAN", "ROMEO", "ARNEL", "DANILO", "RICARDO", "EDGARDO",
         "ROLANDO", "MARK", "JOEL", "RAFAEL", "NOEL" };
-    static const char* const middleInitials[] = { "A", "B", "C", "D", "E", "G", "L", "M", "P", "R", "S", "." };
-    static const char* const streets[] = { "RIZAL ST.", "MABINI ST.", "BONIFACIO AVE.", "LUNA ST.", "DEL PILAR ST.",
-        "QUEZON BLVD.", "AGUINALDO HWY." };
+    static const char* const middleInitials[]
+        = { "A", "B", "C", "D", "E", "G", "L", "M", "P", "R", "S", "." };
+    static const char* const streets[] = { "RIZAL ST.", "MABINI ST.", "BONIFACIO AVE.", "LUNA ST.",
+        "DEL PILAR ST.", "QUEZON BLVD.", "AGUINALDO HWY." };
 
     // A fixed seed: the demo branch is the same on every machine, which makes screenshots and bug reports
     // comparable.
@@ -205,7 +211,8 @@ DemoCounts seedDemoBranch(Database& transaction, Database& users, const QString&
     }();
     const std::string uplineTable = hasVersion ? "xUplines" : "Uplines";
 
-    struct Member {
+    struct Member
+    {
         QString code, last, first, middle, statCode, statDesc;
     };
     QList<Member> made;
@@ -214,8 +221,8 @@ DemoCounts seedDemoBranch(Database& transaction, Database& users, const QString&
         Member m;
         m.code = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
         m.last = QString::fromUtf8(lastNames[rng.bounded(int(std::size(lastNames)))]);
-        m.first = QString::fromUtf8(
-            female ? femaleNames[rng.bounded(int(std::size(femaleNames)))] : maleNames[rng.bounded(int(std::size(maleNames)))]);
+        m.first = QString::fromUtf8(female ? femaleNames[rng.bounded(int(std::size(femaleNames)))]
+                                           : maleNames[rng.bounded(int(std::size(maleNames)))]);
         m.middle = QString::fromUtf8(middleInitials[rng.bounded(int(std::size(middleInitials)))]);
         // Most members are on the standard term; a few leaders have longer ones.
         const int roll = rng.bounded(100);
@@ -225,16 +232,21 @@ DemoCounts seedDemoBranch(Database& transaction, Database& users, const QString&
         const QDate registered = today.addDays(-rng.bounded(30, 1500));
         const QString mobile = QStringLiteral("09%1").arg(rng.bounded(100000000, 999999999));
         const double credit = (statusIndex == 1 ? 5000.0 : 10000.0) * (1 + rng.bounded(4));
-        transaction.exec("INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, sex, statcode, statdesc, "
-                         "address, address2, outlet, telno, datereg, dateci, credits, credits2, percentdown, remarks, "
-                         "actives) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            m.code, m.last, m.first, m.middle, female ? QStringLiteral("FEMALE") : QStringLiteral("MALE"), m.statCode,
-            m.statDesc,
-            QStringLiteral("%1 %2").arg(rng.bounded(1, 999)).arg(QString::fromUtf8(streets[rng.bounded(int(std::size(streets)))])),
+        transaction.exec(
+            "INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, sex, statcode, statdesc, "
+            "address, address2, outlet, telno, datereg, dateci, credits, credits2, percentdown, remarks, "
+            "actives) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            m.code, m.last, m.first, m.middle, female ? QStringLiteral("FEMALE") : QStringLiteral("MALE"),
+            m.statCode, m.statDesc,
+            QStringLiteral("%1 %2")
+                .arg(rng.bounded(1, 999))
+                .arg(QString::fromUtf8(streets[rng.bounded(int(std::size(streets)))])),
             branch.toUpper(), branch.toUpper(), mobile, registered, registered, credit, 0.0,
-            statusIndex >= 2 ? 5.0 : 0.0, QString(), i % 17 == 0 ? QStringLiteral("NO") : QStringLiteral("YES"));
-        transaction.exec("INSERT INTO MEMBERSExt (IDNo, bdate, contact, email, reserved1, reserved2, reserved3, "
-                         "reserved4, reserved5) VALUES (?, ?, ?, ?, '', '', '', '', '')",
+            statusIndex >= 2 ? 5.0 : 0.0, QString(),
+            i % 17 == 0 ? QStringLiteral("NO") : QStringLiteral("YES"));
+        transaction.exec(
+            "INSERT INTO MEMBERSExt (IDNo, bdate, contact, email, reserved1, reserved2, reserved3, "
+            "reserved4, reserved5) VALUES (?, ?, ?, ?, '', '', '', '', '')",
             m.code, QDate(1960 + rng.bounded(40), 1 + rng.bounded(12), 1 + rng.bounded(28)), mobile,
             m.first.toLower().remove(QLatin1Char(' ')) + QStringLiteral("@example.com"));
         // The first five are the top of the tree; everybody else was recruited by an earlier member.
@@ -247,7 +259,8 @@ DemoCounts seedDemoBranch(Database& transaction, Database& users, const QString&
         made << m;
     }
 
-    struct DemoUser {
+    struct DemoUser
+    {
         const char* name;
         const char* realName;
         int level;
@@ -263,7 +276,8 @@ DemoCounts seedDemoBranch(Database& transaction, Database& users, const QString&
     };
     int userCount = 0;
     for (const DemoUser& u : demoUsers) {
-        users.exec("INSERT INTO logger (username, realname, password, levels, namecode, outlet) VALUES (?, ?, ?, ?, ?, ?)",
+        users.exec("INSERT INTO logger (username, realname, password, levels, namecode, outlet) VALUES (?, "
+                   "?, ?, ?, ?, ?)",
             QString::fromUtf8(u.name), QString::fromUtf8(u.realName), passwordHash, u.level,
             made.at(userCount).code, branch.toUpper());
         ++userCount;

@@ -20,11 +20,12 @@ QString ensureBranchArea(Database& library, const QString& branch);
 // A realistic demo branch: about sixty members with uplines in the transaction database (link table chosen
 // as every reader chooses it) and users of every level in the user database, who all start with the given
 // password hash (the supervisor's: the demo has no built-in password). Returns the counts.
-struct DemoCounts {
+struct DemoCounts
+{
     int members = 0;
     int users = 0;
 };
-DemoCounts seedDemoBranch(Database& transaction, Database& users, const QString& branch, const QString& passwordHash,
-    const QDate& today);
+DemoCounts seedDemoBranch(Database& transaction, Database& users, const QString& branch,
+    const QString& passwordHash, const QDate& today);
 
 } // namespace drav::ctl

@@ -36,9 +36,11 @@ FileCheck checkFile(const QString& path, DbKind kind)
         if (version.outcome != VersionCheck::Outcome::Version)
             check.problems << QStringLiteral("the version record cannot be read");
         else if (!version.hasVersionRecord)
-            check.problems << QStringLiteral("version v4.8.8 or lower, this program is %1").arg(programVersionText());
+            check.problems
+                << QStringLiteral("version v4.8.8 or lower, this program is %1").arg(programVersionText());
         else if (version.version != expected)
-            check.problems << QStringLiteral("version %1, this program is %2").arg(version.version, programVersionText());
+            check.problems << QStringLiteral("version %1, this program is %2")
+                                  .arg(version.version, programVersionText());
     }
     return check;
 }
@@ -75,7 +77,8 @@ ServerCheckReport checkServerFolder(const QString& serverFolder)
         report.problems << QStringLiteral("DataServ holds no branch folder.");
     static const QRegularExpression yearName(QStringLiteral("^\\d{4}$"));
     for (const QString& branch : branches) {
-        const QStringList years = QDir(layout.branchFolder(branch)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList years
+            = QDir(layout.branchFolder(branch)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         bool anyYear = false;
         for (const QString& year : years) {
             if (!yearName.match(year).hasMatch())

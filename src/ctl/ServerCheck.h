@@ -7,13 +7,15 @@
 namespace drav::ctl {
 
 // What the check found in one database file.
-struct FileCheck {
+struct FileCheck
+{
     QString path;
-    QString kind;         // "user database", "transaction database", ...
+    QString kind; // "user database", "transaction database", ...
     QStringList problems; // empty when the file is sound
 };
 
-struct ServerCheckReport {
+struct ServerCheckReport
+{
     QString serverFolder;
     QList<FileCheck> files;
     QStringList problems; // problems of the folder itself (a missing Holvard, no branch, ...)

@@ -37,9 +37,10 @@ bool writeTextFile(const QString& path, const QString& text)
     return file.commit();
 }
 
-const char MissionVision[] = "MISSION: To bring quality products within reach of every Filipino family and to give "
-                             "every member a fair chance at a business of her own.\n"
-                             "VISION: A nationwide community of members who grow together.";
+const char MissionVision[]
+    = "MISSION: To bring quality products within reach of every Filipino family and to give "
+      "every member a fair chance at a business of her own.\n"
+      "VISION: A nationwide community of members who grow together.";
 const char AdminMessage[] = "Welcome to the branch. Please change your password at your first login.";
 const char AdText[] = "New catalogue out now. Ask your upline for the latest promos.";
 
@@ -60,8 +61,8 @@ void createSharedFiles(const QString& holvard, int year)
 void createYearDatabases(const QString& yearFolder)
 {
     QDir().mkpath(yearFolder);
-    schema::createDatabaseFile(paths::join(yearFolder, str(name::TransactionDatabase)), DbKind::Transaction,
-        databaseVersionText());
+    schema::createDatabaseFile(
+        paths::join(yearFolder, str(name::TransactionDatabase)), DbKind::Transaction, databaseVersionText());
     schema::createDatabaseFile(paths::join(yearFolder, str(name::SmsDatabase)), DbKind::Sms);
     schema::createDatabaseFile(paths::join(yearFolder, str(name::CompanionDatabase)), DbKind::Companion);
 }
@@ -89,7 +90,8 @@ InitResult initServerFolder(const InitOptions& options, const Clock& clock)
     if (branch.isEmpty() || branch.contains(QLatin1Char('/')) || branch.contains(QLatin1Char('\\'))
         || branch == QLatin1String(".") || branch == QLatin1String("..") || branch == QLatin1String("TEMP")
         || branch == QLatin1String("QORINDATA")) {
-        result.error = QStringLiteral("Give a branch name with --branch (a folder name; not TEMP or QORINDATA).");
+        result.error
+            = QStringLiteral("Give a branch name with --branch (a folder name; not TEMP or QORINDATA).");
         return result;
     }
     const int year = options.year > 0 ? options.year : clock.today().year();
@@ -110,7 +112,8 @@ InitResult initServerFolder(const InitOptions& options, const Clock& clock)
         result.error = QStringLiteral("Cannot create %1.").arg(parent);
         return result;
     }
-    const QString staging = paths::join(parent, QStringLiteral(".") + QFileInfo(target).fileName() + QStringLiteral(".partial"));
+    const QString staging = paths::join(
+        parent, QStringLiteral(".") + QFileInfo(target).fileName() + QStringLiteral(".partial"));
     QDir(staging).removeRecursively();
     auto fail = [&](const QString& message) {
         QDir(staging).removeRecursively();
@@ -165,8 +168,10 @@ InitResult initServerFolder(const InitOptions& options, const Clock& clock)
             tx.commit();
         }
 
-        const bool textsWritten = writeTextFile(layout.holvardFile(str(name::BranchFile)), branch + QLatin1Char('\n'))
-            && writeTextFile(layout.holvardFile(str(name::VersionsFile)), databaseVersionText() + QLatin1Char('\n'))
+        const bool textsWritten
+            = writeTextFile(layout.holvardFile(str(name::BranchFile)), branch + QLatin1Char('\n'))
+            && writeTextFile(
+                layout.holvardFile(str(name::VersionsFile)), databaseVersionText() + QLatin1Char('\n'))
             && writeTextFile(layout.holvardFile(str(name::MissionVision)), QString::fromUtf8(MissionVision))
             && writeTextFile(layout.holvardFile(str(name::AdminText)), QString::fromUtf8(AdminMessage))
             && writeTextFile(layout.holvardFile(str(name::AdText)), QString::fromUtf8(AdText));
@@ -195,7 +200,8 @@ bool seedProgramFolder(const QString& programFolder, QString& error)
     try {
         const QString dummy = paths::join(programFolder, str(name::DummyFolder));
         QDir().mkpath(dummy);
-        const struct {
+        const struct
+        {
             const char16_t* file;
             DbKind kind;
         } reportFiles[] = {

@@ -10,7 +10,8 @@ class Settings;
 
 namespace drav::ctl {
 
-struct InitOptions {
+struct InitOptions
+{
     QString serverFolder;
     QString branch;
     int year = 0;
@@ -18,7 +19,8 @@ struct InitOptions {
     QString supervisorPassword; // empty: a generated one is reported back
 };
 
-struct InitResult {
+struct InitResult
+{
     bool ok = false;
     QString error;
     QString serverFolder;

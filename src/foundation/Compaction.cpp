@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <filesystem>
 #include <system_error>
 
@@ -21,8 +20,8 @@ void removeWithJournal(const QString& path)
 bool replaceFile(const QString& from, const QString& to, QString& error)
 {
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-        ec);
+    std::filesystem::rename(
+        std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()), ec);
     if (ec) {
         error = QString::fromStdString(ec.message());
         return false;

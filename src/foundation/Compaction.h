@@ -4,7 +4,8 @@
 
 namespace drav {
 
-struct CompactResult {
+struct CompactResult
+{
     bool ok = false;
     QString error; // the engine's message when not ok
 };

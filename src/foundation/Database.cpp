@@ -1,7 +1,6 @@
 #include "foundation/Database.h"
 
 #include <QFileInfo>
-
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -33,15 +32,18 @@ std::string toUtf8(const QString& text)
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         throw DbError(DbError::Kind::NotADatabase,
-            QStringLiteral("%1 is not a database this program recognises (it may be damaged or still being copied).")
+            QStringLiteral(
+                "%1 is not a database this program recognises (it may be damaged or still being copied).")
                 .arg(file),
             code);
     case SQLITE_CANTOPEN:
-        throw DbError(DbError::Kind::Missing, QStringLiteral("%1 cannot be opened (%2).").arg(path, detail), code);
+        throw DbError(
+            DbError::Kind::Missing, QStringLiteral("%1 cannot be opened (%2).").arg(path, detail), code);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         throw DbError(DbError::Kind::Busy,
-            QStringLiteral("%1 is in use by another computer. Please try again in a moment.").arg(file), code);
+            QStringLiteral("%1 is in use by another computer. Please try again in a moment.").arg(file),
+            code);
     case SQLITE_CONSTRAINT:
         throw DbError(DbError::Kind::Constraint, detail, code);
     default:
@@ -69,7 +71,8 @@ Database::Database(const QString& path, Mode mode)
     if (mode != Mode::Create && !QFileInfo::exists(path))
         throw DbError(DbError::Kind::Missing, QStringLiteral("Database file not found: %1").arg(path));
     if (QFileInfo(path).isDir())
-        throw DbError(DbError::Kind::Missing, QStringLiteral("%1 is a folder, not a database file.").arg(path));
+        throw DbError(
+            DbError::Kind::Missing, QStringLiteral("%1 is a folder, not a database file.").arg(path));
 
     int flags = SQLite::OPEN_READWRITE;
     if (mode == Mode::ReadOnly)
@@ -117,8 +120,7 @@ void Database::attach(const QString& path, const QString& alias)
     } catch (const SQLite::Exception& e) {
         try {
             m_db->exec("DETACH DATABASE " + alias.toStdString());
-        } catch (const SQLite::Exception&) {
-        }
+        } catch (const SQLite::Exception&) { }
         rethrow(e, path);
     }
 }
@@ -130,7 +132,9 @@ void Database::detach(const QString& alias)
 
 bool Database::tableExists(const QString& table, const QString& schema)
 {
-    Query q(*this, "SELECT 1 FROM " + schema.toStdString() + ".sqlite_master WHERE type='table' AND name=? COLLATE NOCASE",
+    Query q(*this,
+        "SELECT 1 FROM " + schema.toStdString()
+            + ".sqlite_master WHERE type='table' AND name=? COLLATE NOCASE",
         table);
     return q.next();
 }
@@ -215,11 +219,11 @@ Query::Query(Database& db, std::string_view sql)
 Query::~Query() = default;
 Query::Query(Query&&) noexcept = default;
 
-#define DRAV_TRY(expr)                                                                                               \
-    try {                                                                                                            \
-        expr;                                                                                                        \
-    } catch (const SQLite::Exception& e) {                                                                           \
-        rethrow(e, m_db->path());                                                                                    \
+#define DRAV_TRY(expr)                                                                                       \
+    try {                                                                                                    \
+        expr;                                                                                                \
+    } catch (const SQLite::Exception& e) {                                                                   \
+        rethrow(e, m_db->path());                                                                            \
     }
 
 Query& Query::bind(int index, const QString& value)
@@ -297,7 +301,8 @@ int Query::parameterIndex(const char* name) const
 {
     const int index = m_stmt->getIndex(name);
     if (index == 0)
-        throw DbError(DbError::Kind::Other, QStringLiteral("Unknown statement parameter %1").arg(fromUtf8(name)));
+        throw DbError(
+            DbError::Kind::Other, QStringLiteral("Unknown statement parameter %1").arg(fromUtf8(name)));
     return index;
 }
 
@@ -324,8 +329,7 @@ int Query::exec()
     try {
         // Step to the end rather than SQLiteCpp's exec(), which refuses statements that return rows
         // (pragmas, "RETURNING").
-        while (m_stmt->executeStep()) {
-        }
+        while (m_stmt->executeStep()) { }
         return sqlite3_changes(m_db->handle().getHandle());
     } catch (const SQLite::Exception& e) {
         rethrow(e, m_db->path());

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
 #include <memory>
 #include <string_view>
 
@@ -26,8 +25,8 @@ class Database
 public:
     enum class Mode {
         ReadWrite, // the file must exist
-        ReadOnly,  // the file must exist; nothing is written
-        Create,    // created when missing
+        ReadOnly, // the file must exist; nothing is written
+        Create, // created when missing
     };
 
     explicit Database(const QString& path, Mode mode = Mode::ReadWrite);
@@ -43,8 +42,7 @@ public:
     void execute(const QString& sql);
 
     // Runs one statement with bound values; returns the number of rows changed.
-    template<class... Args>
-    int exec(std::string_view sql, const Args&... args);
+    template<class... Args> int exec(std::string_view sql, const Args&... args);
 
     // Makes another file reachable as alias.table in the statements of this connection.
     void attach(const QString& path, const QString& alias);
@@ -99,8 +97,7 @@ public:
     Query& bind(int index, const QDate& value); // stored as YYYY-MM-DD; a null date binds NULL
     Query& bind(int index, std::nullptr_t);
     Query& bind(int index, const QVariant& value);
-    template<class T>
-    Query& bind(const char* name, const T& value)
+    template<class T> Query& bind(const char* name, const T& value)
     {
         return bind(parameterIndex(name), value);
     }
@@ -154,8 +151,7 @@ private:
     bool m_done = false;
 };
 
-template<class... Args>
-int Database::exec(std::string_view sql, const Args&... args)
+template<class... Args> int Database::exec(std::string_view sql, const Args&... args)
 {
     Query query(*this, sql, args...);
     return query.exec();

@@ -9,8 +9,8 @@
 
 namespace drav {
 
-bool ResolveDatabasePaths(const QString& serverFolder, const QString& activeBranch, const QString& activeYear,
-    DatabasePaths& paths)
+bool ResolveDatabasePaths(
+    const QString& serverFolder, const QString& activeBranch, const QString& activeYear, DatabasePaths& paths)
 {
     const paths::ServerLayout layout(serverFolder);
     paths = DatabasePaths {};
@@ -27,8 +27,8 @@ bool ResolveDatabasePaths(const QString& serverFolder, const QString& activeBran
     return QFileInfo(paths.transactionDatabase).isFile();
 }
 
-bool ResolveDatabasePaths(Settings& settings, bool online, const QString& activeBranch, const QString& activeYear,
-    DatabasePaths& paths)
+bool ResolveDatabasePaths(Settings& settings, bool online, const QString& activeBranch,
+    const QString& activeYear, DatabasePaths& paths)
 {
     return ResolveDatabasePaths(settings.resolveServerPath(online), activeBranch, activeYear, paths);
 }

@@ -8,7 +8,8 @@ class Settings;
 
 // The database files of one session: the shared ones of the server folder and those of the active
 // branch and year.
-struct DatabasePaths {
+struct DatabasePaths
+{
     QString serverFolder; // ends with a separator
     QString userDatabase;
     QString chatDatabase;
@@ -25,18 +26,19 @@ bool ResolveDatabasePaths(const QString& serverFolder, const QString& activeBran
     DatabasePaths& paths);
 // The same, with the server folder resolved from the settings first (an empty setting is stored as the
 // default server folder; online runs default to the company's share).
-bool ResolveDatabasePaths(Settings& settings, bool online, const QString& activeBranch, const QString& activeYear,
-    DatabasePaths& paths);
+bool ResolveDatabasePaths(Settings& settings, bool online, const QString& activeBranch,
+    const QString& activeYear, DatabasePaths& paths);
 
 // The result of the database version check made at login.
-struct VersionCheck {
+struct VersionCheck
+{
     enum class Outcome {
-        Version,      // the version record was read (text may be empty when the table has no row)
+        Version, // the version record was read (text may be empty when the table has no row)
         Unrecognised, // the file is not a database the engine recognises: "3343"
-        Failed,       // any other failure (missing file, unreadable table)
+        Failed, // any other failure (missing file, unreadable table)
     };
     Outcome outcome = Outcome::Failed;
-    QString version;               // upper-cased version text; "3343" when unrecognised
+    QString version; // upper-cased version text; "3343" when unrecognised
     bool hasVersionRecord = false; // the VersionNo table has a row
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace drav {
@@ -13,10 +12,10 @@ class DbError : public std::runtime_error
 {
 public:
     enum class Kind {
-        Missing,      // the file does not exist or cannot be opened
+        Missing, // the file does not exist or cannot be opened
         NotADatabase, // the file is not a database the engine recognises (an unfinished copy, a damaged file)
-        Busy,         // another PC kept the file locked past the busy time-out
-        Constraint,   // a unique number or other constraint was violated
+        Busy, // another PC kept the file locked past the busy time-out
+        Constraint, // a unique number or other constraint was violated
         Other,
     };
 

@@ -40,8 +40,8 @@ QString LockDate::statusText() const
 
 QString lockDateCode(const QDate& date, const QString& areaCode)
 {
-    const QByteArray digest = QCryptographicHash::hash((rowDateText(date) + areaCode).toUtf8(),
-        QCryptographicHash::Sha256);
+    const QByteArray digest
+        = QCryptographicHash::hash((rowDateText(date) + areaCode).toUtf8(), QCryptographicHash::Sha256);
     // The first 48 bits as a decimal number: short enough for the text column, long enough that a
     // hand-edited date does not match by accident.
     quint64 value = 0;
@@ -62,12 +62,12 @@ LockDate readLockDate(const QString& libraryDatabase, const QString& areaCode)
             if (date.isValid() && q.text("fdcode") == lockDateCode(date, areaCode))
                 return LockDate { date, q.text("fdname") };
         }
-    } catch (const DbError&) {
-    }
+    } catch (const DbError&) { }
     return systemLockDate();
 }
 
-void writeLockDate(const QString& libraryDatabase, const QString& areaCode, const QDate& date, const QString& userName)
+void writeLockDate(
+    const QString& libraryDatabase, const QString& areaCode, const QDate& date, const QString& userName)
 {
     Database db(libraryDatabase);
     Transaction tx(db);

@@ -6,7 +6,8 @@
 namespace drav {
 
 // The branch's lock date: documents dated on or before it cannot be saved, changed or deleted.
-struct LockDate {
+struct LockDate
+{
     QDate date;
     QString setBy;
     // Locking is off when the date is on or before 01/01/2000.
@@ -30,6 +31,7 @@ LockDate readLockDate(const QString& libraryDatabase, const QString& areaCode);
 
 // Replaces the area's lock-date row in one transaction. With an empty area code the old rows of that code
 // are only deleted.
-void writeLockDate(const QString& libraryDatabase, const QString& areaCode, const QDate& date, const QString& userName);
+void writeLockDate(
+    const QString& libraryDatabase, const QString& areaCode, const QDate& date, const QString& userName);
 
 } // namespace drav

@@ -38,7 +38,8 @@ QString itemType(const QString& libraryDatabase, const QString& itemCode)
     }
 }
 
-double surchargePercent(const QString& libraryDatabase, double amount, Prompter* prompter, const QString& webAddress)
+double surchargePercent(
+    const QString& libraryDatabase, double amount, Prompter* prompter, const QString& webAddress)
 {
     if (!QFileInfo(libraryDatabase).isFile()) {
         if (prompter)
@@ -47,7 +48,8 @@ double surchargePercent(const QString& libraryDatabase, double amount, Prompter*
     }
     try {
         Database db(libraryDatabase, Database::Mode::ReadOnly);
-        Query q(db, "SELECT surpercent FROM SURCHARGE WHERE minn <= ?1 AND maxx >= ?1 ORDER BY rowid LIMIT 1", amount);
+        Query q(db, "SELECT surpercent FROM SURCHARGE WHERE minn <= ?1 AND maxx >= ?1 ORDER BY rowid LIMIT 1",
+            amount);
         return q.next() ? q.number(0) : 0.0;
     } catch (const DbError&) {
         return 0.0;
@@ -136,7 +138,8 @@ bool ReadWriteSpy(const QString& deletionLog, const QString& branch, const QStri
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return false;
     // One write per line, so lines of two PCs appending at once never interleave.
-    const QByteArray line = (deletionLogLine(branch, year, kind, number, userName, when) + QLatin1Char('\n')).toUtf8();
+    const QByteArray line
+        = (deletionLogLine(branch, year, kind, number, userName, when) + QLatin1Char('\n')).toUtf8();
     return file.write(line) == line.size();
 }
 
@@ -144,8 +147,8 @@ void PutMyHeaders(const QString& dummyFolder, const CompanyHeader& header)
 {
     for (const char16_t* file : { paths::name::Headers1Database, paths::name::Headers2Database }) {
         Database db(paths::findEntry(dummyFolder, QString::fromUtf16(file)));
-        db.exec("UPDATE headers SET company = ?, address = ?, telnos = ?, tinno = ?", header.name, header.address,
-            header.telephone, header.tin);
+        db.exec("UPDATE headers SET company = ?, address = ?, telnos = ?, tinno = ?", header.name,
+            header.address, header.telephone, header.tin);
     }
 }
 
@@ -158,7 +161,8 @@ SmsAddressee MemberSmsAddressee(const QString& transactionDatabase, const QStrin
             return {};
         SmsAddressee who;
         who.number = smsAddresseeNumber(q.text("telno"), q.text("streetno"));
-        who.name = smsAddresseeName(q.text("sex"), q.text("lastname"), q.text("firstname"), q.text("middlename"));
+        who.name
+            = smsAddresseeName(q.text("sex"), q.text("lastname"), q.text("firstname"), q.text("middlename"));
         return who;
     } catch (const DbError&) {
         return {};

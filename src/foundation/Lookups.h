@@ -19,7 +19,8 @@ QString memberStatCode(const QString& transactionDatabase, const QString& idNo);
 QString itemType(const QString& libraryDatabase, const QString& itemCode);
 // The surcharge fraction for an amount due: surpercent of the first bracket holding the amount, 0 when none
 // does. When the library is missing, the prompter (if any) warns and 0 is returned.
-double surchargePercent(const QString& libraryDatabase, double amount, Prompter* prompter, const QString& webAddress);
+double surchargePercent(
+    const QString& libraryDatabase, double amount, Prompter* prompter, const QString& webAddress);
 // True when the member has a T.R.A., a payment, a replacement or a rebate: such a member cannot be deleted.
 bool memberInUse(const QString& transactionDatabase, const QString& idNo);
 // The outlet code of a branch name: matched on the address first, then on the description.
@@ -39,7 +40,8 @@ bool ReadWriteSpy(const QString& deletionLog, const QString& branch, const QStri
     const QString& number, const QString& userName, const QDateTime& when);
 
 // The company header printed on forms.
-struct CompanyHeader {
+struct CompanyHeader
+{
     QString name;
     QString address;
     QString telephone;
@@ -49,7 +51,8 @@ struct CompanyHeader {
 void PutMyHeaders(const QString& dummyFolder, const CompanyHeader& header);
 
 // Where an SMS to a member goes and how it greets the member; both empty when the member is not found.
-struct SmsAddressee {
+struct SmsAddressee
+{
     QString number;
     QString name;
 };

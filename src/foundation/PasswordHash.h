@@ -11,7 +11,8 @@ qint32 legacyPasswordHash(const QString& password);
 // An Argon2id hash of the password in the standard encoded form ("$argon2id$...").
 QString hashPassword(const QString& password);
 
-struct PasswordCheck {
+struct PasswordCheck
+{
     bool accepted = false;
     bool needsRehash = false; // the stored value is a legacy hash: store hashPassword() after this login
 };

@@ -74,8 +74,7 @@ ProgramFolders programFolders(const QString& programDir, bool isInProgramFolder)
 
 ServerLayout::ServerLayout(QString serverFolder)
     : m_server(withTrailingSeparator(serverFolder))
-{
-}
+{ }
 
 QString ServerLayout::holvardFolder() const
 {

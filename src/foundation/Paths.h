@@ -54,8 +54,9 @@ QString findEntry(const QString& folder, const QString& name);
 
 // The installation root and the program folder (root/Systems). DRAVENLE_INSTALL_ROOT overrides the
 // location derived from the running program, so tests and scripts can run against a private tree.
-struct ProgramFolders {
-    QString installRoot;   // ends with a separator
+struct ProgramFolders
+{
+    QString installRoot; // ends with a separator
     QString programFolder; // ends with a separator
     QString dummyFolder() const;
     QString reportDatabase() const;

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 namespace drav {
@@ -16,7 +15,8 @@ public:
 
     // The program's own message window. buttons is 1, 2 or 3; returns 0 for the single button, 1..3 for
     // the button pressed, 3 for Escape.
-    struct Message {
+    struct Message
+    {
         QString text;
         int buttons = 1;
         int focused = 1;
@@ -34,7 +34,8 @@ public:
     // The standard message box with the company title line. Returns true for OK/Yes.
     virtual bool messageBox(Icon icon, const QString& text, bool yesNo = false, bool defaultNo = false) = 0;
     // The standard input box; nullopt when cancelled.
-    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+    virtual std::optional<QString> inputBox(
+        const QString& prompt, const QString& title, const QString& defaultText)
         = 0;
 };
 

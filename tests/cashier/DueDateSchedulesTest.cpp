@@ -1,8 +1,8 @@
 #include "cashier/DueDateSchedules.h"
+
 #include "foundation/Database.h"
 #include "foundation/Schema.h"
 #include "foundation/Settings.h"
-
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,8 @@ using namespace drav;
 
 namespace {
 
-struct Row {
+struct Row
+{
     QDate date1, date2, due;
     bool operator==(const Row&) const = default;
 };
@@ -66,7 +67,8 @@ TEST_F(Schedules, WeekLongWindowsShareOneDueDateAndRegenerationReplacesAll)
     ASSERT_EQ(sched2.size(), 2);
     EXPECT_EQ(sched2.at(0), (Row { QDate(2026, 1, 5), QDate(2026, 1, 11), QDate(2026, 1, 11).addDays(45) }));
     EXPECT_EQ(sched2.at(1), (Row { QDate(2026, 1, 12), QDate(2026, 1, 18), QDate(2026, 1, 18).addDays(45) }));
-    EXPECT_EQ(scheduledDueDate(library, QStringLiteral("1"), QDate(2026, 1, 9)), QDate(2026, 1, 11).addDays(45));
+    EXPECT_EQ(
+        scheduledDueDate(library, QStringLiteral("1"), QDate(2026, 1, 9)), QDate(2026, 1, 11).addDays(45));
     EXPECT_EQ(scheduledDueDate(library, QStringLiteral("1"), QDate(2026, 1, 4)), std::nullopt);
     EXPECT_EQ(scheduledDueDate(library, QStringLiteral("1"), QDate(2020, 1, 1)), std::nullopt);
 }
@@ -77,10 +79,12 @@ TEST_F(Schedules, StatusCodeChoosesTheTable)
     settings.repetition = 5;
     const QDate start(2026, 1, 1);
     generateDueDateSchedules(library, start, settings);
-    const struct {
+    const struct
+    {
         const char* status;
         int days;
-    } cases[] = { { "1", 45 }, { "2", 37 }, { "6", 60 }, { "7", 90 }, { "8", 180 }, { "3", 37 }, { "", 37 }, { "X", 37 } };
+    } cases[] = { { "1", 45 }, { "2", 37 }, { "6", 60 }, { "7", 90 }, { "8", 180 }, { "3", 37 }, { "", 37 },
+        { "X", 37 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         EXPECT_EQ(scheduledDueDate(library, QString::fromLatin1(c.status), start), start.addDays(c.days));
@@ -95,6 +99,8 @@ TEST_F(Schedules, MissingGeneratorSettingsAreStoredWithTheirDefaults)
     EXPECT_EQ(read.monthIntervals[0], 30);
     EXPECT_EQ(read.monthIntervals[2], 60);
     EXPECT_EQ(read.repetition, 2000);
-    EXPECT_EQ(settings.readText(QStringLiteral("MonthInterval3"), QStringLiteral("Value")), QStringLiteral("60"));
-    EXPECT_EQ(settings.readText(QStringLiteral("WeekInterval"), QStringLiteral("Value")), QStringLiteral("0"));
+    EXPECT_EQ(
+        settings.readText(QStringLiteral("MonthInterval3"), QStringLiteral("Value")), QStringLiteral("60"));
+    EXPECT_EQ(
+        settings.readText(QStringLiteral("WeekInterval"), QStringLiteral("Value")), QStringLiteral("0"));
 }

@@ -3,21 +3,20 @@
 #include "foundation/Lookups.h"
 #include "foundation/PasswordHash.h"
 #include "foundation/Settings.h"
-
 #include "support/TestEnvironment.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
-
 #include <gtest/gtest.h>
 
 using namespace drav;
 
 namespace {
 
-struct CtlRun {
+struct CtlRun
+{
     int exitCode = -1;
     QString out;
     QString err;
@@ -38,7 +37,8 @@ CtlRun dravctl(const QStringList& args, const QMap<QString, QString>& env = {}, 
     process.closeWriteChannel();
     process.waitForFinished(120000);
     return CtlRun { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()) };
+        QString::fromUtf8(process.readAllStandardOutput()),
+        QString::fromUtf8(process.readAllStandardError()) };
 }
 
 qint64 count(const QString& path, const char* sql)
@@ -54,15 +54,16 @@ TEST(Dravctl, InitBuildsAServerFolderThatChecksClean)
 {
     test::TestEnvironment env;
     const QString server = env.path(QStringLiteral("branch server/MORDRAVEN"));
-    const CtlRun init = dravctl({ QStringLiteral("init"), QStringLiteral("--server"), server, QStringLiteral("--branch"),
-                                 QStringLiteral("Main"), QStringLiteral("--year"), QStringLiteral("2026"),
-                                 QStringLiteral("--json") },
-        { { QStringLiteral("DRAVCTL_PASSWORD"), QStringLiteral("Sup3r-secret") } });
+    const CtlRun init
+        = dravctl({ QStringLiteral("init"), QStringLiteral("--server"), server, QStringLiteral("--branch"),
+                      QStringLiteral("Main"), QStringLiteral("--year"), QStringLiteral("2026"),
+                      QStringLiteral("--json") },
+            { { QStringLiteral("DRAVCTL_PASSWORD"), QStringLiteral("Sup3r-secret") } });
     ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
     const QJsonObject report = QJsonDocument::fromJson(init.out.toUtf8()).object();
     EXPECT_EQ(report.value(QStringLiteral("branch")).toString(), QStringLiteral("MAIN"));
     EXPECT_FALSE(report.contains(QStringLiteral("supervisorPassword"))); // it was given, so it is not shown
-    EXPECT_TRUE(report.contains(QStringLiteral("masterPassword")));      // none given: generated, shown once
+    EXPECT_TRUE(report.contains(QStringLiteral("masterPassword"))); // none given: generated, shown once
 
     const CtlRun check = dravctl({ QStringLiteral("check"), QStringLiteral("--server"), server });
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
@@ -80,7 +81,8 @@ TEST(Dravctl, InitBuildsAServerFolderThatChecksClean)
     EXPECT_FALSE(area.isEmpty());
     EXPECT_TRUE(readLockDate(holvard + QStringLiteral("KORBLIB.mdb"), area).disabled());
     for (const char* table : { "SCHED", "SCHED2", "SCHED3", "SCHED4", "SCHED5" })
-        EXPECT_EQ(count(holvard + QStringLiteral("KORBLIB.mdb"), (std::string("SELECT count(*) FROM ") + table).c_str()),
+        EXPECT_EQ(count(holvard + QStringLiteral("KORBLIB.mdb"),
+                      (std::string("SELECT count(*) FROM ") + table).c_str()),
             2000)
             << table;
     EXPECT_GT(count(holvard + QStringLiteral("KORBLIB.mdb"), "SELECT count(*) FROM ITEMPRICES"), 0);
@@ -90,15 +92,17 @@ TEST(Dravctl, InitBuildsAServerFolderThatChecksClean)
     EXPECT_EQ(settings.serverPath(), server + QLatin1Char('/'));
     EXPECT_EQ(settings.useOutlet(), QStringLiteral("MAIN"));
     EXPECT_EQ(settings.useYear(), QStringLiteral("2026"));
-    EXPECT_FALSE(QString::fromUtf8(test::readFile(settings.fileName())).contains(QLatin1String("Sup3r-secret")));
+    EXPECT_FALSE(
+        QString::fromUtf8(test::readFile(settings.fileName())).contains(QLatin1String("Sup3r-secret")));
 }
 
 TEST(Dravctl, DemoBranchHasMembersWithUplinesAndUsersOfEveryLevel)
 {
     test::TestEnvironment env;
     const QString server = env.path(QStringLiteral("demo"));
-    const CtlRun init = dravctl({ QStringLiteral("init"), QStringLiteral("--server"), server, QStringLiteral("--branch"),
-        QStringLiteral("MAIN"), QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--demo") });
+    const CtlRun init = dravctl({ QStringLiteral("init"), QStringLiteral("--server"), server,
+        QStringLiteral("--branch"), QStringLiteral("MAIN"), QStringLiteral("--year"), QStringLiteral("2026"),
+        QStringLiteral("--demo") });
     ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
     EXPECT_TRUE(init.out.contains(QLatin1String("SUPERVISOR password (shown once): ")));
     const QString korb = server + QStringLiteral("/DataServ/MAIN/2026/KORB.mdb");
@@ -116,14 +120,15 @@ TEST(Dravctl, InitRefusesAFolderThatHoldsData)
     test::TestEnvironment env;
     const QString server = env.path(QStringLiteral("used"));
     test::writeFile(server + QStringLiteral("/Holvard/keep.txt"), "precious");
-    const CtlRun init = dravctl({ QStringLiteral("init"), QStringLiteral("--server"), server, QStringLiteral("--branch"),
-        QStringLiteral("MAIN") });
+    const CtlRun init = dravctl({ QStringLiteral("init"), QStringLiteral("--server"), server,
+        QStringLiteral("--branch"), QStringLiteral("MAIN") });
     EXPECT_NE(init.exitCode, 0);
     EXPECT_TRUE(init.err.contains(QLatin1String("not empty")));
     EXPECT_EQ(test::readFile(server + QStringLiteral("/Holvard/keep.txt")), QByteArray("precious"));
     EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/Holvard/holvard.mdb")));
 
-    const CtlRun noBranch = dravctl({ QStringLiteral("init"), QStringLiteral("--server"), env.path(QStringLiteral("new")) });
+    const CtlRun noBranch
+        = dravctl({ QStringLiteral("init"), QStringLiteral("--server"), env.path(QStringLiteral("new")) });
     EXPECT_NE(noBranch.exitCode, 0);
     EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("new"))));
 }
@@ -132,9 +137,10 @@ TEST(Dravctl, CheckReportsDamageAndOldLayouts)
 {
     test::TestEnvironment env;
     const QString server = env.path(QStringLiteral("srv"));
-    ASSERT_EQ(dravctl({ QStringLiteral("init"), QStringLiteral("--server"), server, QStringLiteral("--branch"),
-                          QStringLiteral("MAIN"), QStringLiteral("--year"), QStringLiteral("2026") })
-                  .exitCode,
+    ASSERT_EQ(
+        dravctl({ QStringLiteral("init"), QStringLiteral("--server"), server, QStringLiteral("--branch"),
+                    QStringLiteral("MAIN"), QStringLiteral("--year"), QStringLiteral("2026") })
+            .exitCode,
         0);
     {
         Database korb(server + QStringLiteral("/DataServ/MAIN/2026/KORB.mdb"));
@@ -142,7 +148,8 @@ TEST(Dravctl, CheckReportsDamageAndOldLayouts)
         korb.exec("UPDATE VersionNo SET versionno = 'v4.9'");
     }
     test::writeFile(server + QStringLiteral("/DataServ/MAIN/2026/KORBSMS.mdb"), QByteArray(5000, 'x'));
-    const CtlRun check = dravctl({ QStringLiteral("check"), QStringLiteral("--server"), server, QStringLiteral("--json") });
+    const CtlRun check
+        = dravctl({ QStringLiteral("check"), QStringLiteral("--server"), server, QStringLiteral("--json") });
     EXPECT_EQ(check.exitCode, 1);
     const QJsonObject report = QJsonDocument::fromJson(check.out.toUtf8()).object();
     EXPECT_FALSE(report.value(QStringLiteral("ok")).toBool());
@@ -166,12 +173,12 @@ TEST(Dravctl, SettingsNeverShowOrTakeSecretsOnTheCommandLine)
     const CtlRun onCommandLine = dravctl({ QStringLiteral("settings"), QStringLiteral("set"),
         QStringLiteral("FTPServer1"), QStringLiteral("Password"), QStringLiteral("hunter2") });
     EXPECT_NE(onCommandLine.exitCode, 0);
-    const CtlRun fromStdin = dravctl({ QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("FTPServer1"),
-                                      QStringLiteral("Password") },
+    const CtlRun fromStdin = dravctl({ QStringLiteral("settings"), QStringLiteral("set"),
+                                         QStringLiteral("FTPServer1"), QStringLiteral("Password") },
         {}, QByteArray("hunter2\n"));
     EXPECT_EQ(fromStdin.exitCode, 0) << fromStdin.err.toStdString();
-    const CtlRun get = dravctl({ QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("FTPServer1"),
-        QStringLiteral("Password"), QStringLiteral("--json") });
+    const CtlRun get = dravctl({ QStringLiteral("settings"), QStringLiteral("get"),
+        QStringLiteral("FTPServer1"), QStringLiteral("Password"), QStringLiteral("--json") });
     EXPECT_FALSE(get.out.contains(QLatin1String("hunter2")));
     EXPECT_TRUE(QJsonDocument::fromJson(get.out.toUtf8()).object().value(QStringLiteral("set")).toBool());
     Settings settings;

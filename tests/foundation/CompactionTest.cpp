@@ -1,11 +1,10 @@
 #include "foundation/Compaction.h"
-#include "foundation/Database.h"
 
+#include "foundation/Database.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 using namespace drav;

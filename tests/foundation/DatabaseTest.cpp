@@ -11,7 +11,8 @@ namespace {
 Database makeDb(const QString& path)
 {
     Database db(path, Database::Mode::Create);
-    db.execute(QStringLiteral("CREATE TABLE t (code TEXT COLLATE NOCASE, name TEXT COLLATE NOCASE, amount REAL)"));
+    db.execute(
+        QStringLiteral("CREATE TABLE t (code TEXT COLLATE NOCASE, name TEXT COLLATE NOCASE, amount REAL)"));
     return db;
 }
 
@@ -34,7 +35,8 @@ TEST(Database, MissingAndForeignFilesAreReportedByKind)
     }
     // An unfinished upload or any other file that is not a database.
     const QString text = env.path(QStringLiteral("half copied.mdb"));
-    test::writeFile(text, QByteArray("this is not a database, just some text that is long enough ").repeated(20));
+    test::writeFile(
+        text, QByteArray("this is not a database, just some text that is long enough ").repeated(20));
     try {
         Database db(text);
         FAIL() << "opened a text file as a database";
@@ -90,8 +92,7 @@ TEST(Database, TransactionRollsBackUnlessCommitted)
         db.exec("INSERT INTO t (code) VALUES ('1')");
         db.exec("INSERT INTO missing_table (code) VALUES ('2')");
         tx.commit();
-    } catch (const DbError&) {
-    }
+    } catch (const DbError&) { }
     EXPECT_EQ(count(db, "SELECT count(*) FROM t"), 0);
     {
         Transaction tx(db);

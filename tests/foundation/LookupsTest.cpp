@@ -1,20 +1,20 @@
-#include "foundation/Database.h"
 #include "foundation/Lookups.h"
-#include "foundation/Schema.h"
 
+#include "foundation/Database.h"
+#include "foundation/Schema.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
-
 #include <gtest/gtest.h>
 
 using namespace drav;
 
 namespace {
 
-struct Files {
+struct Files
+{
     QString korb, library, users;
 };
 
@@ -38,13 +38,15 @@ TEST(Lookups, StatusAndItemTypeOrEmpty)
         Database korb(f.korb);
         korb.exec("INSERT INTO MEMBERS (IDNo, lastname, statcode) VALUES ('000007', 'CRUZ', '6')");
         Database lib(f.library);
-        lib.exec("INSERT INTO ITEMS (itemcode, itemname, itemtype) VALUES ('10000011', 'LIPSTICK', 'REGULAR')");
+        lib.exec(
+            "INSERT INTO ITEMS (itemcode, itemname, itemtype) VALUES ('10000011', 'LIPSTICK', 'REGULAR')");
     }
     EXPECT_EQ(memberStatCode(f.korb, QStringLiteral("000007")), QStringLiteral("6"));
     EXPECT_EQ(memberStatCode(f.korb, QStringLiteral("000008")), QString());
     EXPECT_EQ(itemType(f.library, QStringLiteral("10000011")), QStringLiteral("REGULAR"));
     EXPECT_EQ(itemType(f.library, QStringLiteral("99999999")), QString());
-    EXPECT_EQ(itemType(env.path(QStringLiteral("nowhere/KORBLIB.mdb")), QStringLiteral("10000011")), QString());
+    EXPECT_EQ(
+        itemType(env.path(QStringLiteral("nowhere/KORBLIB.mdb")), QStringLiteral("10000011")), QString());
 }
 
 TEST(Lookups, SurchargeTakesTheFirstBracketHoldingTheAmount)
@@ -57,13 +59,16 @@ TEST(Lookups, SurchargeTakesTheFirstBracketHoldingTheAmount)
         lib.exec("INSERT INTO SURCHARGE (minn, maxx, surpercent) VALUES (1000, 4999.99, 0.03)");
     }
     test::ScriptedPrompter prompter;
-    const struct {
+    const struct
+    {
         double amount;
         double expected;
-    } cases[] = { { 0.01, 0.02 }, { 999.99, 0.02 }, { 1000.0, 0.03 }, { 4999.99, 0.03 }, { 5000.0, 0.0 }, { 0.0, 0.0 } };
+    } cases[] = { { 0.01, 0.02 }, { 999.99, 0.02 }, { 1000.0, 0.03 }, { 4999.99, 0.03 }, { 5000.0, 0.0 },
+        { 0.0, 0.0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
-        EXPECT_DOUBLE_EQ(surchargePercent(f.library, c.amount, &prompter, QStringLiteral("www.example.com")), c.expected);
+        EXPECT_DOUBLE_EQ(
+            surchargePercent(f.library, c.amount, &prompter, QStringLiteral("www.example.com")), c.expected);
     }
     EXPECT_TRUE(prompter.shown.isEmpty());
 
@@ -97,8 +102,10 @@ TEST(Lookups, BranchAreaCodeMatchesAddressBeforeDescription)
     const Files f = makeFiles(env);
     {
         Database users(f.users);
-        users.exec("INSERT INTO outlets (codes, descriptions, branchadd) VALUES ('100001', 'Parañaque', 'OTHER')");
-        users.exec("INSERT INTO outlets (codes, descriptions, branchadd) VALUES ('100002', 'SOMEWHERE', 'parañaque')");
+        users.exec(
+            "INSERT INTO outlets (codes, descriptions, branchadd) VALUES ('100001', 'Parañaque', 'OTHER')");
+        users.exec("INSERT INTO outlets (codes, descriptions, branchadd) VALUES ('100002', 'SOMEWHERE', "
+                   "'parañaque')");
         users.exec("INSERT INTO outlets (codes, descriptions, branchadd) VALUES ('100003', 'CEBU', 'X')");
     }
     EXPECT_EQ(branchAreaCode(f.users, QStringLiteral("PARAÑAQUE")), QStringLiteral("100002"));
@@ -114,7 +121,8 @@ TEST(Lookups, OutletListIsRebuiltFromTheAreas)
         Database users(f.users);
         users.exec("INSERT INTO outlets (codes, descriptions) VALUES ('OLD', 'STALE')");
         Database lib(f.library);
-        lib.exec("INSERT INTO AREA (codes, description, description2) VALUES ('130001', 'QUEZON CITY', 'METRO MANILA')");
+        lib.exec("INSERT INTO AREA (codes, description, description2) VALUES ('130001', 'QUEZON CITY', "
+                 "'METRO MANILA')");
     }
     EXPECT_FALSE(refreshOutletList(f.users, env.path(QStringLiteral("gone/KORBLIB.mdb"))));
     ASSERT_TRUE(refreshOutletList(f.users, f.library));
@@ -142,8 +150,8 @@ TEST(Lookups, DeletionLogAppendsOneLinePerDeletion)
     EXPECT_EQ(QString::fromUtf8(test::readFile(log)),
         QStringLiteral("MAIN 2026 TRA# 000123 DELETED by ANNA on 12/12/26 09:05 PM.\n"
                        "MAIN 2026 ID# 000045 DELETED by ANNA on 01/02/26 09:30 AM.\n"));
-    EXPECT_TRUE(deletionLogLine(QStringLiteral("B"), QStringLiteral("2026"), DeletedRecord::Rep, QStringLiteral("1"),
-        QStringLiteral("U"), evening)
+    EXPECT_TRUE(deletionLogLine(QStringLiteral("B"), QStringLiteral("2026"), DeletedRecord::Rep,
+        QStringLiteral("1"), QStringLiteral("U"), evening)
                     .contains(QLatin1String(" REP# 1 ")));
 }
 
@@ -153,9 +161,11 @@ TEST(Lookups, CompanyHeaderGoesIntoBothHeaderFiles)
     const QString dummy = env.path(QStringLiteral("Systems/dummy"));
     QDir().mkpath(dummy);
     for (const char* file : { "temp1.mdb", "temp2.mdb" })
-        schema::createDatabaseFile(dummy + QLatin1Char('/') + QString::fromLatin1(file), schema::DbKind::Headers);
-    PutMyHeaders(dummy, CompanyHeader { QStringLiteral("MORVANE CORP."), QStringLiteral("1 RIZAL ST., O'HARA BLDG."),
-                            QStringLiteral("(02) 555-0100"), QStringLiteral("123-456-789") });
+        schema::createDatabaseFile(
+            dummy + QLatin1Char('/') + QString::fromLatin1(file), schema::DbKind::Headers);
+    PutMyHeaders(dummy,
+        CompanyHeader { QStringLiteral("MORVANE CORP."), QStringLiteral("1 RIZAL ST., O'HARA BLDG."),
+            QStringLiteral("(02) 555-0100"), QStringLiteral("123-456-789") });
     for (const char* file : { "temp1.mdb", "temp2.mdb" }) {
         Database db(dummy + QLatin1Char('/') + QString::fromLatin1(file), Database::Mode::ReadOnly);
         Query q(db, "SELECT company, address, telnos, tinno FROM headers");

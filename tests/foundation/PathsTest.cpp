@@ -1,13 +1,12 @@
-#include "foundation/DatabasePaths.h"
-#include "foundation/Database.h"
 #include "foundation/Paths.h"
+
+#include "foundation/Database.h"
+#include "foundation/DatabasePaths.h"
 #include "foundation/Schema.h"
 #include "foundation/Settings.h"
-
 #include "support/TestEnvironment.h"
 
 #include <QDir>
-
 #include <gtest/gtest.h>
 
 using namespace drav;
@@ -22,8 +21,8 @@ QString makeServer(const test::TestEnvironment& env, bool withUsers, bool withKo
         schema::createDatabaseFile(server + QStringLiteral("Holvard/holvard.mdb"), schema::DbKind::Users);
     if (withKorb) {
         QDir().mkpath(server + QStringLiteral("DataServ/MAIN/2026"));
-        schema::createDatabaseFile(server + QStringLiteral("DataServ/MAIN/2026/KORB.mdb"), schema::DbKind::Transaction,
-            QStringLiteral("v5.1"));
+        schema::createDatabaseFile(server + QStringLiteral("DataServ/MAIN/2026/KORB.mdb"),
+            schema::DbKind::Transaction, QStringLiteral("v5.1"));
     }
     return server;
 }

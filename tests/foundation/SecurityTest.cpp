@@ -2,7 +2,6 @@
 #include "foundation/LockDate.h"
 #include "foundation/PasswordHash.h"
 #include "foundation/Schema.h"
-
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +10,8 @@ using namespace drav;
 
 TEST(LegacyPasswordHash, FollowsTheOldFormulaOverWindows1252Codes)
 {
-    const struct {
+    const struct
+    {
         QString password;
         qint32 expected;
     } cases[] = {
@@ -23,12 +23,13 @@ TEST(LegacyPasswordHash, FollowsTheOldFormulaOverWindows1252Codes)
         { QStringLiteral("€"), 128 },
         { QStringLiteral("\u4e2d"), 63 },
         // Long enough to wrap around the modulus several times.
-        { QStringLiteral("tivrelon"), [] {
-             qint64 h = 0;
-             for (char c : std::string("tivrelon"))
-                 h = (c + h * 127) % 16908799;
-             return qint32(h);
-         }() },
+        { QStringLiteral("tivrelon"),
+            [] {
+                qint64 h = 0;
+                for (char c : std::string("tivrelon"))
+                    h = (c + h * 127) % 16908799;
+                return qint32(h);
+            }() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.password.toStdString());
