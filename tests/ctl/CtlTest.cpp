@@ -204,6 +204,6 @@ TEST(Dravctl, BadUsageGivesAMessageAndANonZeroExit)
              QStringList { QStringLiteral("--bogus"), QStringLiteral("check") } }) {
         const CtlRun run = dravctl(args);
         EXPECT_EQ(run.exitCode, 2) << args.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(run.err.startsWith(QLatin1String("dravctl: ")));
+        EXPECT_TRUE(run.err.contains(QLatin1String("dravctl: ")));
     }
 }

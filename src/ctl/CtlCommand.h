@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace drav {
+class Clock;
+} // namespace drav
+
+namespace drav::ctl {
+
+// The parsed command line. Options may repeat (--formula a=1 --formula b=2); value() gives the last one.
+struct Arguments {
+    QMap<QString, QStringList> values;
+    QSet<QString> flags;
+    QStringList positional; // the command word first, then its own words
+
+    bool json() const { return flags.contains(QStringLiteral("--json")); }
+    bool flag(const char* name) const { return flags.contains(QString::fromLatin1(name)); }
+    bool has(const char* name) const { return values.contains(QString::fromLatin1(name)); }
+    QString value(const char* name) const;
+    QStringList all(const char* name) const { return values.value(QString::fromLatin1(name)); }
+};
+
+// A mistake in the command line: printed with a hint, exit code 2.
+class UsageError : public std::runtime_error
+{
+public:
+    explicit UsageError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// An action the system refused (a right, a rule, a validation): the system's message on stderr, exit code 1.
+class Refusal : public std::runtime_error
+{
+public:
+    explicit Refusal(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};
+
+// One command word of dravctl and the options it takes besides the global ones.
+struct Command {
+    QString name;
+    QString usage; // one or more lines for `dravctl help`
+    QStringList valueOptions;
+    QStringList flagOptions;
+    std::function<int(const Arguments&)> run;
+};
+
+// Output helpers: plain text for people, JSON with --json, errors on stderr.
+void out(const QString& text);
+void err(const QString& text);
+void outJson(const QJsonObject& object);
+
+// The clock of this run: --today fixes the date.
+std::unique_ptr<Clock> makeClock(const Arguments& args);
+
+// Each subsystem adds its commands here (one function per file, listed in CtlApp.cpp).
+void addFoundationCommands(QList<Command>& commands);
+void addReportCommands(QList<Command>& commands);
+void addMemberCommands(QList<Command>& commands);
+void addDocumentCommands(QList<Command>& commands);
+
+} // namespace drav::ctl
