@@ -11,7 +11,10 @@ packages=(
   libsodium-dev         # Argon2id password hashes
   libgtest-dev libgmock-dev
   libbenchmark-dev
+  libcurl4-openssl-dev  # FTP transfers of the agents, HTTP POST of the SMS client
   poppler-utils         # pdftotext, for checking rendered PDFs in tests
+  python3 python3-pyftpdlib  # the real FTP server the agent tests run on 127.0.0.1
+  # Add new packages above this line, one per line, with what uses them.
 )
 
 missing=()
