@@ -1,3 +1,6 @@
+#include "ctl/CtlCommand.h"
+#include "ctl/CtlSession.h"
+#include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/LockDate.h"
 #include "foundation/Lookups.h"
@@ -205,5 +208,50 @@ TEST(Dravctl, BadUsageGivesAMessageAndANonZeroExit)
         const CtlRun run = dravctl(args);
         EXPECT_EQ(run.exitCode, 2) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String("dravctl: ")));
+    }
+}
+
+TEST(CtlSession, LogsInAsTheMainProgramDoes)
+{
+    test::TestEnvironment env;
+    const QString server = env.path(QStringLiteral("srv"));
+    ASSERT_EQ(dravctl({ QStringLiteral("init"), QStringLiteral("--server"), server, QStringLiteral("--branch"),
+                          QStringLiteral("MAIN"), QStringLiteral("--year"), QStringLiteral("2026") },
+                  { { QStringLiteral("DRAVCTL_PASSWORD"), QStringLiteral("pw-1") } })
+                  .exitCode,
+        0);
+    Settings settings;
+    const FixedClock clock(QDateTime(QDate(2026, 6, 1), QTime(9, 0)));
+    auto argsFor = [&](const QString& user) {
+        ctl::Arguments args;
+        args.values[QStringLiteral("--server")] << server;
+        if (!user.isEmpty())
+            args.values[QStringLiteral("--user")] << user;
+        return args;
+    };
+
+    qputenv("DRAVCTL_PASSWORD", "pw-1");
+    const Session session = ctl::openSession(argsFor(QStringLiteral("supervisor")), clock, settings, true);
+    EXPECT_TRUE(session.loggedIn);
+    EXPECT_EQ(session.level, 5);
+    EXPECT_EQ(session.activeBranch, QStringLiteral("MAIN"));
+    EXPECT_EQ(session.activeYear, QStringLiteral("2026"));
+    EXPECT_FALSE(session.areaCode.isEmpty());
+
+    qputenv("DRAVCTL_PASSWORD", "PW-1");
+    EXPECT_THROW(ctl::openSession(argsFor(QStringLiteral("supervisor")), clock, settings, true), ctl::Refusal);
+    qunsetenv("DRAVCTL_PASSWORD");
+    EXPECT_THROW(ctl::openSession(argsFor(QString()), clock, settings, true), ctl::UsageError);
+
+    // An older database is refused to a branch user, whatever the command.
+    {
+        Database korb(server + QStringLiteral("/DataServ/MAIN/2026/KORB.mdb"));
+        korb.exec("DELETE FROM VersionNo");
+    }
+    try {
+        ctl::openSession(argsFor(QString()), clock, settings, false);
+        FAIL() << "an old database was opened";
+    } catch (const ctl::Refusal& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("Database Version: v4.8.8 or lower")));
     }
 }
