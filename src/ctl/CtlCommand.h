@@ -66,6 +66,10 @@ void outJson(const QJsonObject& object);
 // The clock of this run: --today fixes the date.
 std::unique_ptr<Clock> makeClock(const Arguments& args);
 
+// `dravctl doc print dr|str|rep NUMBER --pdf OUT`: lives with the report commands, reached through the "doc"
+// command of the documents. Options it reads: --pdf.
+int commandDocPrint(const Arguments& args);
+
 // Each subsystem adds its commands here (one function per file, listed in CtlApp.cpp).
 void addFoundationCommands(QList<Command>& commands);
 void addReportCommands(QList<Command>& commands);

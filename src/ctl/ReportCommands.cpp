@@ -2,6 +2,11 @@
 
 namespace drav::ctl {
 
+int commandDocPrint(const Arguments&)
+{
+    throw Refusal(QStringLiteral("Printing is not available in this build."));
+}
+
 void addReportCommands(QList<Command>&)
 {
 }
