@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Settings.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -37,6 +39,21 @@ public:
     virtual std::optional<QString> inputBox(
         const QString& prompt, const QString& title, const QString& defaultText)
         = 0;
+
+    // The colour chooser, started with a 0x00BBGGRR colour; nullopt when cancelled. A prompter without
+    // one (dravctl, most test prompters) cancels, which leaves the screen as it was.
+    virtual std::optional<int> chooseColor(int current)
+    {
+        Q_UNUSED(current);
+        return std::nullopt;
+    }
+    // The font chooser (screen fonts, sizes 8 to 28), started with the control's font; nullopt when
+    // cancelled.
+    virtual std::optional<FontSetting> chooseFont(const FontSetting& current)
+    {
+        Q_UNUSED(current);
+        return std::nullopt;
+    }
 };
 
 } // namespace drav

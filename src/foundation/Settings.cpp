@@ -211,6 +211,10 @@ QList<SettingKey> buildKnownSettings()
         add(section, u"User"_s, T::Text, defaultFtpUser(server), which + u" user name"_s);
         add(section, u"Password"_s, T::Text, {}, which + u" password"_s, true);
     }
+    add(u"FTPTransfer"_s, u"ConnectTimeoutSeconds"_s, T::Number, u"20"_s,
+        u"seconds the transfer agents wait to reach an FTP server"_s);
+    add(u"FTPTransfer"_s, u"StallTimeoutSeconds"_s, T::Number, u"60"_s,
+        u"seconds an FTP reply or transfer may stall before the agents give up"_s);
     add(u"SMSGateway"_s, u"URL"_s, T::Text, {}, u"full endpoint of the SMS gateway"_s);
     add(u"SMSGateway"_s, u"AccountCode"_s, T::Text, {}, u"the company's SMS gateway account code"_s, true);
     add(u"SMSGateway"_s, u"TimeoutSeconds"_s, T::Number, u"30"_s, u"time-out of one gateway request"_s);

@@ -3,6 +3,7 @@
 #include "foundation/DatabasePaths.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace drav {
 
@@ -19,8 +20,19 @@ struct Session {
     QString activeBranch;
     QString activeYear;
     QString areaCode; // the active branch's outlet code
-    QString versionText;
+    QString versionText; // the program's version text, with " (Mismatch)" after an accepted mismatch
+    bool hasVersionRecord = false; // the transaction database has a VersionNo row
     DatabasePaths paths;
+    QString encoderName; // display name of the member the name code stands for
+    QString encoderStatus;
+    // Up to three delivery alert numbers for the document screens; the first falls back to the deployment's
+    // number when the library has none.
+    QStringList alertNumbers;
+
+    // Flags read from the System Options: dues checking on cash purchases (option 4, read at start-up and
+    // when the option changes) and the window animation (option 14, read at login and when it changes).
+    bool duesCheckOnCash = false;
+    bool animateWindows = true;
 
     bool supervisor() const { return level >= 4; }
     // The length limit of a chat message: 250 online, otherwise 248 less the length of the user outlet.

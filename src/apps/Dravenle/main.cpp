@@ -1,19 +1,47 @@
-#include "foundation/Version.h"
+// Dravenle, the main program: the branch back-office. The command line is empty on a branch PC and
+// "ONLINE" at the company's central site.
+#include "foundation/Clock.h"
+#include "foundation/Paths.h"
+#include "foundation/Settings.h"
+#include "foundation/ui/DialogPrompter.h"
+#include "foundation/ui/FocusHighlight.h"
+#include "session/MainShell.h"
+#include "session/SingleInstance.h"
+#include "session/SoundzSpeaker.h"
+#include "session/StartupSequence.h"
+#include "session/Voice.h"
+#include "session/ui/MainForm.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QString>
+#include <QStringList>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QString versionText = QStringLiteral("v%1.%2").arg(drav::version::major).arg(drav::version::minor);
-    if (drav::version::revision != 0)
-        versionText += QStringLiteral(".%1").arg(drav::version::revision);
+    QApplication::setApplicationName(QStringLiteral("Dravenle"));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Morvane Direct Selling System ") + versionText);
-    window.resize(1024, 700);
-    window.show();
+    // 1. One copy per PC and user: a second one ends at once, without a word.
+    drav::SingleInstance instance(QStringLiteral("Dravenle"));
+    if (!instance.acquire())
+        return 0;
+
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    const QString commandLine = app.arguments().mid(1).join(QLatin1Char(' '));
+
+    drav::Settings settings;
+    drav::SystemClock clock;
+    const drav::paths::ProgramFolders folders
+        = drav::paths::programFolders(QCoreApplication::applicationDirPath(), true);
+    drav::StartupState startup = drav::runStartup(settings, folders, commandLine, drav::systemRoller());
+
+    drav::SoundzSpeaker speaker(folders.programFolder);
+    drav::Voice voice(speaker, startup.voiceOn);
+    drav::ui::DialogPrompter prompter(settings);
+    drav::ui::FocusHighlight::install();
+
+    drav::MainShell shell(settings, prompter, clock, voice, std::move(startup), drav::systemRoller());
+    drav::ui::MainForm form(shell, settings, prompter, clock, voice);
+    prompter.setParentWidget(&form);
+    form.showMaximized();
     return app.exec();
 }

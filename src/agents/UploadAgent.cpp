@@ -1,0 +1,245 @@
+#include "agents/UploadAgent.h"
+
+#include "agents/CurlFtpClient.h"
+#include "agents/Firewall.h"
+#include "agents/FtpClient.h"
+#include "agents/HandOverFiles.h"
+#include "agents/UploadCopy.h"
+#include "foundation/Clock.h"
+#include "foundation/Paths.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace drav::agents {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct DatabaseFile
+{
+    const char16_t* localName;
+    const char16_t* remoteName;
+};
+
+constexpr DatabaseFile YearDatabases[] = {
+    { paths::name::TransactionDatabase, u"KORB.MDB" },
+    { paths::name::SmsDatabase, u"KORBSMS.MDB" },
+    { paths::name::CompanionDatabase, u"KORBTMP.MDB" },
+};
+
+QString str(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
+
+QString yearText(int year)
+{
+    return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+UploadAgent::UploadAgent(AgentEnvironment environment, QString workParent)
+    : m_env(std::move(environment))
+    , m_workParent(std::move(workParent))
+    , m_log(m_env.installRoot, *m_env.clock)
+{ }
+
+bool UploadAgent::stopRequested() const
+{
+    return m_env.stop && m_env.stop->load();
+}
+
+RunOutcome UploadAgent::run(const QString& branch)
+{
+    m_failures.clear();
+    const HandOverFiles handOver(m_env.installRoot);
+
+    const ServerPathInfo serverPath = handOver.GetServPathInfo();
+    if (!serverPath.valid) {
+        m_log.WriteToLog({ u"Download failed on "_s + m_log.stamp() + u"."_s,
+            serverPath.value.isEmpty() ? u"Server Path value is empty/blank."_s
+                                       : u"Server Path = "_s + serverPath.value + u" is invalid."_s });
+        return RunOutcome::InvalidServerPath;
+    }
+    // The branch names a folder of DataServ and of the company's server: it must stay one folder name.
+    if (!CurlFtpClient::isPlainName(branch)) {
+        m_log.WriteToLog({ u"Download failed on "_s + m_log.stamp() + u"."_s,
+            u"Branch name = "_s + branch + u" is invalid."_s });
+        return RunOutcome::InvalidArgument;
+    }
+    const QString serverNumber = handOver.GetFTPPathInfo();
+
+    // A new year's folder is made ready on the data server. Only for a branch that exists: a mistyped
+    // branch on the command line must not make a new branch folder appear in every branch list.
+    const paths::ServerLayout layout(serverPath.serverFolder);
+    const QString yearFolder = layout.yearFolder(branch, yearText(m_env.clock->today().year()));
+    if (QFileInfo(layout.branchFolder(branch)).isDir()
+        && !QFileInfo::exists(paths::findEntry(yearFolder, str(paths::name::TransactionDatabase))))
+        QDir().mkpath(yearFolder);
+
+    if (!m_env.firewall->allowProgram(m_env.programFile, m_env.programName)) {
+        m_log.WriteToLog({ u"Firewall exemption failed on "_s + m_log.stamp() + u"."_s });
+        return RunOutcome::FirewallFailed;
+    }
+
+    GetServerUpdate(serverPath.serverFolder, branch, serverNumber);
+
+    if (stopRequested())
+        m_failures.append(u"The run was stopped before it finished."_s);
+    if (!m_failures.isEmpty()) {
+        m_log.WriteToLog(QStringList { u"Download failed on "_s + m_log.stamp() + u"."_s } + m_failures);
+        return stopRequested() ? RunOutcome::Stopped : RunOutcome::DoneWithFailures;
+    }
+    return RunOutcome::Done;
+}
+
+void UploadAgent::GetServerUpdate(
+    const QString& serverFolder, const QString& branch, const QString& serverNumber)
+{
+    const FtpAccount account = chooseFtpAccount(*m_env.settings, serverNumber);
+    const int year = m_env.clock->today().year();
+    UploadDatabase(serverFolder, branch, yearText(year), account);
+    if (!stopRequested())
+        UploadDatabase(serverFolder, branch, yearText(year - 1), account);
+    if (!stopRequested())
+        UploadPictures(serverFolder, branch, account);
+    if (!stopRequested())
+        m_log.WriteToUpdate(u"Server files latest upload: "_s + m_log.stamp());
+}
+
+bool UploadAgent::UploadDatabase(
+    const QString& serverFolder, const QString& branch, const QString& year, const FtpAccount& account)
+{
+    const std::unique_ptr<FtpClient> client = m_env.makeClient();
+    if (!openRemoteFolder(*client, account, { str(remote::UploadRoot), branch, year })) {
+        m_failures.append(u"The "_s + year + u" databases were not sent: "_s + client->lastError());
+        client->close();
+        return false;
+    }
+
+    const paths::ServerLayout layout(serverFolder);
+    const QString yearFolder = layout.yearFolder(branch, year);
+    // A private folder of this run: nothing else ever reads or replaces these copies, and they go away
+    // with the folder whatever happens below.
+    QDir().mkpath(m_workParent);
+    QTemporaryDir work(paths::join(m_workParent, m_env.programName + u"-XXXXXX"_s));
+    if (!work.isValid()) {
+        m_failures.append(u"The "_s + year + u" databases were not sent: no temporary folder in "_s
+            + m_workParent + u"."_s);
+        client->close();
+        return false;
+    }
+
+    QStringList copies;
+    for (const DatabaseFile& file : YearDatabases) {
+        const QString source = paths::findEntry(yearFolder, str(file.localName));
+        const QString copy = paths::join(work.path(), str(file.remoteName));
+        if (!QFileInfo(source).isFile()) {
+            copies.append(QString());
+            continue;
+        }
+        QElapsedTimer tt; tt.start();
+        const UploadCopyResult copied = makeUploadCopy(source, copy);
+        fprintf(stderr, "copy %s %lld ms compacted=%d\n", qPrintable(copy), (long long)tt.elapsed(), copied.compacted);
+        if (!copied.ok) {
+            m_failures.append(str(file.remoteName) + u" of "_s + year + u" was not sent: "_s + copied.error);
+            copies.append(QString());
+            continue;
+        }
+        copies.append(copy);
+    }
+
+    bool allSent = true;
+    for (qsizetype i = 0; i < copies.size(); ++i) {
+        if (copies[i].isEmpty())
+            continue;
+        const QString remoteName = str(YearDatabases[i].remoteName);
+        QElapsedTimer tu; tu.start();
+        bool up = !stopRequested() && client->upload(copies[i], remoteName);
+        fprintf(stderr, "upload %s %lld ms\n", qPrintable(remoteName), (long long)tu.elapsed());
+        if (!up) {
+            allSent = false;
+            m_failures.append(remoteName + u" of "_s + year + u" was not sent: "_s
+                + (stopRequested() ? u"the run was stopped"_s : client->lastError()));
+        }
+        QFile::remove(copies[i]);
+    }
+    client->close();
+    return allSent;
+}
+
+QStringList UploadAgent::picturesToSend(const QString& picturesFolder, const std::optional<QDateTime>& limit)
+{
+    QStringList result;
+    if (picturesFolder.isEmpty() || !QFileInfo(picturesFolder).isDir())
+        return result;
+    const QDir dir(picturesFolder);
+    const QFileInfoList entries
+        = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (!entry.fileName().right(4).toUpper().endsWith(u".JPG"_s) || !entry.isFile() || entry.isSymLink())
+            continue;
+        if (limit && entry.lastModified().toSecsSinceEpoch() <= limit->toSecsSinceEpoch())
+            continue;
+        result.append(entry.fileName());
+    }
+    return result;
+}
+
+bool UploadAgent::UploadPictures(
+    const QString& serverFolder, const QString& branch, const FtpAccount& account)
+{
+    const paths::ServerLayout layout(serverFolder);
+    const QString picturesFolder = layout.picturesFolder(branch);
+    const QString marker = paths::findEntry(picturesFolder, str(PictureMarkerFile));
+    std::optional<QDateTime> limit;
+    if (QFileInfo(marker).isFile())
+        limit = QFileInfo(marker).lastModified();
+
+    const std::unique_ptr<FtpClient> client = m_env.makeClient();
+    const bool opened
+        = openRemoteFolder(*client, account, { str(remote::UploadRoot), branch, str(remote::Pictures) });
+    // The file system's clock, not the run's: the limit is compared with file times. A picture saved while
+    // this run is sending is later than this moment and goes with the next run.
+    const QDateTime listedAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    const QStringList due = picturesToSend(picturesFolder, limit);
+
+    int unsent = 0;
+    QString firstError;
+    if (!opened) {
+        unsent = static_cast<int>(due.size());
+        firstError = client->lastError();
+    } else {
+        for (const QString& name : due) {
+            if (stopRequested() || !client->upload(paths::join(picturesFolder, name), name)) {
+                if (firstError.isEmpty())
+                    firstError = stopRequested() ? u"the run was stopped"_s : client->lastError();
+                ++unsent;
+            }
+        }
+    }
+    client->close();
+
+    const QString line = u"Picture files latest upload: "_s + m_log.stamp();
+    if (unsent > 0) {
+        m_failures.append(QString::number(unsent) + (unsent == 1 ? u" picture was"_s : u" pictures were"_s)
+            + u" not sent: "_s + firstError);
+    } else if (QFileInfo(picturesFolder).isDir()) {
+        // Every picture changed up to the listing is at the company: that moment becomes the new limit.
+        QFile markerFile(marker);
+        if (!AgentLog::writeLines(marker, { line }, false) || !markerFile.open(QIODevice::ReadWrite)
+            || !markerFile.setFileTime(listedAt, QFileDevice::FileModificationTime))
+            m_failures.append(u"The picture marker "_s + marker + u" could not be written."_s);
+    }
+    m_log.WriteToUpdate(line);
+    return unsent == 0;
+}
+
+} // namespace drav::agents

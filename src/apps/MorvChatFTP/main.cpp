@@ -1,0 +1,10 @@
+#include "agents/AgentProgram.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("MorvChatFTP"));
+    return drav::agents::runMorvChatFTP();
+}

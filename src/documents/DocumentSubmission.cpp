@@ -1,0 +1,160 @@
+#include "documents/DocumentSubmission.h"
+
+#include "documents/AccountComputation.h"
+#include "documents/DocumentHeader.h"
+#include "documents/DocumentMarks.h"
+#include "documents/DocumentPrinter.h"
+#include "documents/DocumentRules.h"
+#include "documents/DocumentStore.h"
+#include "foundation/Database.h"
+#include "foundation/Lookups.h"
+#include "foundation/Prompter.h"
+#include "foundation/Settings.h"
+#include "session/Session.h"
+
+#include <QFileInfo>
+
+namespace drav {
+
+namespace {
+
+constexpr int DuesCheckOnCashOption = 4;
+
+} // namespace
+
+DocumentSubmission::DocumentSubmission(const Session& session, const Settings& settings, Prompter& prompter,
+    DocumentPrinter& printer, AccountComputation* accounts)
+    : m_session(session)
+    , m_settings(settings)
+    , m_prompter(prompter)
+    , m_printer(printer)
+    , m_accounts(accounts)
+{
+}
+
+QString DocumentSubmission::commandCaption(const QString& recdesc)
+{
+    return IsSubmitted(recdesc) ? QStringLiteral("PREVIEW = F8") : QStringLiteral("SUBMIT / PREVIEW = F8");
+}
+
+SubmissionOutcome DocumentSubmission::submit(RecordKind kind, const QString& number)
+{
+    SubmissionOutcome result;
+    if (!isDocumentKind(kind)) {
+        result.outcome = DocumentOutcome::refused(QStringLiteral("Choose a document kind first."));
+        return result;
+    }
+    const DocumentTables& t = documentTables(kind);
+    std::optional<DocumentHeader> header;
+    bool hasLines = false;
+    {
+        Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
+        header = loadDocumentHeader(db, kind, number);
+        hasLines = header && documentHasLines(db, kind, number);
+    }
+    if (!header) {
+        result.outcome = DocumentOutcome::refused(t.numberCaption() + number + QStringLiteral(" not found."));
+        return result;
+    }
+
+    // A T.R.A.'s statement is filled by the account computation, on every preview.
+    if (kind == RecordKind::Tra && !m_accounts) {
+        result.outcome = DocumentOutcome::refused(QStringLiteral(
+            "T.R.A.s cannot be submitted or previewed here: the member's account computation is not available."));
+        return result;
+    }
+    const bool wasSubmitted = header->submitted();
+    if (!wasSubmitted) {
+        if (m_session.online) {
+            result.outcome = DocumentOutcome::refused(
+                QStringLiteral("Online users cannot Submit Files.\nThey only have READ-ONLY access."));
+            return result;
+        }
+        if (header->reservedNumber()) {
+            result.outcome = DocumentOutcome::refused(QStringLiteral("Only Online users can SUBMIT/PREVIEW this record."));
+            return result;
+        }
+        // Submitting changes the document, so it takes the right of changing the kind.
+        if (auto refusal = DocumentRules(m_session, m_settings).rightRefusal(kind)) {
+            result.outcome = DocumentOutcome::refused(*refusal);
+            return result;
+        }
+        if (!hasLines) {
+            result.outcome = DocumentOutcome::refused(
+                t.numberCaption() + number + QStringLiteral(" has no items to submit yet."));
+            return result;
+        }
+        const QString question = QStringLiteral("Notice... Please read carefully:\n\nOnly Supervisors can EDIT this ")
+            + t.labelText()
+            + QStringLiteral(" document once\nit has been successfully submitted to the Main Server.\n\n"
+                             "Do you really want to Submit and Preview Report?");
+        if (!m_prompter.messageBox(Prompter::Icon::Question, question, true)) {
+            result.outcome = DocumentOutcome::cancelled();
+            return result;
+        }
+    }
+
+    if (kind == RecordKind::Tra)
+        return submitTra(number, wasSubmitted);
+
+    if (!wasSubmitted) {
+        Database db(m_session.paths.transactionDatabase);
+        Transaction tx(db);
+        result.newlySubmitted = MarkSubmitted(db, kind, number);
+        tx.commit();
+    }
+    result.outcome = DocumentOutcome::success(number);
+    m_printer.printDocument(kind, number, true);
+    return result;
+}
+
+SubmissionOutcome DocumentSubmission::submitTra(const QString& number, bool wasSubmitted)
+{
+    SubmissionOutcome result;
+    if (!QFileInfo(m_session.paths.libraryDatabase).isFile()) {
+        result.outcome = DocumentOutcome::refused(libraryNotFoundMessage(m_settings.companyWebAddress()));
+        return result;
+    }
+    std::optional<DocumentHeader> header;
+    {
+        Database db(m_session.paths.transactionDatabase);
+        Transaction tx(db);
+        header = loadDocumentHeader(db, RecordKind::Tra, number);
+        if (!header) {
+            result.outcome = DocumentOutcome::refused(QStringLiteral("T.R.A. No. ") + number + QStringLiteral(" not found."));
+            return result;
+        }
+        // A held T.R.A. keeps its marks: the computation decides whether it stays held.
+        result.newlySubmitted = MarkSubmitted(db, RecordKind::Tra, number);
+        tx.commit();
+    }
+
+    const QString traType = header->traType.toUpper();
+    const bool cash = traType == QLatin1String("CSH");
+    // The second run sees the net amount and prompt discount the first one wrote back.
+    m_accounts->ComputeAccount(header->partyCode, number, header->date, cash);
+    int state = m_accounts->ComputeAccount(header->partyCode, number, header->date, cash);
+    if (cash)
+        m_accounts->FillCashBlock(header->partyCode, number, QStringLiteral("-CSH"));
+    else if (traType == QLatin1String("IOU"))
+        m_accounts->FillCashBlock(header->partyCode, number, QStringLiteral("-IOU"));
+
+    if (cash && (!m_settings.OptionIsOn(DuesCheckOnCashOption) || wasSubmitted))
+        state = AccountComputation::Clear;
+    result.accountState = state;
+    result.printingAllowed = state == AccountComputation::Clear;
+    if (state == AccountComputation::PastDue) {
+        m_prompter.messageBox(Prompter::Icon::Warning,
+            cash ? QStringLiteral("Warning!!! Rule on not yet Submitted T.R.A.s\n\n"
+                                  "Dues Checking even on Cash Purchases is Activated.\n"
+                                  "A/R Dues detected. Please Pay First. Printing disabled.")
+                 : QStringLiteral("A/R Dues detected. Please Pay First. Printing disabled."));
+    } else if (state == AccountComputation::OverCreditLimit) {
+        m_prompter.messageBox(Prompter::Icon::Warning, QStringLiteral("You reached your Credit Limits. Printing disabled."));
+    }
+    result.outcome = DocumentOutcome::success(number);
+    m_printer.printDocument(RecordKind::Tra, number, result.printingAllowed);
+    return result;
+}
+
+} // namespace drav

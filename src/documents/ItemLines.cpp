@@ -1,0 +1,395 @@
+#include "documents/ItemLines.h"
+
+#include "documents/DocumentHeader.h"
+#include "documents/DocumentMarks.h"
+#include "documents/DocumentRules.h"
+#include "documents/DocumentStore.h"
+#include "foundation/Database.h"
+#include "foundation/Formats.h"
+#include "foundation/Lookups.h"
+#include "foundation/Prompter.h"
+#include "foundation/Settings.h"
+#include "session/Session.h"
+
+#include <QFileInfo>
+
+namespace drav {
+
+namespace {
+
+constexpr int NegativeStockOption = 16;
+// Codes above this are charges and rebates, never stock.
+constexpr qint64 HighestStockCheckedCode = 99999900;
+const QString FreeDuplicateCode = QStringLiteral("99999980");
+
+const QString TryAgain = QStringLiteral("\nPlease try again and be sure to enter a valid number, thank you.");
+
+struct Number
+{
+    std::optional<double> value;
+    std::optional<QString> refusal;
+};
+
+// A number of the item editor: not a number, or outside its range, is refused with the editor's words.
+Number readNumber(const QString& typed, double low, double high, const char* range, bool emptyIsZero)
+{
+    if (typed.trimmed().isEmpty() && emptyIsZero)
+        return { 0.0, std::nullopt };
+    const std::optional<double> value = parseAmount(typed);
+    if (!value)
+        return { std::nullopt, QStringLiteral("Only numeric values are allowed here. Re-check entries.") };
+    if (*value < low || *value > high)
+        return { std::nullopt,
+            QStringLiteral("Only numeric values from %1 are allowed here.").arg(QString::fromLatin1(range)) + TryAgain };
+    return { value, std::nullopt };
+}
+
+QString lineDuplicateWarning(const QString& sign, const QString& code)
+{
+    return QStringLiteral("Warning!!!\n\nThere's already a ") + sign + QStringLiteral(" entry of Item Code ") + code
+        + QStringLiteral(".\nDuplicate entry of this Item Code is not allowed anymore.");
+}
+
+bool hasLineWithSign(Database& db, const DocumentTables& t, const QString& number, const QString& code, bool negative)
+{
+    Query q(db,
+        std::string("SELECT 1 FROM ") + t.itemTable + " WHERE " + t.itemNumberColumn + " = ? AND itemcode = ? AND qty "
+            + (negative ? "< 0" : "> 0") + " LIMIT 1",
+        number, code);
+    return q.next();
+}
+
+QString amount(double value)
+{
+    return formatAmount(value);
+}
+
+} // namespace
+
+QStringList DocumentTotals::lines() const
+{
+    QStringList out { QStringLiteral("Count: ") + QString::number(count), QStringLiteral("QTY: ") + amount(qty),
+        QStringLiteral("Gross: ") + amount(gross), QStringLiteral("Net: ") + amount(net) };
+    if (headerDiscount > 0)
+        out << QStringLiteral("Less ") + formatNumber(headerDiscount, QStringLiteral("0.00"))
+                + QStringLiteral("% Discount: ") + amount(netAfterDiscount());
+    return out;
+}
+
+QString OtcBalance::text() const
+{
+    if (unposted > 0)
+        return amount(balance) + QStringLiteral(" + ") + amount(unposted) + QStringLiteral(" (Unposted T.R.A.) = ")
+            + amount(balance + unposted);
+    return amount(balance);
+}
+
+ItemLines::ItemLines(const Session& session, const Settings& settings, Prompter& prompter)
+    : m_session(session)
+    , m_settings(settings)
+    , m_prompter(prompter)
+{
+}
+
+QString ItemLines::itemCodeFromTyped(const QString& typed)
+{
+    QString code = typed.trimmed();
+    if (code.startsWith(QLatin1Char('$')))
+        code = code.mid(1, 8);
+    if (code.isEmpty())
+        return code;
+    return code.rightJustified(8, QLatin1Char('0'));
+}
+
+QList<ItemLine> ItemLines::lines(RecordKind kind, const QString& number) const
+{
+    Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
+    return loadItemLines(db, kind, number);
+}
+
+DocumentTotals ItemLines::totals(RecordKind kind, const QString& number) const
+{
+    const DocumentTables& t = documentTables(kind);
+    Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
+    DocumentTotals totals;
+    Query q(db,
+        std::string("SELECT count(*), ifnull(sum(qty), 0), ifnull(sum(grossamount), 0), ifnull(sum(netamount), 0) "
+                    "FROM ")
+            + t.itemTable + " WHERE " + t.itemNumberColumn + " = ?",
+        number);
+    if (q.next()) {
+        totals.count = int(q.integer(0));
+        totals.qty = q.number(1);
+        totals.gross = q.number(2);
+        totals.net = q.number(3);
+    }
+    if (const auto header = loadDocumentHeader(db, kind, number))
+        totals.headerDiscount = header->discount;
+    return totals;
+}
+
+QList<PriceRow> ItemLines::pricesOn(const QString& itemCode, const QDate& date) const
+{
+    QList<PriceRow> prices;
+    if (!QFileInfo(m_session.paths.libraryDatabase).isFile())
+        return prices;
+    Database db(m_session.paths.libraryDatabase, Database::Mode::ReadOnly);
+    Query q(db,
+        "SELECT pricecode, pricedesc, date1, date2, price FROM ITEMPRICES WHERE itemcode = ?1 AND date1 <= ?2 "
+        "AND date2 >= ?2 ORDER BY rowid",
+        itemCode, date);
+    while (q.next())
+        prices.append({ q.text(0), q.text(1), q.date(2), q.date(3), q.number(4) });
+    return prices;
+}
+
+StockFigures ItemLines::availableQuantity(const QString& outletCode, const QString& itemCode) const
+{
+    Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
+    return stockFigures(db, outletCode, itemCode);
+}
+
+OtcBalance ItemLines::otcBalance(const QString& memberCode) const
+{
+    Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
+    Query q(db,
+        "SELECT ifnull((SELECT sum(d.netamount) FROM TRADetails d JOIN TRA h ON h.TRANo = d.trano "
+        "WHERE h.NameCode = ?1 AND ucase(h.tratype) = 'OTC' AND substr(h.recdesc, -1) = ?2), 0) "
+        "- ifnull((SELECT sum(amount) FROM OFR WHERE paycode = ?1 AND ifnull(tradesc, '') <> 'BAL' "
+        "AND ucase(charpay) = 'CASH'), 0) "
+        "- ifnull((SELECT sum(discamount) FROM Rebates WHERE fdcode = ?1), 0), "
+        "ifnull((SELECT sum(d.netamount) FROM TRADetails d JOIN TRA h ON h.TRANo = d.trano "
+        "WHERE h.NameCode = ?1 AND ucase(h.tratype) = 'OTC' AND ifnull(substr(h.recdesc, -1), '') <> ?2), 0)",
+        memberCode, QString(submittedMark()));
+    OtcBalance balance;
+    if (q.next()) {
+        balance.balance = q.number(0);
+        balance.unposted = q.number(1);
+    }
+    return balance;
+}
+
+std::optional<DocumentOutcome> ItemLines::guard(
+    RecordKind kind, const QString& number, bool removing, DocumentHeader& out) const
+{
+    if (!isDocumentKind(kind))
+        return DocumentOutcome::refused(QStringLiteral("Choose a document kind first."));
+    const DocumentRules rules(m_session, m_settings);
+    if (auto refusal = rules.rightRefusal(kind))
+        return DocumentOutcome::refused(*refusal);
+    std::optional<DocumentHeader> header;
+    {
+        Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
+        header = loadDocumentHeader(db, kind, number);
+    }
+    if (!header)
+        return DocumentOutcome::refused(documentTables(kind).numberCaption() + number + QStringLiteral(" not found."));
+    if (auto refusal = rules.reservedRefusal(*header))
+        return DocumentOutcome::refused(*refusal);
+    if (header->importedDr())
+        return DocumentOutcome::refused(removing
+                ? QStringLiteral("You cannot REMOVE an Item from an Imported TRA/STR record.")
+                : QStringLiteral("You cannot ADD an Item to an Imported TRA/STR record."));
+    if (auto refusal = rules.postedRefusal(*header))
+        return DocumentOutcome::refused(*refusal);
+    if (auto refusal = rules.lockRefusal(header->date))
+        return DocumentOutcome::refused(*refusal, DocumentField::Date);
+    out = *header;
+    return std::nullopt;
+}
+
+DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const LineEntry& entry)
+{
+    DocumentHeader header;
+    if (auto refusal = guard(kind, number, false, header))
+        return *refusal;
+    const DocumentTables& t = documentTables(kind);
+    const QString library = m_session.paths.libraryDatabase;
+    if (!QFileInfo(library).isFile())
+        return DocumentOutcome::refused(libraryNotFoundMessage(m_settings.companyWebAddress()));
+
+    const QString code = itemCodeFromTyped(entry.itemCode);
+    QString itemName;
+    QString itemType;
+    {
+        Database lib(library, Database::Mode::ReadOnly);
+        Query q(lib, "SELECT itemname, itemtype FROM ITEMS WHERE itemcode = ? LIMIT 1", code);
+        if (!q.next() || code.isEmpty())
+            return DocumentOutcome::refused(
+                QStringLiteral("Item Code ") + code + QStringLiteral(" not found in library database. Re-check entries."),
+                DocumentField::ItemCode);
+        itemName = q.text(0);
+        itemType = q.text(1).trimmed();
+    }
+
+    const QString priceCode = entry.priceCode.trimmed();
+    QString priceDesc;
+    double price = 0;
+    if (priceCode == QLatin1String("000")) {
+        priceDesc = QStringLiteral("PRICE OVERRIDE");
+        const Number typed = readNumber(entry.unitPrice, 0, 99999999, "0 up to 99999999", false);
+        if (typed.refusal)
+            return DocumentOutcome::refused(*typed.refusal, DocumentField::Price);
+        price = *typed.value;
+    } else if (!priceCode.isEmpty()) {
+        for (const PriceRow& row : pricesOn(code, header.date))
+            if (row.code == priceCode) {
+                priceDesc = row.description;
+                price = row.price;
+                break;
+            }
+    }
+    if (priceDesc.isEmpty() || priceDesc == QLatin1String("UNKNOWN"))
+        return DocumentOutcome::refused(QStringLiteral("Price Code ") + priceCode
+                + QStringLiteral(" not found in library database. Re-check entries."),
+            DocumentField::PriceCode);
+
+    const Number qtyRead = readNumber(entry.quantity, -99999999, 99999999, "-99999999 up to 99999999", false);
+    if (qtyRead.refusal)
+        return DocumentOutcome::refused(*qtyRead.refusal, DocumentField::Quantity);
+    const double qty = *qtyRead.value;
+    if (qty == 0)
+        return DocumentOutcome::refused(
+            QStringLiteral("Zero QTY Value is not allowed here. Re-check entries."), DocumentField::Quantity);
+    const Number discountRead = readNumber(entry.discount, 0, 100, "0 up to 100", true);
+    if (discountRead.refusal)
+        return DocumentOutcome::refused(*discountRead.refusal, DocumentField::Discount);
+    const double discount = *discountRead.value;
+
+    const bool tra = kind == RecordKind::Tra;
+    const bool anySign = code == FreeDuplicateCode;
+    if (qty < 0) {
+        if (!tra)
+            return DocumentOutcome::refused(
+                QStringLiteral("Negative QTY is only allowed on T.R.A. Transactions. Re-check entries."),
+                DocumentField::Quantity);
+        if (itemType.isEmpty())
+            return DocumentOutcome::refused(
+                QStringLiteral("Negative QTY is only allowed on T.R.A. Discounts. Re-check entries."),
+                DocumentField::Quantity);
+        if (!anySign) {
+            Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
+            if (hasLineWithSign(db, t, number, code, false))
+                return DocumentOutcome::refused(lineDuplicateWarning(QStringLiteral("POSITIVE"), code),
+                    DocumentField::ItemCode);
+        }
+        if (itemType.toUpper() != QLatin1String("DISCOUNT")
+            && !m_prompter.messageBox(
+                Prompter::Icon::Question, QStringLiteral("Is this a Return of Purchase Transaction?"), true))
+            return DocumentOutcome::cancelled(DocumentField::Quantity);
+    }
+
+    const double gross = qty * price;
+    const double net = gross - price * qty * discount / 100.0;
+    const bool checkStock = tra && qty > 0 && !m_settings.sysOption(NegativeStockOption)
+        && code.toLongLong() <= HighestStockCheckedCode;
+
+    Database db(m_session.paths.transactionDatabase);
+    Transaction tx(db);
+    // The rules are read again under the lock: another PC may have changed the document or taken the stock
+    // since the checks above.
+    const std::optional<DocumentHeader> current = loadDocumentHeader(db, kind, number);
+    if (!current || current->posted)
+        return DocumentOutcome::refused(
+            t.numberCaption() + number + QStringLiteral(" was changed on another computer. Please open it again."));
+    if (checkStock) {
+        const double available = stockFigures(db, current->outletCode, code).available();
+        if (available <= 0 || qty > available)
+            return DocumentOutcome::refused(QStringLiteral("Note:\n\nAvaliable QTY for:\n\n") + itemName
+                    + QStringLiteral("\nis only ") + quantityText(available)
+                    + QStringLiteral(" item(s).\n\nThere's is a shortage of stock this time."),
+                DocumentField::Quantity);
+    }
+    if (tra && !anySign && hasLineWithSign(db, t, number, code, qty > 0))
+        return DocumentOutcome::refused(
+            lineDuplicateWarning(qty > 0 ? QStringLiteral("NEGATIVE") : QStringLiteral("POSITIVE"), code),
+            DocumentField::ItemCode);
+    WithdrawSubmission(db, kind, number);
+    db.exec(std::string("INSERT INTO ") + t.itemTable
+            + " (itemcode, itemdesc, pricecode, price, pricedesc, qty, grossamount, discount, netamount, "
+            + t.itemNumberColumn + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        code, itemName, priceCode, price, priceDesc, qty, gross, discount, net, number);
+    tx.commit();
+    return DocumentOutcome::success(number);
+}
+
+LineRemoval ItemLines::removeLine(RecordKind kind, const QString& number, qint64 rowId)
+{
+    LineRemoval removal;
+    DocumentHeader header;
+    if (auto refusal = guard(kind, number, true, header)) {
+        removal.outcome = *refusal;
+        return removal;
+    }
+    const DocumentTables& t = documentTables(kind);
+    std::optional<ItemLine> line;
+    for (const ItemLine& l : lines(kind, number))
+        if (l.rowId == rowId)
+            line = l;
+    if (!line) {
+        removal.outcome = DocumentOutcome::refused(QStringLiteral("The selected row is no longer on ")
+            + t.numberCaption() + number + QLatin1Char('.'));
+        return removal;
+    }
+
+    Prompter::Message question;
+    question.text = QStringLiteral("Selected Row Details...\n       Item Code: ") + line->itemCode
+        + QStringLiteral("\n       Item Description: ") + line->itemDesc + QStringLiteral("\n       Quantity: ")
+        + amount(line->qty) + QStringLiteral("\n       Price: ") + amount(line->price)
+        + QStringLiteral("\n       Gross Amount: ") + amount(line->grossAmount)
+        + QStringLiteral("\n       % Discount: ") + amount(line->discount)
+        + QStringLiteral("\n       Net Amount: ") + amount(line->netAmount)
+        + QStringLiteral("\n       Price Description: ") + line->priceDesc
+        + QStringLiteral("\n\nYes = Remove selected table row...\nNo = Remove and Edit selected table row...");
+    question.buttons = 3;
+    question.focused = 3;
+    question.caption1 = QStringLiteral("&YES");
+    question.caption2 = QStringLiteral("&NO");
+    question.caption3 = QStringLiteral("&CANCEL");
+    const int answer = m_prompter.showMessage(question);
+    if (answer != 1 && answer != 2) {
+        removal.outcome = DocumentOutcome::cancelled();
+        return removal;
+    }
+
+    Database db(m_session.paths.transactionDatabase);
+    Transaction tx(db);
+    const std::optional<DocumentHeader> current = loadDocumentHeader(db, kind, number);
+    if (!current || current->posted) {
+        removal.outcome = DocumentOutcome::refused(
+            t.numberCaption() + number + QStringLiteral(" was changed on another computer. Please open it again."));
+        return removal;
+    }
+    WithdrawSubmission(db, kind, number);
+    db.exec(std::string("DELETE FROM ") + t.itemTable + " WHERE rowid = ? AND " + t.itemNumberColumn + " = ?", rowId,
+        number);
+    tx.commit();
+    removal.outcome = DocumentOutcome::success(number);
+    removal.reopenEditor = answer == 2;
+    removal.removed = *line;
+    return removal;
+}
+
+DocumentOutcome ItemLines::removeAllLines(RecordKind kind, const QString& number)
+{
+    DocumentHeader header;
+    // An imported D.R.'s lines came with the import; they go neither one by one nor all at once.
+    if (auto refusal = guard(kind, number, true, header))
+        return *refusal;
+    if (!m_prompter.messageBox(
+            Prompter::Icon::Question, QStringLiteral("Do you really want to Remove All Items?"), true, true))
+        return DocumentOutcome::cancelled();
+    const DocumentTables& t = documentTables(kind);
+    Database db(m_session.paths.transactionDatabase);
+    Transaction tx(db);
+    const std::optional<DocumentHeader> current = loadDocumentHeader(db, kind, number);
+    if (!current || current->posted)
+        return DocumentOutcome::refused(
+            t.numberCaption() + number + QStringLiteral(" was changed on another computer. Please open it again."));
+    WithdrawSubmission(db, kind, number);
+    db.exec(std::string("DELETE FROM ") + t.itemTable + " WHERE " + t.itemNumberColumn + " = ?", number);
+    tx.commit();
+    return DocumentOutcome::success(number);
+}
+
+} // namespace drav

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "documents/DocumentOutcome.h"
+#include "documents/ItemLine.h"
+#include "documents/StockQuantities.h"
+#include "members/RecordKind.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace drav {
+
+class Prompter;
+class Settings;
+struct DocumentHeader;
+struct Session;
+
+// A price of the library's dated price list.
+struct PriceRow
+{
+    QString code;
+    QString description;
+    QDate from;
+    QDate to;
+    double price = 0;
+};
+
+// The item editor's fields as typed.
+struct LineEntry
+{
+    QString itemCode; // padded to eight digits; a scanned "$" code takes the eight characters after it
+    QString priceCode; // "000" takes the typed unit price ("PRICE OVERRIDE")
+    QString unitPrice;
+    QString quantity;
+    QString discount; // line discount in percent; empty is 0
+};
+
+// The totals under the item grid.
+struct DocumentTotals
+{
+    int count = 0;
+    double qty = 0;
+    double gross = 0;
+    double net = 0;
+    double headerDiscount = 0; // the T.R.A.'s first discount or the others' single one
+    double netAfterDiscount() const { return net - net * headerDiscount / 100.0; }
+    // "Count: 3", "QTY: 6.00", "Gross: ...", "Net: ...", and "Less 5.00% Discount: ..." when there is one.
+    QStringList lines() const;
+};
+
+// A member's O.T.C. balance as the T.R.A. item editor shows it.
+struct OtcBalance
+{
+    double balance = 0; // submitted O.T.C. lines less cash payments and rebates
+    double unposted = 0; // lines of O.T.C. T.R.A.s not yet submitted
+    QString text() const;
+};
+
+// The result of Remove Item: No ("Remove and Edit") asks the editor to open again with the removed item.
+struct LineRemoval
+{
+    DocumentOutcome outcome;
+    bool reopenEditor = false;
+    ItemLine removed;
+};
+
+// The item lines of the four kinds: adding a line with its dated price, discount, quantity rules and stock
+// check, removing one or all lines, and the figures around the grid. Adding or removing lines of a
+// submitted document withdraws its submission in the same transaction.
+class ItemLines
+{
+public:
+    ItemLines(const Session& session, const Settings& settings, Prompter& prompter);
+
+    QList<ItemLine> lines(RecordKind kind, const QString& number) const;
+    DocumentTotals totals(RecordKind kind, const QString& number) const;
+
+    // The prices of an item valid on a date, in the list's order.
+    QList<PriceRow> pricesOn(const QString& itemCode, const QDate& date) const;
+    // The stock of an item at an outlet.
+    StockFigures availableQuantity(const QString& outletCode, const QString& itemCode) const;
+    OtcBalance otcBalance(const QString& memberCode) const;
+
+    // Save line (F2 of the item editor).
+    DocumentOutcome addLine(RecordKind kind, const QString& number, const LineEntry& entry);
+    // Remove Item on a grid row: asks Yes (remove) / No (remove and edit) / Cancel.
+    LineRemoval removeLine(RecordKind kind, const QString& number, qint64 rowId);
+    // Remove All Items, after the question.
+    DocumentOutcome removeAllLines(RecordKind kind, const QString& number);
+
+    // The eight-digit code of a typed or scanned item code.
+    static QString itemCodeFromTyped(const QString& typed);
+
+private:
+    // The rules every line change passes; out receives the document's header.
+    std::optional<DocumentOutcome> guard(
+        RecordKind kind, const QString& number, bool removing, DocumentHeader& out) const;
+
+    const Session& m_session;
+    const Settings& m_settings;
+    Prompter& m_prompter;
+};
+
+} // namespace drav

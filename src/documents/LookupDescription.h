@@ -1,0 +1,24 @@
+#pragma once
+
+#include "foundation/DatabasePaths.h"
+
+#include <QString>
+
+namespace drav {
+
+// What LookupDescription reads.
+enum class LookupKind {
+    Member = 1, // the transaction database's members
+    Area = 2, // the library's outlets and sources
+};
+
+// The member column a look-up may ask for instead of the display name.
+enum class MemberColumn { DisplayName, Address, StatDesc, StatCode };
+
+// The description of a code: a member's display name ("LAST, FIRST M." with " (IN-ACTIVE)" for an in-active
+// member) or one of the member's columns; an area's name ("PROVINCE, TOWN" when it has a second description,
+// else "TOWN"). Empty when the code, the file or the database is missing.
+QString LookupDescription(const DatabasePaths& paths, const QString& code, LookupKind kind,
+    MemberColumn column = MemberColumn::DisplayName);
+
+} // namespace drav

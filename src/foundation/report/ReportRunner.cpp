@@ -1,0 +1,7 @@
+#include "foundation/report/ReportRunner.h"
+
+namespace drav::report {
+
+ReportRunner::~ReportRunner() = default;
+
+} // namespace drav::report

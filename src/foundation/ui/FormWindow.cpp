@@ -1,0 +1,246 @@
+#include "foundation/ui/FormWindow.h"
+
+#include "foundation/Settings.h"
+#include "foundation/Text.h"
+#include "foundation/ui/Appearance.h"
+#include "foundation/ui/ColorSquare.h"
+#include "foundation/ui/FocusHighlight.h"
+#include "foundation/ui/SlideAnimation.h"
+#include "foundation/ui/WindowConventions.h"
+#include "foundation/ui/WindowDrag.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace drav::ui {
+
+FormWindow::FormWindow(const QString& colourKey, Settings& settings, Prompter& prompter, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_colourKey(colourKey)
+    , m_settings(settings)
+    , m_prompter(prompter)
+    , m_colour(settings.color(colourKey))
+{
+    setModal(true);
+    setObjectName(colourKey);
+    FocusHighlight::markScreen(this);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(18, 10, 18, 18);
+    root->setSpacing(12);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("titleLabel"));
+    QFont titleFont = m_title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_colorSquare = new ColorSquare(prompter, m_colour, this);
+    m_close = new QLabel(QStringLiteral("X"), this);
+    m_close->setObjectName(QStringLiteral("closeLabel"));
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setToolTip(QStringLiteral(" Click to close window = ESC... "));
+    QFont closeFont = m_close->font();
+    closeFont.setBold(true);
+    closeFont.setPointSizeF(closeFont.pointSizeF() * 1.2);
+    m_close->setFont(closeFont);
+    m_close->installEventFilter(this);
+    header->addWidget(m_title, 1);
+    header->addWidget(m_colorSquare, 0, Qt::AlignVCenter);
+    header->addWidget(m_close, 0, Qt::AlignVCenter);
+    root->addLayout(header);
+
+    m_content = new QVBoxLayout;
+    m_content->setSpacing(10);
+    root->addLayout(m_content, 1);
+
+    m_drag = new WindowDrag(this);
+    m_drag->addHandle(m_title);
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(10);
+    connect(m_timer, &QTimer::timeout, this, &FormWindow::tick);
+
+    connect(m_colorSquare, &ColorSquare::colourChosen, this, [this](int bgr) {
+        m_settings.setColor(m_colourKey, bgr);
+        setScreenColour(bgr);
+    });
+    followColour(m_title);
+    followColour(m_close);
+    setScreenColour(m_colour);
+}
+
+FormWindow::~FormWindow()
+{
+    stopSliding();
+}
+
+void FormWindow::setTitle(const QString& title)
+{
+    m_title->setText(title);
+    setWindowTitle(title);
+}
+
+void FormWindow::followColour(QWidget* widget)
+{
+    if (!widget)
+        return;
+    m_followers << widget;
+    applyPanelTextColour(widget, m_colour);
+}
+
+void FormWindow::setScreenColour(int bgr)
+{
+    m_colour = bgr;
+    m_colorSquare->setColour(bgr);
+    for (const QPointer<QWidget>& follower : std::as_const(m_followers)) {
+        if (follower)
+            applyPanelTextColour(follower, bgr);
+    }
+    update();
+    emit screenColourChanged(bgr);
+}
+
+bool FormWindow::isSliding() const
+{
+    return m_timer->isActive();
+}
+
+void FormWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintScreenGradient(painter, rect(), m_colour);
+    painter.setPen(QPen(QColor(255, 255, 255, 70), 1));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_arrived || isSliding())
+        return;
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int header = WindowConventions::headerBottom();
+    if (!WindowConventions::animate()) {
+        move(SlideAnimation::centredTarget(area, size(), header));
+        m_arrived = true;
+        emit arrived();
+        return;
+    }
+    m_slide = std::make_unique<SlideAnimation>(area, size(), header,
+        twipsToPixels(WindowConventions::animateSpeed()), WindowConventions::rollSide());
+    move(m_slide->start());
+    startSliding();
+}
+
+void FormWindow::startSliding()
+{
+    if (!m_swallowingKeys) {
+        qApp->installEventFilter(this);
+        m_swallowingKeys = true;
+    }
+    m_timer->start();
+}
+
+void FormWindow::stopSliding()
+{
+    m_timer->stop();
+    if (m_swallowingKeys && qApp) {
+        qApp->removeEventFilter(this);
+        m_swallowingKeys = false;
+    }
+}
+
+void FormWindow::tick()
+{
+    if (!m_slide) {
+        stopSliding();
+        return;
+    }
+    if (m_closing) {
+        const int left = m_slide->stepOut(x());
+        move(left, y());
+        if (m_slide->outOfSight(left))
+            finish(m_pendingResult);
+        return;
+    }
+    const int left = m_slide->stepIn(x());
+    move(left, y());
+    if (left == m_slide->target().x()) {
+        stopSliding();
+        m_arrived = true;
+        emit arrived();
+    }
+}
+
+void FormWindow::done(int result)
+{
+    if (m_closing)
+        return;
+    if (!WindowConventions::animate() || !isVisible()) {
+        finish(result);
+        return;
+    }
+    // The close is refused for now: the screen first slides on out of sight, then really closes.
+    m_closing = true;
+    m_pendingResult = result;
+    if (!m_slide) {
+        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        m_slide = std::make_unique<SlideAnimation>(area, size(), WindowConventions::headerBottom(),
+            twipsToPixels(WindowConventions::animateSpeed()), WindowConventions::rollSide());
+    }
+    startSliding();
+}
+
+void FormWindow::finish(int result)
+{
+    stopSliding();
+    // A screen shown again starts its slide afresh.
+    m_slide.reset();
+    m_arrived = false;
+    m_closing = true; // lets the close event through
+    QDialog::done(result);
+    m_closing = false;
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    // A close request from the window system takes the same road as the "X".
+    if (!m_closing) {
+        event->ignore();
+        reject();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_close && event->type() == QEvent::MouseButtonRelease) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !isSliding())
+            reject();
+        return true;
+    }
+    if (m_swallowingKeys
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
+            || event->type() == QEvent::ShortcutOverride)) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == this || isAncestorOf(widget)))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace drav::ui

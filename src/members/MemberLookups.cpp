@@ -1,0 +1,45 @@
+#include "members/MemberLookups.h"
+
+#include "foundation/Database.h"
+
+#include <QFileInfo>
+
+namespace drav {
+
+namespace {
+
+QString firstText(const QString& path, std::string_view sql, const QString& key)
+{
+    if (!QFileInfo(path).isFile())
+        return QString();
+    try {
+        Database db(path, Database::Mode::ReadOnly);
+        Query q(db, sql, key);
+        return q.next() ? q.text(0) : QString();
+    } catch (const DbError&) {
+        return QString();
+    }
+}
+
+} // namespace
+
+QString statusDescription(const QString& libraryDatabase, const QString& statCode)
+{
+    return firstText(libraryDatabase,
+        "SELECT statdesc FROM STATCODE WHERE statcode = ? AND statdesc <> '' ORDER BY rowid LIMIT 1",
+        statCode.trimmed());
+}
+
+QString areaDescription(const QString& libraryDatabase, const QString& areaCode)
+{
+    return firstText(libraryDatabase, "SELECT description FROM AREA WHERE codes = ? ORDER BY rowid LIMIT 1",
+        areaCode.trimmed());
+}
+
+bool memberNamedOnTra(const QString& transactionDatabase, const QString& idNo)
+{
+    return !firstText(transactionDatabase, "SELECT NameCode FROM TRA WHERE NameCode = ? LIMIT 1", idNo)
+                .isEmpty();
+}
+
+} // namespace drav

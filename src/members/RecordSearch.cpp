@@ -1,0 +1,308 @@
+#include "members/RecordSearch.h"
+
+#include "foundation/Database.h"
+#include "foundation/Formats.h"
+#include "foundation/Lookups.h"
+#include "foundation/Text.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace drav {
+
+namespace {
+
+// LIKE patterns take the typed text literally: its own % and _ match only themselves.
+QString escapeLike(const QString& text)
+{
+    QString escaped;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
+struct Patterns
+{
+    QString prefix; // "TEXT%"
+    QString anywhere; // "%TEXT%"
+};
+
+Patterns patternsFor(const QString& text)
+{
+    const QString e = escapeLike(text.toUpper());
+    return { e + QLatin1Char('%'), QLatin1Char('%') + e + QLatin1Char('%') };
+}
+
+// The list keeps its lines in alphabetical order, as the list box of the screen does.
+SearchList finish(QStringList lines, const QString& text)
+{
+    lines.removeIf([](const QString& line) { return line.isEmpty(); });
+    std::sort(lines.begin(), lines.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    SearchList list;
+    list.matches = int(lines.size());
+    if (!lines.isEmpty())
+        lines.prepend(RecordSearch::countLine(list.matches, text));
+    list.lines = lines;
+    return list;
+}
+
+QStringList collect(Query& q)
+{
+    QStringList lines;
+    while (q.next())
+        if (!q.isNull(0))
+            lines << q.text(0);
+    return lines;
+}
+
+// " (" S.I. number ")" when the document has one.
+const char* const SinoPart = "CASE WHEN sino <> '' THEN ' (' || sino || ')' ELSE '' END";
+
+const char* const MemberLine
+    = "lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || IDNo";
+
+SearchList loadMembers(Database& db, const QString& text)
+{
+    if (text.isEmpty()) {
+        Query q(db,
+            std::string("SELECT ") + MemberLine
+                + " FROM MEMBERS ORDER BY lastname, firstname, middlename LIMIT 500");
+        return finish(collect(q), text);
+    }
+    if (const auto date = parseUserDate(text)) {
+        Query q(db,
+            "SELECT lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || ?1 || ' - ' "
+            "|| IDNo FROM MEMBERS WHERE datereg = ?2 ORDER BY lastname, firstname, middlename LIMIT 500",
+            formatDate(*date, patterns::numericDate), *date);
+        return finish(collect(q), text);
+    }
+    const Patterns p = patternsFor(text);
+    Query q(db,
+        std::string("SELECT ") + MemberLine
+            + " FROM MEMBERS WHERE ucase(lastname || ', ' || firstname || ' (' || middlename || ')') LIKE :pre "
+              "ESCAPE '\\' OR ucase(lastname || ', ' || firstname || ' ' || middlename) LIKE :pre ESCAPE '\\' "
+              "OR ucase(lastname) LIKE :pre ESCAPE '\\' OR ucase(firstname) LIKE :pre ESCAPE '\\' "
+              "OR ucase(middlename) LIKE :pre ESCAPE '\\' OR sex = :text "
+              "OR ucase(statdesc) LIKE :pre ESCAPE '\\' OR IDNo LIKE :any ESCAPE '\\' "
+              "ORDER BY lastname, firstname, middlename LIMIT 500");
+    q.bind(":pre", p.prefix).bind(":any", p.anywhere).bind(":text", text);
+    return finish(collect(q), text);
+}
+
+SearchList loadDocuments(Database& db, const DocumentTables& t, const QString& text)
+{
+    const std::string table = t.headerTable;
+    const std::string number = t.numberColumn;
+    const std::string name = t.partyNameColumn;
+    const std::string order = " ORDER BY " + name + ", " + number + " LIMIT 500";
+    if (text.isEmpty()) {
+        Query q(db, "SELECT " + name + " || ' - ' || " + number + " FROM " + table + order);
+        return finish(collect(q), text);
+    }
+    if (const auto date = parseUserDate(text)) {
+        Query q(db,
+            "SELECT " + name + " || ' - ' || ?1 || ' - ' || " + number + " FROM " + table + " WHERE "
+                + t.dateColumn + " = ?2" + order,
+            formatDate(*date, patterns::numericDate), *date);
+        return finish(collect(q), text);
+    }
+    const Patterns p = patternsFor(text);
+    std::string sql;
+    if (t.kind == RecordKind::Tra)
+        sql = "SELECT " + name + " || ' - ' || " + number + " FROM " + table + " WHERE ucase(" + name
+            + ") LIKE :any ESCAPE '\\' OR " + number + " LIKE :any ESCAPE '\\'" + order;
+    else
+        sql = "SELECT " + name + " || " + SinoPart + " || ' - ' || " + number + " FROM " + table + " WHERE ucase("
+            + name + ") LIKE :any ESCAPE '\\' OR " + number + " LIKE :any ESCAPE '\\' OR ucase(sino) LIKE :any "
+            + "ESCAPE '\\'" + order;
+    Query q(db, sql);
+    q.bind(":any", p.anywhere);
+    return finish(collect(q), text);
+}
+
+} // namespace
+
+RecordSearch::RecordSearch(DatabasePaths paths, QString webAddress)
+    : m_paths(std::move(paths))
+    , m_webAddress(std::move(webAddress))
+{
+}
+
+QString RecordSearch::countLine(int matches, const QString& text)
+{
+    const QString shown = text.trimmed().toUpper().left(20);
+    if (matches == 1)
+        return QStringLiteral("       Displaying the only possible match of \"") + shown + QStringLiteral("\"...");
+    return QStringLiteral("       Displaying Top ") + QString::number(matches)
+        + QStringLiteral(" possible matches of \"") + shown + QStringLiteral("\"...");
+}
+
+QString RecordSearch::nothingListedMessage(RecordKind kind, const QString& text)
+{
+    const QString cleaned = CleanText(text);
+    if (!cleaned.isEmpty())
+        return QLatin1Char('"') + cleaned + QStringLiteral("\" not found.");
+    switch (kind) {
+    case RecordKind::Member:
+        return QStringLiteral("No Member record found at this very moment.");
+    case RecordKind::Tra:
+        return QStringLiteral("No T.R.A record found at this very moment.");
+    case RecordKind::Dr:
+        return QStringLiteral("No D.R.record found at this very moment.");
+    case RecordKind::Str:
+        return QStringLiteral("No S.T.R.record found at this very moment.");
+    case RecordKind::Rep:
+        return QStringLiteral("No Replacementrecord found at this very moment.");
+    }
+    return QStringLiteral("No record found at this very moment.");
+}
+
+QString RecordSearch::notFoundMessage(const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return QStringLiteral("There's no record to display as of the moment.");
+    return QLatin1Char('"') + CleanText(code) + QStringLiteral("\" not found.");
+}
+
+QString RecordSearch::lineCode(const QString& line)
+{
+    return line.right(6);
+}
+
+QString RecordSearch::lineDescription(const QString& line)
+{
+    return line.left(qMax<qsizetype>(0, line.size() - 9));
+}
+
+SearchList RecordSearch::LoadSearch(RecordKind kind, const QString& typed) const
+{
+    const QString text = CleanText(typed);
+    try {
+        Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
+        if (kind == RecordKind::Member)
+            return loadMembers(db, text);
+        if (isDocumentKind(kind))
+            return loadDocuments(db, documentTables(kind), text);
+    } catch (const DbError&) {
+        // A query that fails leaves the list empty; Enter then says nothing was found.
+    }
+    return {};
+}
+
+std::optional<RecordSearch::Found> RecordSearch::ExecSearch(RecordKind kind, const QString& code) const
+{
+    try {
+        Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
+        if (kind == RecordKind::Member) {
+            Query q(db,
+                "SELECT IDNo, lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ')' FROM MEMBERS "
+                "WHERE IDNo = ? LIMIT 1",
+                code);
+            if (q.next())
+                return Found { q.text(0), q.text(1) };
+            return std::nullopt;
+        }
+        if (!isDocumentKind(kind))
+            return std::nullopt;
+        const DocumentTables& t = documentTables(kind);
+        Query q(db,
+            std::string("SELECT ") + t.numberColumn + ", " + t.partyNameColumn + " FROM " + t.headerTable
+                + " WHERE " + t.numberColumn + " = ? LIMIT 1",
+            code.right(6));
+        if (q.next())
+            return Found { q.text(0), q.text(1) };
+    } catch (const DbError&) {
+    }
+    return std::nullopt;
+}
+
+SearchList RecordSearch::LoadSearch2(RecordKind kind, HeaderLookupField field, const QString& typed) const
+{
+    const QString text = CleanText(typed);
+    const Patterns p = patternsFor(text);
+    const bool areaList = field == HeaderLookupField::Outlet || kind == RecordKind::Dr || kind == RecordKind::Str;
+    try {
+        if (areaList) {
+            if (!QFileInfo(m_paths.libraryDatabase).isFile()) {
+                SearchList missing;
+                missing.warning = libraryNotFoundMessage(m_webAddress);
+                return missing;
+            }
+            Database db(m_paths.libraryDatabase, Database::Mode::ReadOnly);
+            std::string sql = "SELECT description || CASE WHEN description2 <> '' THEN ', ' || description2 "
+                              "ELSE '' END || ' - ' || codes FROM AREA WHERE description <> ''";
+            if (!text.isEmpty())
+                sql += " AND (ucase(description) LIKE :pre ESCAPE '\\' OR ucase(description2) LIKE :pre "
+                       "ESCAPE '\\' OR codes LIKE :any ESCAPE '\\')";
+            sql += " ORDER BY description, description2 LIMIT 500";
+            Query q(db, sql);
+            if (!text.isEmpty())
+                q.bind(":pre", p.prefix).bind(":any", p.anywhere);
+            return finish(collect(q), text);
+        }
+        Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
+        std::string sql = "SELECT lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || "
+                          "CASE WHEN ucase(actives) = 'YES' THEN '' ELSE '(IN-ACTIVE) - ' END || IDNo "
+                          "FROM MEMBERS WHERE 1";
+        if (!text.isEmpty())
+            sql += " AND (ucase(lastname) LIKE :pre ESCAPE '\\' OR ucase(firstname) LIKE :pre ESCAPE '\\' "
+                   "OR ucase(middlename) LIKE :pre ESCAPE '\\' OR IDNo LIKE :any ESCAPE '\\')";
+        // A replacement goes only to a member who took goods on an I.O.U. that was submitted.
+        if (kind == RecordKind::Rep)
+            sql += " AND IDNo IN (SELECT NameCode FROM TRA WHERE ucase(tratype) = 'IOU' AND substr(recdesc, -1) "
+                   "= :mark)";
+        sql += " ORDER BY lastname, firstname, middlename LIMIT 500";
+        Query q(db, sql);
+        if (!text.isEmpty())
+            q.bind(":pre", p.prefix).bind(":any", p.anywhere);
+        if (kind == RecordKind::Rep)
+            q.bind(":mark", QStringLiteral("\u00BA"));
+        return finish(collect(q), text);
+    } catch (const DbError&) {
+    }
+    return {};
+}
+
+QList<DocumentListRow> RecordSearch::documentList(RecordKind kind, DocumentListOrder order, int limit) const
+{
+    QList<DocumentListRow> rows;
+    if (!isDocumentKind(kind))
+        return rows;
+    const DocumentTables& t = documentTables(kind);
+    const std::string number = t.numberColumn;
+    const std::string date = t.dateColumn;
+    // The S.T.R. list shows its sending outlet like the others show their source.
+    const std::string name = kind == RecordKind::Tra ? "namedesc || ' (' || tratype || ')'"
+                                                      : "fromdesc || ' (' || sino || ')'";
+    std::string orderBy;
+    switch (order) {
+    case DocumentListOrder::Default:
+        orderBy = number + " DESC";
+        break;
+    case DocumentListOrder::Number:
+        orderBy = number;
+        break;
+    case DocumentListOrder::Date:
+        orderBy = date + ", " + number;
+        break;
+    case DocumentListOrder::Name:
+        orderBy = std::string(kind == RecordKind::Tra ? "namedesc" : "fromdesc") + ", " + number;
+        break;
+    }
+    try {
+        Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
+        Query q(db,
+            "SELECT " + number + ", " + date + ", " + name + " FROM " + t.headerTable + " ORDER BY " + orderBy
+                + (limit > 0 ? " LIMIT " + std::to_string(limit) : std::string()));
+        while (q.next())
+            rows.append({ q.text(0), q.date(1), q.text(2) });
+    } catch (const DbError&) {
+    }
+    return rows;
+}
+
+} // namespace drav

@@ -1,0 +1,59 @@
+#include "session/MemberDisplayName.h"
+
+#include "foundation/Database.h"
+
+namespace drav {
+
+namespace {
+
+QString cutPart(const QString& part)
+{
+    static const QString stops = QStringLiteral("/$(*=\\|:");
+    qsizetype cut = part.size();
+    for (QChar stop : stops) {
+        const qsizetype at = part.indexOf(stop);
+        if (at >= 0 && at < cut)
+            cut = at;
+    }
+    return part.left(cut).trimmed();
+}
+
+} // namespace
+
+QString memberDisplayName(
+    const QString& lastName, const QString& firstName, const QString& middleName, const QString& actives)
+{
+    QString name = lastName + QStringLiteral(", ") + firstName;
+    if (!middleName.isEmpty())
+        name += QLatin1Char(' ') + middleName.left(1) + QLatin1Char('.');
+    if (actives.toUpper() != QLatin1String("YES"))
+        name += QStringLiteral(" (IN-ACTIVE)");
+    return name;
+}
+
+QString cutDisplayName(const QString& displayName)
+{
+    const qsizetype comma = displayName.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return cutPart(displayName);
+    return cutPart(displayName.left(comma)) + cutPart(displayName.mid(comma));
+}
+
+EncoderInfo readEncoder(const QString& transactionDatabase, const QString& nameCode)
+{
+    EncoderInfo info;
+    try {
+        Database db(transactionDatabase, Database::Mode::ReadOnly);
+        Query q(db, "SELECT lastname, firstname, middlename, actives, statdesc FROM MEMBERS WHERE IDNo = ?",
+            nameCode);
+        if (q.next()) {
+            info.name = cutDisplayName(memberDisplayName(q.text(0), q.text(1), q.text(2), q.text(3)));
+            info.status = q.text(4);
+        }
+    } catch (const DbError&) {
+        // The encoder's name is shown where known; the login goes on without it.
+    }
+    return info;
+}
+
+} // namespace drav

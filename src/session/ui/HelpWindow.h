@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace drav::ui {
+
+// The help: the HTML pages of the program folder's help/ folder in a window titled "Morvane Help".
+class HelpWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HelpWindow(const QString& indexFile, QWidget* parent = nullptr);
+
+    static QString title() { return QStringLiteral("Morvane Help"); }
+
+private:
+    QTextBrowser* m_browser;
+};
+
+} // namespace drav::ui
