@@ -30,13 +30,16 @@ const Fixture& fixture()
         made.report = made.dir.filePath(u"dumrep.mdb"_s);
         drav::schema::createDatabaseFile(made.report, drav::schema::DbKind::Report);
         for (const char* name : { "temp1.mdb", "temp2.mdb" })
-            drav::schema::createDatabaseFile(made.dir.filePath(QString::fromLatin1(name)), drav::schema::DbKind::Headers);
+            drav::schema::createDatabaseFile(
+                made.dir.filePath(QString::fromLatin1(name)), drav::schema::DbKind::Headers);
         drav::PutMyHeaders(made.dir.path(),
-            { u"MORVANE DIRECT SELLING INC."_s, u"Session Road, Baguio City"_s, u"(074) 442-1234"_s, u"123-456-789-000"_s });
+            { u"MORVANE DIRECT SELLING INC."_s, u"Session Road, Baguio City"_s, u"(074) 442-1234"_s,
+                u"123-456-789-000"_s });
         drav::Database db(made.report);
         drav::Transaction transaction(db);
         db.exec("INSERT INTO dr (drno, sino, dates, tocode, todesc, fromcode, fromdesc, recdesc, discount) "
-                "VALUES ('000123', 'SI-1', '2026-03-09', '0102', 'BAGUIO OUTLET', '0001', 'MAIN WAREHOUSE', 'ANNA', 0)");
+                "VALUES ('000123', 'SI-1', '2026-03-09', '0102', 'BAGUIO OUTLET', '0001', 'MAIN WAREHOUSE', "
+                "'ANNA', 0)");
         drav::Query insert(db,
             "INSERT INTO drdetails (drno, itemcode, itemdesc, price, qty, grossamount, discount, netamount) "
             "VALUES ('000123', ?, ?, ?, ?, ?, 0, ?)");

@@ -9,14 +9,18 @@
 # The agent's time runs from its start to the "Server files latest upload: " line of update.txt, written
 # right after its last transfer; the fixed two-second pause before the program ends is not upload time.
 #
-# Usage: bench/agents/upload-bench.sh [BUILD_ROOT] [SIZE_MB]
+# Each side runs RUNS times and its best time counts, so a busy machine disturbs the comparison less.
+#
+# Usage: bench/agents/upload-bench.sh [BUILD_ROOT] [SIZE_MB] [RUNS]
 #   BUILD_ROOT  the built installation root holding MorvaneFTP (default: build/root)
 #   SIZE_MB     total size of the three databases (default: 200)
+#   RUNS        runs of each side (default: 3)
 # Exit status: 0 when the target is met, 1 when it is not, 2 on a setup error.
 set -euo pipefail
 
 root="${1:-build/root}"
 size_mb="${2:-200}"
+runs="${3:-3}"
 python=/usr/bin/python3
 agent="$(cd "$root" && pwd)/MorvaneFTP"
 [ -x "$agent" ] || { echo "MorvaneFTP not found in $root (build the project first)" >&2; exit 2; }
@@ -98,13 +102,8 @@ now() { date +%s.%N; }
 # curl reads the account from a private config file, so the password stays off its command line.
 umask 077
 printf 'user = "%s:%s"\n' "$DRAV_FTP_USER" "$DRAV_FTP_PASSWORD" >"$work/curl.conf"
-echo "curl: sending the three files..."
-t0="$(now)"
-curl --silent --show-error --config "$work/curl.conf" \
-  -T "{$yearfolder/KORB.mdb,$yearfolder/KORBSMS.mdb,$yearfolder/KORBTMP.mdb}" \
-  "ftp://127.0.0.1:$port/CURL/$branch/$year/"
-t1="$(now)"
-curl_s="$(awk -v a="$t1" -v b="$t0" 'BEGIN { print a - b }')"
+elapsed() { awk -v a="$2" -v b="$1" 'BEGIN { print a - b }'; }
+best() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
 
 # The agent's private installation root, settings store and cache.
 install="$work/root"
@@ -118,25 +117,41 @@ Port=$port
 User=$DRAV_FTP_USER
 Password=$DRAV_FTP_PASSWORD
 CONF
-echo "MorvaneFTP: copying, compacting and sending..."
-t0="$(now)"
-DRAVENLE_INSTALL_ROOT="$install" DRAVENLE_CONFIG_DIR="$config" XDG_CACHE_HOME="$work/cache" \
-  "$agent" "$branch" &
-agent_pid=$!
-t1=""
-while kill -0 "$agent_pid" 2>/dev/null; do
-  if [ -z "$t1" ] && grep -q '^Server files latest upload: ' "$install/update.txt" 2>/dev/null; then
-    t1="$(now)"
-  fi
-  sleep 0.02
+
+curl_s=""
+agent_s=""
+for run in $(seq 1 "$runs"); do
+  rm -f "$ftproot/CURL/$branch/$year/"* "$ftproot/DRAVENLE/$branch/$year/"* "$install/update.txt"
+
+  echo "run $run: curl sends the three files..."
+  t0="$(now)"
+  curl --silent --show-error --config "$work/curl.conf" \
+    -T "{$yearfolder/KORB.mdb,$yearfolder/KORBSMS.mdb,$yearfolder/KORBTMP.mdb}" \
+    "ftp://127.0.0.1:$port/CURL/$branch/$year/"
+  t1="$(now)"
+  curl_s="$(best "$(elapsed "$t0" "$t1")" "$curl_s")"
+
+  echo "run $run: MorvaneFTP copies and sends them..."
+  t0="$(now)"
+  DRAVENLE_INSTALL_ROOT="$install" DRAVENLE_CONFIG_DIR="$config" XDG_CACHE_HOME="$work/cache" \
+    "$agent" "$branch" &
+  agent_pid=$!
+  t1=""
+  while kill -0 "$agent_pid" 2>/dev/null; do
+    if [ -z "$t1" ] && grep -q '^Server files latest upload: ' "$install/update.txt" 2>/dev/null; then
+      t1="$(now)"
+    fi
+    sleep 0.01
+  done
+  wait "$agent_pid" || { echo "MorvaneFTP failed:" >&2; cat "$install/errorlog.txt" >&2 2>/dev/null; exit 2; }
+  [ -n "$t1" ] || t1="$(now)"
+  agent_s="$(best "$(elapsed "$t0" "$t1")" "$agent_s")"
 done
-wait "$agent_pid" || { echo "MorvaneFTP failed:" >&2; cat "$install/errorlog.txt" >&2 2>/dev/null; exit 2; }
-[ -n "$t1" ] || t1="$(now)"
-agent_s="$(awk -v a="$t1" -v b="$t0" 'BEGIN { print a - b }')"
 
 for f in KORB.MDB KORBSMS.MDB KORBTMP.MDB; do
   [ -s "$ftproot/DRAVENLE/$branch/$year/$f" ] || { echo "$f did not arrive" >&2; exit 2; }
 done
 ratio="$(awk -v a="$agent_s" -v c="$curl_s" 'BEGIN { print a / c }')"
-printf 'curl        %6.2f s\nMorvaneFTP  %6.2f s\nratio       %6.2f (target: at most 2)\n' "$curl_s" "$agent_s" "$ratio"
+printf 'best of %d runs\ncurl        %6.2f s\nMorvaneFTP  %6.2f s\nratio       %6.2f (target: at most 2)\n' \
+  "$runs" "$curl_s" "$agent_s" "$ratio"
 awk -v r="$ratio" 'BEGIN { exit !(r <= 2) }'

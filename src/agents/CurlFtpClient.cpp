@@ -13,6 +13,10 @@ using namespace Qt::StringLiterals;
 
 // Large buffers keep a loopback or LAN upload of a branch year from being bound by the callbacks.
 constexpr long TransferBufferBytes = 1024 * 1024;
+// The longest the transfer loop sleeps without looking at the transfer again. libcurl's own loop sleeps up to
+// a second when, between the passive-mode reply and the data connection, it has no socket to wait on; a
+// short wait of our own keeps that from costing a second per file.
+constexpr int PollMs = 10;
 
 void initCurlOnce()
 {
@@ -160,8 +164,9 @@ bool CurlFtpClient::connect(const FtpAccount& account)
     m_user = account.user.toUtf8();
     m_password = account.password.toUtf8();
 
+    m_multi = curl_multi_init();
     m_curl = curl_easy_init();
-    if (!m_curl) {
+    if (!m_multi || !m_curl) {
         fail(u"The FTP library could not be started."_s);
         return false;
     }
@@ -178,7 +183,6 @@ bool CurlFtpClient::connect(const FtpAccount& account)
     curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_timeouts.stallSeconds));
     curl_easy_setopt(m_curl, CURLOPT_TCP_KEEPALIVE, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD_BUFFERSIZE, TransferBufferBytes);
     curl_easy_setopt(m_curl, CURLOPT_BUFFERSIZE, CURL_MAX_READ_SIZE);
     curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
@@ -322,6 +326,10 @@ void CurlFtpClient::close()
         curl_easy_cleanup(m_curl);
         m_curl = nullptr;
     }
+    if (m_multi) {
+        curl_multi_cleanup(m_multi);
+        m_multi = nullptr;
+    }
     m_password.fill('\0');
     m_password.clear();
     m_user.clear();
@@ -370,7 +378,29 @@ int CurlFtpClient::perform(const Transfer& transfer)
         curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr);
     }
 
-    const CURLcode code = curl_easy_perform(m_curl);
+    CURLcode code = CURLE_OK;
+    if (curl_multi_add_handle(m_multi, m_curl) != CURLM_OK) {
+        code = CURLE_FAILED_INIT;
+    } else {
+        int running = 1;
+        while (running) {
+            if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
+                code = CURLE_FAILED_INIT;
+                break;
+            }
+            if (running && curl_multi_poll(m_multi, nullptr, 0, PollMs, nullptr) != CURLM_OK) {
+                code = CURLE_FAILED_INIT;
+                break;
+            }
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == m_curl && code == CURLE_OK)
+                code = message->data.result;
+        }
+        // The connection stays in the multi handle's cache for the next call of the session.
+        curl_multi_remove_handle(m_multi, m_curl);
+    }
     curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
     curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, nullptr);
     if (code == CURLE_OK)

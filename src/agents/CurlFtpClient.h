@@ -8,6 +8,7 @@
 #include <atomic>
 
 typedef void CURL;
+typedef void CURLM;
 
 namespace drav::agents {
 
@@ -54,6 +55,7 @@ private:
 
     FtpTimeouts m_timeouts;
     const std::atomic<bool>* m_stop;
+    CURLM* m_multi = nullptr;
     CURL* m_curl = nullptr;
     QByteArray m_hostUrl; // ftp://host:port
     QByteArray m_user;

@@ -9,11 +9,13 @@
 #include "foundation/Paths.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <cstdio>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <future>
+#include <thread>
 
 namespace drav::agents {
 
@@ -137,40 +139,59 @@ bool UploadAgent::UploadDatabase(
         return false;
     }
 
-    QStringList copies;
-    for (const DatabaseFile& file : YearDatabases) {
-        const QString source = paths::findEntry(yearFolder, str(file.localName));
-        const QString copy = paths::join(work.path(), str(file.remoteName));
-        if (!QFileInfo(source).isFile()) {
-            copies.append(QString());
-            continue;
-        }
-        QElapsedTimer tt; tt.start();
-        const UploadCopyResult copied = makeUploadCopy(source, copy);
-        fprintf(stderr, "copy %s %lld ms compacted=%d\n", qPrintable(copy), (long long)tt.elapsed(), copied.compacted);
-        if (!copied.ok) {
-            m_failures.append(str(file.remoteName) + u" of "_s + year + u" was not sent: "_s + copied.error);
-            copies.append(QString());
-            continue;
-        }
-        copies.append(copy);
+    // The copies are made one after another on a helper thread while this one sends those already made.
+    // Smallest first: the small databases are on their way while the large transaction database is copied,
+    // so a run takes little more than copying the largest file and sending them all.
+    constexpr size_t Count = std::size(YearDatabases);
+    std::array<QString, Count> sources;
+    std::array<QString, Count> copies;
+    std::array<size_t, Count> order;
+    std::array<std::promise<UploadCopyResult>, Count> made;
+    std::array<std::future<UploadCopyResult>, Count> ready;
+    for (size_t i = 0; i < Count; ++i) {
+        sources[i] = paths::findEntry(yearFolder, str(YearDatabases[i].localName));
+        copies[i] = paths::join(work.path(), str(YearDatabases[i].remoteName));
+        ready[i] = made[i].get_future();
+        order[i] = i;
     }
+    std::stable_sort(order.begin(), order.end(),
+        [&sources](size_t a, size_t b) { return QFileInfo(sources[a]).size() < QFileInfo(sources[b]).size(); });
+    std::jthread copier([&sources, &copies, &order, &made] {
+        for (const size_t i : order) {
+            UploadCopyResult result;
+            if (!QFileInfo(sources[i]).isFile()) {
+                result.ok = true; // nothing to send: a year may lack a database
+                copies[i].clear();
+            } else {
+                try {
+                    result = makeUploadCopy(sources[i], copies[i]);
+                } catch (const std::exception& e) {
+                    result.error = QString::fromUtf8(e.what());
+                }
+            }
+            made[i].set_value(result);
+        }
+    });
 
     bool allSent = true;
-    for (qsizetype i = 0; i < copies.size(); ++i) {
+    for (const size_t i : order) {
+        const UploadCopyResult copied = ready[i].get();
+        const QString remoteName = str(YearDatabases[i].remoteName);
+        if (!copied.ok) {
+            allSent = false;
+            m_failures.append(remoteName + u" of "_s + year + u" was not sent: "_s + copied.error);
+            continue;
+        }
         if (copies[i].isEmpty())
             continue;
-        const QString remoteName = str(YearDatabases[i].remoteName);
-        QElapsedTimer tu; tu.start();
-        bool up = !stopRequested() && client->upload(copies[i], remoteName);
-        fprintf(stderr, "upload %s %lld ms\n", qPrintable(remoteName), (long long)tu.elapsed());
-        if (!up) {
+        if (stopRequested() || !client->upload(copies[i], remoteName)) {
             allSent = false;
             m_failures.append(remoteName + u" of "_s + year + u" was not sent: "_s
                 + (stopRequested() ? u"the run was stopped"_s : client->lastError()));
         }
         QFile::remove(copies[i]);
     }
+    copier.join();
     client->close();
     return allSent;
 }

@@ -56,7 +56,8 @@ QString pdfOption(const Arguments& args)
 
 // The company header from the settings when they hold one, written into private copies so the program
 // folder's files stay as the main program left them; otherwise the program folder's own header.
-QString headerFolder(const Settings& settings, report::ReportWorkFolder& work, const paths::ProgramFolders& folders)
+QString headerFolder(
+    const Settings& settings, report::ReportWorkFolder& work, const paths::ProgramFolders& folders)
 {
     if (settings.companyName().trimmed().isEmpty())
         return folders.dummyFolder();
@@ -77,7 +78,8 @@ void report(const Arguments& args, const QString& pdf, int pages, const QString&
 int commandPrint(const Arguments& args)
 {
     if (args.positional.size() != 2)
-        throw UsageError(u"print TEMPLATE [--formula name=value]... [--data FILE] [--data2 FILE] --pdf OUT"_s);
+        throw UsageError(
+            u"print TEMPLATE [--formula name=value]... [--data FILE] [--data2 FILE] --pdf OUT"_s);
     const QString pdf = pdfOption(args);
     const QStringList formulas = args.all("--formula");
     if (formulas.size() > 2)

@@ -60,8 +60,9 @@ bool isUsableDocumentNumber(const QString& number)
 
 bool hasCashNumber(const QString& address)
 {
+    // Only " - " and eight digits is a cash number: an address such as "Unit 12345678" merely ends in digits.
     const QString a = address.trimmed();
-    if (a.size() < 8)
+    if (a.size() < 11 || a.mid(a.size() - 11, 3) != QLatin1String(" - "))
         return false;
     for (const QChar c : a.right(8))
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
@@ -77,7 +78,7 @@ QString addressForType(const QString& address, const QString& traType, const std
             return address;
         return trimmed + QStringLiteral(" - ") + nextCash();
     }
-    if (trimmed.size() >= 11 && hasCashNumber(trimmed))
+    if (hasCashNumber(trimmed))
         return trimmed.left(trimmed.size() - 11);
     return address;
 }

@@ -22,7 +22,7 @@ QString NextCashNumber(Database& transaction);
 // A number the save accepts: not empty and not "000000".
 bool isUsableDocumentNumber(const QString& number);
 
-// True when the address already ends in an eight-digit cash number.
+// True when the address already ends in " - " and an eight-digit cash number.
 bool hasCashNumber(const QString& address);
 // The address of a T.R.A. saved with the type: a cash T.R.A. gets " - " and the next cash number (nextCash is
 // asked only then); another type loses a cash number it carried.

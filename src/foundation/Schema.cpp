@@ -364,16 +364,20 @@ Index plain(const QString& table, const QStringList& columns)
     return { table + u"_"_s + columns.join(u'_'), table, columns.join(u", "_s), false };
 }
 
+// The unique indexes cover non-empty numbers only, a condition the engine cannot prove for a look-up by a bound
+// number, so look-ups by number and code have plain indexes of their own.
 QList<Index> transactionIndexes()
 {
     return {
         uniqueNumber(u"MEMBERS"_s, u"IDNo"_s),
+        plain(u"MEMBERS"_s, { u"IDNo"_s }),
         plain(u"MEMBERS"_s, { u"lastname"_s, u"firstname"_s, u"middlename"_s }),
         plain(u"MEMBERSExt"_s, { u"IDNo"_s }),
         plain(u"Uplines"_s, { u"IDNo"_s }),
         plain(u"xUplines"_s, { u"IDNo"_s }),
 
         uniqueNumber(u"TRA"_s, u"TRANo"_s),
+        plain(u"TRA"_s, { u"TRANo"_s }),
         numberValue(u"TRA"_s, u"TRANo"_s, 6),
         plain(u"TRA"_s, { u"NameCode"_s, u"Dates"_s }),
         plain(u"TRA"_s, { u"Dates"_s }),
@@ -385,18 +389,21 @@ QList<Index> transactionIndexes()
         plain(u"TRADetails"_s, { u"itemcode"_s }),
 
         uniqueNumber(u"DR"_s, u"drno"_s),
+        plain(u"DR"_s, { u"drno"_s }),
         numberValue(u"DR"_s, u"drno"_s, 6),
         plain(u"DR"_s, { u"dates"_s }),
         plain(u"DRDetails"_s, { u"drno"_s }),
         plain(u"DRDetails"_s, { u"itemcode"_s }),
 
         uniqueNumber(u"STR"_s, u"strno"_s),
+        plain(u"STR"_s, { u"strno"_s }),
         numberValue(u"STR"_s, u"strno"_s, 6),
         plain(u"STR"_s, { u"dates"_s }),
         plain(u"STRDetails"_s, { u"strno"_s }),
         plain(u"STRDetails"_s, { u"itemcode"_s }),
 
         uniqueNumber(u"REP"_s, u"drno"_s),
+        plain(u"REP"_s, { u"drno"_s }),
         numberValue(u"REP"_s, u"drno"_s, 6),
         plain(u"REP"_s, { u"fromcode"_s }),
         plain(u"REP"_s, { u"dates"_s }),
@@ -423,6 +430,7 @@ QList<Index> libraryIndexes()
         uniqueNumber(u"DESCZ"_s, u"desccode"_s),
         uniqueNumber(u"TYPEZ"_s, u"typecode"_s),
         uniqueNumber(u"ITEMS"_s, u"itemcode"_s),
+        plain(u"ITEMS"_s, { u"itemcode"_s }),
         plain(u"ITEMPRICES"_s, { u"itemcode"_s, u"date1"_s }),
         plain(u"DUMMY"_s, { u"areacode"_s }),
         plain(u"SCHED"_s, { u"date1"_s }),

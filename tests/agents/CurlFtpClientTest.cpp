@@ -20,7 +20,7 @@ using test::ReservedPort;
 using test::writeFile;
 
 // Short time-outs keep the tests of unreachable servers quick.
-constexpr FtpTimeouts QuickTimeouts { 20, 60 };
+constexpr FtpTimeouts QuickTimeouts { 2, 2 };
 
 class CurlFtpClientTest : public ::testing::Test
 {

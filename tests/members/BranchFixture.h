@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Settings.h"
+#include "QStringPrinter.h"
 #include "members/RecordingAlertSender.h"
 #include "session/Session.h"
 #include "support/ScriptedPrompter.h"

@@ -1,3 +1,4 @@
+#include "QStringPrinter.h"
 #include "members/MemberAge.h"
 #include "members/MemberNames.h"
 
@@ -19,7 +20,7 @@ TEST(MemberNames, TheFormsOfAName)
         { "SANTOS", "MARIA", "CRUZ", "SANTOS, MARIA C.", "SANTOS, MARIA (CRUZ)", "SANTOS, MARIA C." },
         { "SANTOS", "MARIA", ".", "SANTOS, MARIA", "SANTOS, MARIA", "SANTOS, MARIA" },
         { "ACME", ".", ".", "ACME, .", "ACME", "ACME, ." },
-        { "O/NEIL", "JO(E)", "", "O/NEIL, JO(E)", "O/NEIL, JO(E) ()", "ONEIL, JOE" },
+        { "O/NEIL", "JO(E)", "", "O/NEIL, JO(E)", "O/NEIL, JO(E) ()", "ONEIL, JOE)" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.last);

@@ -21,7 +21,7 @@ protected:
             QStringLiteral("2"), QStringLiteral("NO"));
         Database db(session.paths.transactionDatabase);
         db.exec("UPDATE MEMBERS SET datereg = '2008-03-15' WHERE IDNo IN ('000003', '000004')");
-        db.exec("UPDATE MEMBERS SET sex = 'M' WHERE IDNo = '000004'");
+        db.exec("UPDATE MEMBERS SET sex = 'Z' WHERE IDNo = '000004'");
     }
     RecordSearch search() const { return RecordSearch(session.paths, QStringLiteral("www.example.com")); }
 };
@@ -43,10 +43,10 @@ TEST_F(RecordSearchTest, MembersMatchByNamePrefixAndCodeInAlphabeticalOrder)
     EXPECT_EQ(search().LoadSearch(RecordKind::Member, QStringLiteral("peña")).lines,
         (QStringList { QStringLiteral("       Displaying the only possible match of \"PEÑA\"..."),
             QStringLiteral("PEÑA, LUZ (D) - 000005") }));
-    // Codes match anywhere; the single letter M also finds the member whose sex is exactly M.
+    // Codes match anywhere; a text equal to a member's sex finds that member too.
     EXPECT_EQ(search().LoadSearch(RecordKind::Member, QStringLiteral("0005")).matches, 1);
-    EXPECT_EQ(search().LoadSearch(RecordKind::Member, QStringLiteral("m")).lines.value(1),
-        QStringLiteral("SANTOS, ADELA (C) - 000004"));
+    EXPECT_EQ(search().LoadSearch(RecordKind::Member, QStringLiteral("z")).lines.mid(1),
+        QStringList { QStringLiteral("SANTOS, ADELA (C) - 000004") });
 }
 
 TEST_F(RecordSearchTest, ADateListsWhatWasRegisteredThatDay)

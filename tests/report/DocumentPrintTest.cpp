@@ -117,18 +117,22 @@ TEST_F(DocumentPrintFixture, LinesKeepTheirOrderAndEveryColumn)
 {
     fillDocumentPrintTables(m_korb, m_report, PrintDocument::Dr, u"000123"_s);
     const auto lines = rows(m_report,
-        "SELECT drno, itemcode, itemdesc, pricecode, price, pricedesc, qty, grossamount, discount, netamount, posted "
+        "SELECT drno, itemcode, itemdesc, pricecode, price, pricedesc, qty, grossamount, discount, "
+        "netamount, posted "
         "FROM drdetails ORDER BY rowid");
     ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines.at(0), QStringList({ u"000123"_s, u"00010001"_s, u"HERBAL SOAP 90G"_s, u"P1"_s, u"45.5"_s,
-                               u"REGULAR"_s, u"12"_s, u"546"_s, u"0"_s, u"546"_s, u"0"_s }));
+    EXPECT_EQ(lines.at(0),
+        QStringList({ u"000123"_s, u"00010001"_s, u"HERBAL SOAP 90G"_s, u"P1"_s, u"45.5"_s, u"REGULAR"_s,
+            u"12"_s, u"546"_s, u"0"_s, u"546"_s, u"0"_s }));
     EXPECT_EQ(lines.at(4).at(1), u"00040002"_s);
     const auto header = rows(m_report,
-        "SELECT drno, sino, dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, remarks, discount, posted FROM dr");
+        "SELECT drno, sino, dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, remarks, discount, "
+        "posted FROM dr");
     ASSERT_EQ(header.size(), 1);
     EXPECT_EQ(header.first(),
         QStringList({ u"000123"_s, u"SI-4471"_s, u"2026-03-09"_s, u"0102"_s, u"BAGUIO OUTLET"_s, u"0001"_s,
-            u"MAIN WAREHOUSE"_s, u"ANNA"_s, u"ANNA REYES\u00ba"_s, u"Deliver before noon"_s, u"0"_s, u"0"_s }));
+            u"MAIN WAREHOUSE"_s, u"ANNA"_s, u"ANNA REYES\u00ba"_s, u"Deliver before noon"_s, u"0"_s,
+            u"0"_s }));
 }
 
 TEST_F(DocumentPrintFixture, ColumnsAreMatchedByNameNotByPosition)
@@ -137,11 +141,13 @@ TEST_F(DocumentPrintFixture, ColumnsAreMatchedByNameNotByPosition)
     const QString odd = m_env.path(u"odd/KORB.mdb"_s);
     {
         Database db(odd, Database::Mode::Create);
-        db.execute(u"CREATE TABLE DR (posted INTEGER, discount REAL, remarks TEXT, recdesc TEXT, reccode TEXT, "
-                   "fromdesc TEXT, fromcode TEXT, todesc TEXT, tocode TEXT, dates TEXT, sino TEXT, dateposted TEXT, "
-                   "drno TEXT);"
-                   "CREATE TABLE DRDetails (netamount REAL, discount REAL, grossamount REAL, qty REAL, pricedesc TEXT, "
-                   "price REAL, pricecode TEXT, itemdesc TEXT, itemcode TEXT, posted INTEGER, drno TEXT)"_s);
+        db.execute(
+            u"CREATE TABLE DR (posted INTEGER, discount REAL, remarks TEXT, recdesc TEXT, reccode TEXT, "
+            "fromdesc TEXT, fromcode TEXT, todesc TEXT, tocode TEXT, dates TEXT, sino TEXT, dateposted TEXT, "
+            "drno TEXT);"
+            "CREATE TABLE DRDetails (netamount REAL, discount REAL, grossamount REAL, qty REAL, pricedesc "
+            "TEXT, "
+            "price REAL, pricecode TEXT, itemdesc TEXT, itemcode TEXT, posted INTEGER, drno TEXT)"_s);
         test::writeStockDocument(db, u"DR"_s, u"DRDetails"_s, u"drno"_s, test::sampleDocument(u"000777"_s));
     }
     fillDocumentPrintTables(odd, m_report, PrintDocument::Dr, u"000777"_s);
@@ -161,11 +167,13 @@ TEST_F(DocumentPrintFixture, FailedCopyLeavesTheTablesAsTheyWere)
     EXPECT_THROW(fillDocumentPrintTables(m_korb, m_report, PrintDocument::Dr, u"000124"_s), DbError);
     // Nothing of the half-done copy: the header of the earlier document is still there, not emptied.
     EXPECT_EQ(rows(m_report, "SELECT drno FROM dr"), QList<QStringList>({ { u"000123"_s } }));
-    EXPECT_THROW(fillDocumentPrintTables(m_env.path(u"none/KORB.mdb"_s), m_report, PrintDocument::Dr, u"000123"_s),
+    EXPECT_THROW(
+        fillDocumentPrintTables(m_env.path(u"none/KORB.mdb"_s), m_report, PrintDocument::Dr, u"000123"_s),
         DbError);
 }
 
-// ---- MainPrintMe -------------------------------------------------------------------------------------------
+// ---- MainPrintMe
+// -------------------------------------------------------------------------------------------
 
 PrintContext contextFor(const QString& programFolder, report::ReportRunner* runner, Prompter* prompter)
 {
@@ -213,7 +221,8 @@ TEST(MainPrintMe, EachPrintKindHasItsTemplateAndDataFile)
         const QString expectedTemplate
             = *c.templateName ? env.root() + u"/dummy/"_s + QString::fromUtf8(c.templateName) : QString();
         EXPECT_EQ(job.templatePath, expectedTemplate);
-        EXPECT_EQ(job.dataFiles[0], *c.dataFile ? env.root() + u'/' + QString::fromUtf8(c.dataFile) : QString());
+        EXPECT_EQ(
+            job.dataFiles[0], *c.dataFile ? env.root() + u'/' + QString::fromUtf8(c.dataFile) : QString());
         EXPECT_TRUE(job.dataFiles[1].isEmpty());
         EXPECT_EQ(job.formulas[0], u"Aanax='1'"_s);
         EXPECT_EQ(job.title, u"Morvane Direct Selling System v5.1 Previewer     Alt-F4 to exit window..."_s);

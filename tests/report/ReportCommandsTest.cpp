@@ -31,7 +31,8 @@ CtlRun dravctl(const QStringList& args)
     process.start(test::TestEnvironment::buildRoot() + u"/dravctl"_s, args);
     process.waitForFinished(120000);
     return CtlRun { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError()) };
+        QString::fromUtf8(process.readAllStandardOutput()),
+        QString::fromUtf8(process.readAllStandardError()) };
 }
 
 class PrintCommand : public ::testing::Test
@@ -52,8 +53,8 @@ protected:
 TEST_F(PrintCommand, RendersATemplateToPdf)
 {
     const QString pdf = m_env.path(u"out/rep.pdf"_s);
-    const CtlRun run = dravctl({ u"print"_s, u"drsum.rpt"_s, u"--data"_s, m_report, u"--formula"_s, u"Aanax=2"_s,
-        u"--pdf"_s, pdf, u"--json"_s });
+    const CtlRun run = dravctl({ u"print"_s, u"drsum.rpt"_s, u"--data"_s, m_report, u"--formula"_s,
+        u"Aanax=2"_s, u"--pdf"_s, pdf, u"--json"_s });
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
     EXPECT_EQ(result.value(u"pages"_s).toInt(), 1);
@@ -81,7 +82,8 @@ TEST_F(PrintCommand, RefusesBadInputWithAClearMessage)
             { u"print"_s, u"drsum.rpt"_s, u"--formula"_s, u"a=1"_s, u"--formula"_s, u"b=2"_s, u"--formula"_s,
                 u"c=3"_s, u"--pdf"_s, pdf },
             2, "at most two formulas" },
-        { "formula_without_value", { u"print"_s, u"drsum.rpt"_s, u"--formula"_s, u"Aanax"_s, u"--pdf"_s, pdf }, 2,
+        { "formula_without_value",
+            { u"print"_s, u"drsum.rpt"_s, u"--formula"_s, u"Aanax"_s, u"--pdf"_s, pdf }, 2,
             "--formula needs name=value" },
         { "missing_template", { u"print"_s, m_env.path(u"t/none.rpt"_s), u"--pdf"_s, pdf }, 1,
             "Report template not found: " },
@@ -89,8 +91,9 @@ TEST_F(PrintCommand, RefusesBadInputWithAClearMessage)
             "Report template broken.rpt is not valid JSON" },
         { "no_data_file", { u"print"_s, u"drsum.rpt"_s, u"--pdf"_s, pdf }, 1,
             "Report template drsum.rpt: query \"header\": it reads data file 0, but none was given." },
-        { "unknown_formula", { u"print"_s, u"drsum.rpt"_s, u"--data"_s, m_report, u"--formula"_s, u"Kind=2"_s,
-            u"--pdf"_s, pdf },
+        { "unknown_formula",
+            { u"print"_s, u"drsum.rpt"_s, u"--data"_s, m_report, u"--formula"_s, u"Kind=2"_s, u"--pdf"_s,
+                pdf },
             1, "Formula 0 names Kind, which the template does not define." },
     };
     for (const auto& c : cases) {
@@ -113,7 +116,8 @@ protected:
         m_server = m_env.path(u"server/x"_s).chopped(2);
         QDir(m_server).removeRecursively();
         const FixedClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
-        const ctl::InitResult init = ctl::initServerFolder({ m_server, u"MAIN"_s, 2026, false, u"Sup3r-secret"_s }, clock);
+        const ctl::InitResult init
+            = ctl::initServerFolder({ m_server, u"MAIN"_s, 2026, false, u"Sup3r-secret"_s }, clock);
         ASSERT_TRUE(init.ok) << init.error.toStdString();
         Database korb(m_server + u"/DataServ/MAIN/2026/KORB.mdb"_s);
         test::writeStockDocument(korb, u"DR"_s, u"DRDetails"_s, u"drno"_s, test::sampleDocument(u"000123"_s));
@@ -151,7 +155,8 @@ TEST_F(DocPrintCommand, PrintsEachKindFromTheActiveTransactionDatabase)
     settings.writeText(u"Company"_s, u"Name"_s, u"MORVANE BAGUIO BRANCH"_s);
     const QString programTemp1 = test::TestEnvironment::buildRoot() + u"/Systems/dummy/temp1.mdb"_s;
     const QString programReport = test::TestEnvironment::buildRoot() + u"/Systems/dummy/dumrep.mdb"_s;
-    const QByteArray temp1Before = QCryptographicHash::hash(test::readFile(programTemp1), QCryptographicHash::Sha256);
+    const QByteArray temp1Before
+        = QCryptographicHash::hash(test::readFile(programTemp1), QCryptographicHash::Sha256);
     const QByteArray reportBefore
         = QCryptographicHash::hash(test::readFile(programReport), QCryptographicHash::Sha256);
 
@@ -168,9 +173,10 @@ TEST_F(DocPrintCommand, PrintsEachKindFromTheActiveTransactionDatabase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        const QString pdf = m_env.path(u"out/%1-%2.pdf"_s.arg(QString::fromUtf8(c.kind), QString::fromUtf8(c.number)));
-        const int code = ctl::commandDocPrint(arguments(
-            { u"doc"_s, u"print"_s, QString::fromUtf8(c.kind), QString::fromUtf8(c.number) }, pdf));
+        const QString pdf
+            = m_env.path(u"out/%1-%2.pdf"_s.arg(QString::fromUtf8(c.kind), QString::fromUtf8(c.number)));
+        const int code = ctl::commandDocPrint(
+            arguments({ u"doc"_s, u"print"_s, QString::fromUtf8(c.kind), QString::fromUtf8(c.number) }, pdf));
         EXPECT_EQ(code, 0);
         const QString text = test::pdfText(pdf);
         for (const QString& expected : c.expected)
@@ -178,8 +184,10 @@ TEST_F(DocPrintCommand, PrintsEachKindFromTheActiveTransactionDatabase)
         EXPECT_TRUE(text.contains(u"MORVANE BAGUIO BRANCH"_s));
         EXPECT_TRUE(text.contains(u"12,101.50"_s));
     }
-    EXPECT_EQ(QCryptographicHash::hash(test::readFile(programTemp1), QCryptographicHash::Sha256), temp1Before);
-    EXPECT_EQ(QCryptographicHash::hash(test::readFile(programReport), QCryptographicHash::Sha256), reportBefore);
+    EXPECT_EQ(
+        QCryptographicHash::hash(test::readFile(programTemp1), QCryptographicHash::Sha256), temp1Before);
+    EXPECT_EQ(
+        QCryptographicHash::hash(test::readFile(programReport), QCryptographicHash::Sha256), reportBefore);
 }
 
 TEST_F(DocPrintCommand, RefusesUnknownKindsAndNumbers)

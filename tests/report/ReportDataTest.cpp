@@ -101,7 +101,8 @@ TEST_F(ReportDataFixture, FormulasReachQueriesAsBoundValuesOnly)
     const auto unnamed = ReadOnlyStatement::run(db, u"SELECT * FROM dr WHERE drno = ?"_s, formulas, table);
     ASSERT_TRUE(unnamed.has_value());
     EXPECT_TRUE(unnamed->contains(u"named after a formula"_s));
-    const auto unknown = ReadOnlyStatement::run(db, u"SELECT * FROM dr WHERE drno = :number"_s, formulas, table);
+    const auto unknown
+        = ReadOnlyStatement::run(db, u"SELECT * FROM dr WHERE drno = :number"_s, formulas, table);
     ASSERT_TRUE(unknown.has_value());
     EXPECT_TRUE(unknown->contains(u":number names no formula"_s));
 }
@@ -124,11 +125,12 @@ TEST_F(ReportDataFixture, EngineErrorsNameTheTemplateAndTheFault)
             "Report template t.rpt: query \"lines\": no such column: qtyy." },
         { "unknown_field_column", R"({ "lines": "SELECT qty FROM drdetails" })",
             R"({ "type": "field", "column": "price" })", "", "", true,
-            "Report template t.rpt: detail, item 1: \"price\" is not a column of query \"lines\" (its columns: qty)." },
+            "Report template t.rpt: detail, item 1: \"price\" is not a column of query \"lines\" (its "
+            "columns: qty)." },
         { "writing_query", R"({ "lines": "DELETE FROM drdetails" })", "", "", "", true,
             "Report template t.rpt: query \"lines\": a template query may only read" },
-        { "data_file_1_not_given", R"({ "lines": { "source": "data1", "sql": "SELECT 1" } })", "", "", "", true,
-            "Report template t.rpt: query \"lines\": it reads data file 1, but none was given." },
+        { "data_file_1_not_given", R"({ "lines": { "source": "data1", "sql": "SELECT 1" } })", "", "", "",
+            true, "Report template t.rpt: query \"lines\": it reads data file 1, but none was given." },
         { "data_file_missing", R"({ "lines": "SELECT qty FROM drdetails" })", "", "", "", false,
             "Report template t.rpt: query \"lines\": Database file not found:" },
         { "bad_formula_text", R"({ "lines": "SELECT qty FROM drdetails" })", "", "Aanax", "", true,

@@ -47,7 +47,8 @@ void writeStockDocument(Database& db, const QString& headerTable, const QString&
         document.number, document.sino, document.date, document.toCode, document.toDesc, document.fromCode,
         document.fromDesc, document.recDesc, document.remarks, document.discount);
     const std::string insert = QString(u"INSERT INTO "_s + linesTable + u" ("_s + numberColumn
-        + u", itemcode, itemdesc, pricecode, price, pricedesc, qty, grossamount, discount, netamount, posted) "
+        + u", itemcode, itemdesc, pricecode, price, pricedesc, qty, grossamount, discount, netamount, "
+          u"posted) "
           "VALUES (?, ?, ?, 'P1', ?, 'REGULAR', ?, ?, ?, ?, 0)"_s)
                                    .toStdString();
     for (const StockLine& line : document.lines)

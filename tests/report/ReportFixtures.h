@@ -30,7 +30,10 @@ class FixedMeasurer : public report::TextMeasurer
 {
 public:
     double lineHeight(const report::FontSpec&) const override { return 5.0; }
-    double textWidth(const QString& text, const report::FontSpec&) const override { return 2.0 * text.size(); }
+    double textWidth(const QString& text, const report::FontSpec&) const override
+    {
+        return 2.0 * text.size();
+    }
 };
 
 struct StockLine

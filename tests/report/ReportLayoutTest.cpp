@@ -1,7 +1,8 @@
+#include "foundation/report/ReportLayout.h"
+
 #include "ReportFixtures.h"
 #include "foundation/report/ReportData.h"
 #include "foundation/report/ReportFormulas.h"
-#include "foundation/report/ReportLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +61,14 @@ QByteArray band(const char* name, double height, const QByteArray& item)
 {
     if (height <= 0)
         return {};
-    return QByteArray(",\"") + name + "\": { \"height\": " + QByteArray::number(height) + ", \"items\": [" + item + "] }";
+    return QByteArray(",\"") + name + "\": { \"height\": " + QByteArray::number(height) + ", \"items\": ["
+        + item + "] }";
 }
 
 ReportTemplate paginationTemplate(const PaginationCase& c)
 {
-    const QByteArray json = "{ \"page\": { \"size\": { \"width\": 100, \"height\": " + QByteArray::number(c.pageHeight)
+    const QByteArray json
+        = "{ \"page\": { \"size\": { \"width\": 100, \"height\": " + QByteArray::number(c.pageHeight)
         + " }, \"margins\": { \"left\": 0, \"right\": 0, \"top\": 10, \"bottom\": 10 } }"
           ", \"queries\": { \"lines\": \"SELECT n FROM t\" }"
         + band("reportHeader", c.reportHeader, R"({ "type": "text", "text": "RH" })")
@@ -73,12 +76,14 @@ ReportTemplate paginationTemplate(const PaginationCase& c)
         + ", \"detail\": { \"query\": \"lines\", \"height\": " + QByteArray::number(c.detail)
         + R"(, "items": [ { "type": "field", "column": "n", "text": "D{value}" } ] })"
         + band("pageFooter", c.pageFooter, R"({ "type": "pageNumber", "text": "PF{page}/{pages}" })")
-        + band("reportFooter", c.reportFooter, R"({ "type": "sum", "column": "n", "text": "RF{value}" })") + " }";
+        + band("reportFooter", c.reportFooter, R"({ "type": "sum", "column": "n", "text": "RF{value}" })")
+        + " }";
     return test::parseTemplate(json);
 }
 
 class Pagination : public ::testing::TestWithParam<PaginationCase>
-{ };
+{
+};
 
 TEST_P(Pagination, BreaksPagesWhereBandsNoLongerFit)
 {
@@ -151,8 +156,7 @@ TEST(ReportLayout, PageTotalsCountTheRowsOfTheirPage)
     ReportData data;
     data.insert(numberedRows(10));
     const ReportDocument document = layOut(tmpl, data);
-    EXPECT_EQ(sequence(document),
-        u"D1 D2 D3 D4 D5 D6 D7 sum28 rows7 all55|D8 D9 D10 sum27 rows3 all55"_s);
+    EXPECT_EQ(sequence(document), u"D1 D2 D3 D4 D5 D6 D7 sum28 rows7 all55|D8 D9 D10 sum27 rows3 all55"_s);
 }
 
 // ---- Groups ----------------------------------------------------------------------------------------------
@@ -183,7 +187,8 @@ ReportTemplate groupTemplate(bool newPage, bool repeatHeader)
 }
 
 class Grouping : public ::testing::TestWithParam<GroupCase>
-{ };
+{
+};
 
 TEST_P(Grouping, PlacesHeadersFootersAndTotals)
 {
@@ -209,7 +214,8 @@ QList<std::pair<QString, int>> rowsOf(const QString& groups)
 
 const GroupCase groupCases[] = {
     { "three_groups", rowsOf(u"A A B"_s), false, false, "GH:A D1 D2 GF:A =3 GH:B D3 GF:B =3 PF" },
-    { "values_compare_without_case", rowsOf(u"a A b"_s), false, false, "GH:a D1 D2 GF:A =3 GH:b D3 GF:b =3 PF" },
+    { "values_compare_without_case", rowsOf(u"a A b"_s), false, false,
+        "GH:a D1 D2 GF:A =3 GH:b D3 GF:b =3 PF" },
     { "a_value_that_comes_back_is_a_new_group", rowsOf(u"A B A"_s), false, false,
         "GH:A D1 GF:A =1 GH:B D2 GF:B =2 PF|GH:A D3 GF:A =3 PF" },
     { "no_rows_no_groups", {}, false, false, "PF" },
@@ -246,7 +252,8 @@ TEST(ReportLayout, InnerGroupsCloseWithTheirOuterGroup)
     ResultTable table;
     table.name = u"lines"_s;
     table.columns = { u"g"_s, u"h"_s, u"n"_s };
-    table.rows = { { u"A"_s, u"x"_s, 1 }, { u"A"_s, u"x"_s, 2 }, { u"A"_s, u"y"_s, 3 }, { u"B"_s, u"y"_s, 4 } };
+    table.rows
+        = { { u"A"_s, u"x"_s, 1 }, { u"A"_s, u"x"_s, 2 }, { u"A"_s, u"y"_s, 3 }, { u"B"_s, u"y"_s, 4 } };
     ReportData data;
     data.insert(table);
     // The inner group y of B is a new group although the previous row also had y; a header total looks ahead.

@@ -25,7 +25,8 @@ protected:
         test::createHeaders(m_headers, u"MORVANE DIRECT SELLING INC."_s, u"Session Road, Baguio City"_s);
     }
 
-    void write(const QString& header, const QString& lines, const QString& number, const test::StockDocument& document)
+    void write(const QString& header, const QString& lines, const QString& number,
+        const test::StockDocument& document)
     {
         Database db(m_report);
         test::writeStockDocument(db, header, lines, number, document);
@@ -76,9 +77,10 @@ TEST_F(PdfFixture, DeliveryReceiptShowsHeaderLinesAndTotals)
     int pages = 0;
     const QString text = render(job(u"drsum.rpt"_s), &pages);
     EXPECT_EQ(pages, 1);
-    for (const char* expected : { "MORVANE DIRECT SELLING INC.", "Session Road, Baguio City", "TIN 123-456-789-000",
-             "DELIVERY RECEIPT", "No. 000123", "0102 BAGUIO OUTLET", "0001 MAIN WAREHOUSE", "March 9, 2026",
-             "SI-4471", "Deliver before noon", "Prepared by", "Received by", "D.R. No. 000123", "Page 1 of 1" }) {
+    for (const char* expected : { "MORVANE DIRECT SELLING INC.", "Session Road, Baguio City",
+             "TIN 123-456-789-000", "DELIVERY RECEIPT", "No. 000123", "0102 BAGUIO OUTLET",
+             "0001 MAIN WAREHOUSE", "March 9, 2026", "SI-4471", "Deliver before noon", "Prepared by",
+             "Received by", "D.R. No. 000123", "Page 1 of 1" }) {
         SCOPED_TRACE(expected);
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << text.toStdString();
     }
@@ -87,7 +89,8 @@ TEST_F(PdfFixture, DeliveryReceiptShowsHeaderLinesAndTotals)
     EXPECT_FALSE(text.contains(u"Less"_s)); // no document discount
     // Item lines: code, description, quantity, price, gross, discount, net.
     EXPECT_EQ(lineWith(text, u"SHAMPOO"_s), u"00010002 SHAMPOO 200ML 6 120.00 720.00 10.00 648.00"_s);
-    EXPECT_EQ(lineWith(text, u"COOKWARE"_s), u"00030007 COOKWARE SET 7 PCS 1 7,599.50 7,599.50 0.00 7,599.50"_s);
+    EXPECT_EQ(
+        lineWith(text, u"COOKWARE"_s), u"00030007 COOKWARE SET 7 PCS 1 7,599.50 7,599.50 0.00 7,599.50"_s);
     EXPECT_EQ(lineWith(text, u"TOTAL"_s), u"Items: 5 TOTAL 31 12,345.50 12,101.50"_s);
     EXPECT_EQ(lineWith(text, u"Prepared by:"_s).section(u' ', 0, 3), u"Prepared by: ANNA REYES"_s);
 }
@@ -145,7 +148,8 @@ TEST_F(PdfFixture, LongDocumentRunsOverPagesWithTotalsOnTheLast)
     test::StockDocument document = test::sampleDocument(u"000500"_s);
     document.lines.clear();
     for (int i = 1; i <= 150; ++i)
-        document.lines << test::StockLine { u"%1"_s.arg(i, 8, 10, QChar(u'0')), u"ITEM NUMBER %1"_s.arg(i), 1, 10.25, 0 };
+        document.lines << test::StockLine { u"%1"_s.arg(i, 8, 10, QChar(u'0')), u"ITEM NUMBER %1"_s.arg(i), 1,
+            10.25, 0 };
     write(u"dr"_s, u"drdetails"_s, u"drno"_s, document);
     int pages = 0;
     const QString text = render(job(u"drsum.rpt"_s), &pages);

@@ -106,7 +106,12 @@ TEST(ReportPreviewWindow, CallerChoosesTheButtons)
         bool navigation;
     } cases[] = { { true, true, true, true }, { false, false, true, true }, { true, false, false, false } };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QString(u"%1%2%3%4"_s).arg(c.print).arg(c.exportPdf).arg(c.close).arg(c.navigation).toStdString());
+        SCOPED_TRACE(QString(u"%1%2%3%4"_s)
+                         .arg(c.print)
+                         .arg(c.exportPdf)
+                         .arg(c.close)
+                         .arg(c.navigation)
+                         .toStdString());
         ReportJob job;
         job.showPrint = c.print;
         job.showExport = c.exportPdf;
@@ -161,7 +166,8 @@ TEST(ReportPreviewWindow, ZoomScalesThePage)
     }
     window.setFit(ReportPreviewWindow::Fit::WholePage);
     const double whole = window.pixelsPerMm();
-    EXPECT_LE(window.shownPage().deviceIndependentSize().height(), child<QWidget>(window, "pageArea")->height());
+    EXPECT_LE(
+        window.shownPage().deviceIndependentSize().height(), child<QWidget>(window, "pageArea")->height());
     window.setFit(ReportPreviewWindow::Fit::PageWidth);
     EXPECT_GT(window.pixelsPerMm(), whole); // an A5 page is taller than wide: fitting the width zooms in
 }
@@ -227,7 +233,8 @@ protected:
         Database db(m_report);
         test::StockDocument document = test::sampleDocument(u"000123"_s);
         document.discount = 5;
-        document.lines[2].description = u"VITAMIN C 500MG X 100 TABLETS WITH ZINC AND ELDERBERRY EXTRACT, FAMILY PACK"_s;
+        document.lines[2].description
+            = u"VITAMIN C 500MG X 100 TABLETS WITH ZINC AND ELDERBERRY EXTRACT, FAMILY PACK"_s;
         test::writeStockDocument(db, u"dr"_s, u"drdetails"_s, u"drno"_s, document);
         m_headers = m_env.path(u"dummy/x"_s).chopped(2);
         test::createHeaders(m_headers, u"MORVANE DIRECT SELLING INC."_s, u"Session Road, Baguio City"_s);

@@ -1,5 +1,6 @@
-#include "ReportFixtures.h"
 #include "foundation/report/TemplateParser.h"
+
+#include "ReportFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -20,7 +21,8 @@ struct BadTemplate
 };
 
 class TemplateFaults : public ::testing::TestWithParam<BadTemplate>
-{ };
+{
+};
 
 TEST_P(TemplateFaults, AreReportedWithTheTemplateNameAndThePlace)
 {
@@ -40,15 +42,18 @@ const BadTemplate badTemplates[] = {
     { "not_json", "{ \"page\": { \"size\": \"A4\" }, \n  \"detail\": ", "is not valid JSON" },
     { "json_line", "{ \"title\": \"x\",\n\n  \"page\": { \"size\": \"A4\" ", "(line 3)" },
     { "not_object", "[1, 2]", "must hold one JSON object" },
-    { "unknown_item_type", R"({ "reportHeader": { "items": [ { "type": "text", "text": "a" }, { "type": "txt" } ] } })",
+    { "unknown_item_type",
+        R"({ "reportHeader": { "items": [ { "type": "text", "text": "a" }, { "type": "txt" } ] } })",
         "reportHeader, item 2: unknown item type \"txt\"" },
-    { "misspelt_key", R"({ "reportHeader": { "items": [ { "type": "text", "text": "a", "canGorw": true } ] } })",
+    { "misspelt_key",
+        R"({ "reportHeader": { "items": [ { "type": "text", "text": "a", "canGorw": true } ] } })",
         "unknown key \"canGorw\"" },
     { "unknown_top_key", R"({ "bands": {} })", "unknown key \"bands\"" },
     { "unknown_detail_query", R"({ "queries": { "lines": "SELECT 1" }, "detail": { "query": "linez" } })",
         "unknown query \"linez\"" },
     { "detail_without_query", R"({ "detail": { "height": 5 } })", "the detail band needs \"query\"" },
-    { "undefined_formula", R"({ "reportHeader": { "items": [ { "type": "formula", "formula": "Aanax" } ] } })",
+    { "undefined_formula",
+        R"({ "reportHeader": { "items": [ { "type": "formula", "formula": "Aanax" } ] } })",
         "\"Aanax\" is not one" },
     { "condition_on_undefined_formula",
         R"({ "reportHeader": { "items": [ { "type": "text", "text": "a", "visibleWhen": { "formula": "X", "equals": "1" } } ] } })",
@@ -59,13 +64,17 @@ const BadTemplate badTemplates[] = {
     { "unknown_page_size", R"({ "page": { "size": "A9" } })", "unknown page size \"A9\"" },
     { "bad_orientation", R"({ "page": { "orientation": "sideways" } })", "\"orientation\" must be" },
     { "no_room", R"({ "page": { "size": "A5", "margins": { "left": 80, "right": 80 } } })", "leave no room" },
-    { "past_right_margin", R"({ "reportHeader": { "items": [ { "type": "text", "text": "a", "x": 150, "width": 60 } ] } })",
+    { "past_right_margin",
+        R"({ "reportHeader": { "items": [ { "type": "text", "text": "a", "x": 150, "width": 60 } ] } })",
         "reaches past the right margin" },
-    { "picture_climbs_out", R"({ "reportHeader": { "items": [ { "type": "picture", "file": "../secret.png", "width": 10, "height": 10 } ] } })",
+    { "picture_climbs_out",
+        R"({ "reportHeader": { "items": [ { "type": "picture", "file": "../secret.png", "width": 10, "height": 10 } ] } })",
         "must be a file of the template's folder" },
-    { "picture_absolute", R"({ "reportHeader": { "items": [ { "type": "picture", "file": "/etc/hostname", "width": 10, "height": 10 } ] } })",
+    { "picture_absolute",
+        R"({ "reportHeader": { "items": [ { "type": "picture", "file": "/etc/hostname", "width": 10, "height": 10 } ] } })",
         "must be a file of the template's folder" },
-    { "picture_missing", R"({ "reportHeader": { "items": [ { "type": "picture", "file": "logo.png", "width": 10, "height": 10 } ] } })",
+    { "picture_missing",
+        R"({ "reportHeader": { "items": [ { "type": "picture", "file": "logo.png", "width": 10, "height": 10 } ] } })",
         "picture \"logo.png\" not found" },
     { "group_total_outside_group",
         R"({ "queries": { "l": "SELECT 1 AS a" }, "detail": { "query": "l" }, "groups": [ { "field": "a" } ], "reportFooter": { "items": [ { "type": "sum", "column": "a", "scope": "group" } ] } })",
@@ -80,7 +89,8 @@ const BadTemplate badTemplates[] = {
     { "font_size", R"({ "font": { "size": 0 } })", "between 1 and 200 points" },
     { "number_as_text", R"({ "reportHeader": { "items": [ { "type": "text", "text": "a", "x": "10" } ] } })",
         "\"x\" must be a number" },
-    { "bad_colour", R"({ "reportHeader": { "items": [ { "type": "line", "width": 10, "color": "blurple" } ] } })",
+    { "bad_colour",
+        R"({ "reportHeader": { "items": [ { "type": "line", "width": 10, "color": "blurple" } ] } })",
         "is not a colour" },
 };
 

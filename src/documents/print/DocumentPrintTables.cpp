@@ -39,22 +39,22 @@ Tables tablesOf(PrintDocument kind)
 // when a file's columns stand in another order (an upgraded file gets new columns at its end).
 QStringList headerColumns(const QString& number)
 {
-    return { number, u"sino"_s, u"dates"_s, u"tocode"_s, u"todesc"_s, u"fromcode"_s, u"fromdesc"_s, u"reccode"_s,
-        u"recdesc"_s, u"remarks"_s, u"discount"_s, u"dateposted"_s, u"posted"_s };
+    return { number, u"sino"_s, u"dates"_s, u"tocode"_s, u"todesc"_s, u"fromcode"_s, u"fromdesc"_s,
+        u"reccode"_s, u"recdesc"_s, u"remarks"_s, u"discount"_s, u"dateposted"_s, u"posted"_s };
 }
 
 QStringList lineColumns(const QString& number)
 {
-    return { u"itemcode"_s, u"itemdesc"_s, u"pricecode"_s, u"price"_s, u"pricedesc"_s, u"qty"_s, u"grossamount"_s,
-        u"discount"_s, u"netamount"_s, number, u"posted"_s };
+    return { u"itemcode"_s, u"itemdesc"_s, u"pricecode"_s, u"price"_s, u"pricedesc"_s, u"qty"_s,
+        u"grossamount"_s, u"discount"_s, u"netamount"_s, number, u"posted"_s };
 }
 
 // The rows of one document; table and column names are the program's own, the number is bound.
-QList<QVariantList> readRows(
-    Database& db, const QString& table, const QStringList& columns, const QString& numberColumn, const QString& number)
+QList<QVariantList> readRows(Database& db, const QString& table, const QStringList& columns,
+    const QString& numberColumn, const QString& number)
 {
-    const QString sql = u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + table + u" WHERE "_s + numberColumn
-        + u" = ? ORDER BY rowid"_s;
+    const QString sql = u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + table + u" WHERE "_s
+        + numberColumn + u" = ? ORDER BY rowid"_s;
     Query query(db, sql.toStdString(), number);
     QList<QVariantList> rows;
     while (query.next()) {
@@ -66,13 +66,14 @@ QList<QVariantList> readRows(
     return rows;
 }
 
-void insertRows(Database& db, const QString& table, const QStringList& columns, const QList<QVariantList>& rows)
+void insertRows(
+    Database& db, const QString& table, const QStringList& columns, const QList<QVariantList>& rows)
 {
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << u"?"_s;
-    const QString sql
-        = u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u")"_s;
+    const QString sql = u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") VALUES ("_s
+        + marks.join(u", "_s) + u")"_s;
     Query insert(db, sql.toStdString());
     for (const QVariantList& row : rows) {
         insert.reset();
@@ -84,8 +85,8 @@ void insertRows(Database& db, const QString& table, const QStringList& columns, 
 
 } // namespace
 
-FilledDocument fillDocumentPrintTables(
-    const QString& transactionDatabase, const QString& reportDatabase, PrintDocument kind, const QString& number)
+FilledDocument fillDocumentPrintTables(const QString& transactionDatabase, const QString& reportDatabase,
+    PrintDocument kind, const QString& number)
 {
     const Tables tables = tablesOf(kind);
     const QStringList header = headerColumns(tables.number);

@@ -22,8 +22,8 @@ struct FilledDocument
 // in their order of entry) into them, all in one transaction of the report database: either the tables hold
 // exactly this document or, when anything fails, they are left as they were and DbError is thrown, so a
 // failed copy never prints another document's rows. The transaction database is only read.
-FilledDocument fillDocumentPrintTables(
-    const QString& transactionDatabase, const QString& reportDatabase, PrintDocument kind, const QString& number);
+FilledDocument fillDocumentPrintTables(const QString& transactionDatabase, const QString& reportDatabase,
+    PrintDocument kind, const QString& number);
 
 // "D.R.", "S.T.R.", "REP." for messages.
 QString printDocumentLabel(PrintDocument kind);

@@ -41,8 +41,8 @@ QString dataFile(int kind, const PrintContext& context)
     if (kind >= 6 && kind <= 15) {
         // The archives sit in ChatBack beside the chat database: chatter01.mdb for kind 6 ... chatter10.mdb.
         const QString folder = QFileInfo(context.chatDatabase).absolutePath();
-        return QDir(folder).filePath(u"ChatBack/chatter"_s + QString::number(kind - 5).rightJustified(2, u'0')
-            + u".mdb"_s);
+        return QDir(folder).filePath(
+            u"ChatBack/chatter"_s + QString::number(kind - 5).rightJustified(2, u'0') + u".mdb"_s);
     }
     return {};
 }
@@ -65,7 +65,8 @@ report::ReportJob mainPrintJob(
     job.showExport = !context.printingDisabled;
     const QString name = templateFile(kind, context);
     if (!name.isEmpty()) {
-        const QString dummy = paths::findEntry(context.programFolder, QString::fromUtf16(paths::name::DummyFolder));
+        const QString dummy
+            = paths::findEntry(context.programFolder, QString::fromUtf16(paths::name::DummyFolder));
         job.templatePath = paths::findEntry(dummy, name);
         job.dataFiles[0] = dataFile(kind, context);
     }

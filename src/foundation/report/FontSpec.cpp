@@ -28,8 +28,9 @@ QFont FontSpec::toQFont() const
 
 QString FontSpec::key() const
 {
-    return family + QLatin1Char('|') + QString::number(size) + QLatin1Char('|') + QLatin1Char(bold ? 'b' : '-')
-        + QLatin1Char(italic ? 'i' : '-') + QLatin1Char(underline ? 'u' : '-');
+    return family + QLatin1Char('|') + QString::number(size) + QLatin1Char('|')
+        + QLatin1Char(bold ? 'b' : '-') + QLatin1Char(italic ? 'i' : '-')
+        + QLatin1Char(underline ? 'u' : '-');
 }
 
 } // namespace drav::report

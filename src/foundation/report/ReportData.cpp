@@ -46,10 +46,12 @@ std::optional<QString> ReportData::load(
                 break;
             }
             case ReportTemplate::Source::Temp1:
-                path = paths::findEntry(sources.headerFolder, QString::fromUtf16(paths::name::Headers1Database));
+                path = paths::findEntry(
+                    sources.headerFolder, QString::fromUtf16(paths::name::Headers1Database));
                 break;
             case ReportTemplate::Source::Temp2:
-                path = paths::findEntry(sources.headerFolder, QString::fromUtf16(paths::name::Headers2Database));
+                path = paths::findEntry(
+                    sources.headerFolder, QString::fromUtf16(paths::name::Headers2Database));
                 break;
             }
             try {
@@ -78,7 +80,8 @@ std::optional<QString> ReportData::verify(const ReportTemplate& tmpl) const
     if (!tmpl.detailQuery.isEmpty() && !detail)
         return prefix + u"the rows of query "_s + quoted(tmpl.detailQuery) + u" are missing."_s;
 
-    auto checkColumn = [&](const QString& query, const QString& column, const QString& where) -> std::optional<QString> {
+    auto checkColumn
+        = [&](const QString& query, const QString& column, const QString& where) -> std::optional<QString> {
         const ResultTable* source = query.isEmpty() ? detail : table(query);
         if (!source)
             return prefix + where + u": the rows of query "_s + quoted(query) + u" are missing."_s;
@@ -87,7 +90,8 @@ std::optional<QString> ReportData::verify(const ReportTemplate& tmpl) const
                 + quoted(source->name) + u" (its columns: "_s + source->columns.join(u", "_s) + u")."_s;
         return std::nullopt;
     };
-    auto checkBand = [&](const ReportTemplate::Band& band, const QString& bandName) -> std::optional<QString> {
+    auto checkBand
+        = [&](const ReportTemplate::Band& band, const QString& bandName) -> std::optional<QString> {
         if (!band.visibleWhen.always() && !band.visibleWhen.column.isEmpty())
             if (auto error = checkColumn(band.visibleWhen.query, band.visibleWhen.column, bandName))
                 return error;
@@ -102,7 +106,8 @@ std::optional<QString> ReportData::verify(const ReportTemplate& tmpl) const
                 if (auto error = checkColumn(QString(), item.column, where))
                     return error;
             if (!item.visibleWhen.always() && !item.visibleWhen.column.isEmpty())
-                if (auto error = checkColumn(item.visibleWhen.query, item.visibleWhen.column, where + u", visibleWhen"_s))
+                if (auto error = checkColumn(
+                        item.visibleWhen.query, item.visibleWhen.column, where + u", visibleWhen"_s))
                     return error;
         }
         return std::nullopt;

@@ -24,12 +24,14 @@ public:
     };
 
     // Runs every query. Returns the error text (naming the template and the query) or nothing.
-    std::optional<QString> load(const ReportTemplate& tmpl, const Sources& sources, const ReportFormulas& formulas);
+    std::optional<QString> load(
+        const ReportTemplate& tmpl, const Sources& sources, const ReportFormulas& formulas);
 
     // Checks that every column the template's items, groups and conditions name is a column of its query.
     std::optional<QString> verify(const ReportTemplate& tmpl) const;
 
-    // The rows of a query (name compared without regard to case); nullptr when the template has no such query.
+    // The rows of a query (name compared without regard to case); nullptr when the template has no such
+    // query.
     const ResultTable* table(const QString& query) const;
 
     // Puts a table in place of a query's rows (tests of the layout build their data this way).

@@ -35,7 +35,8 @@ ReportEngine::Result ReportEngine::build(const ReportJob& job, const TextMeasure
             }
         }
         ReportData data;
-        ReportData::Sources sources { job.dataFiles, job.headerFolder.isEmpty() ? tmpl.folder : job.headerFolder };
+        ReportData::Sources sources { job.dataFiles,
+            job.headerFolder.isEmpty() ? tmpl.folder : job.headerFolder };
         if (const auto error = data.load(tmpl, sources, formulas)) {
             result.error = *error;
             return result;

@@ -36,7 +36,8 @@ ReportLayout::ReportLayout(const ReportTemplate& tmpl, const ReportData& data, c
     computeGroups();
 }
 
-QStringList ReportLayout::wrap(const QString& text, double width, const FontSpec& font, const TextMeasurer& measurer)
+QStringList ReportLayout::wrap(
+    const QString& text, double width, const FontSpec& font, const TextMeasurer& measurer)
 {
     QStringList lines;
     const QStringList paragraphs = text.split(u'\n');
@@ -292,8 +293,8 @@ ReportLayout::Built ReportLayout::build(const Band& band, const Context& context
         if (!shown(item.visibleWhen, context))
             continue;
         Placed entry { &item, item.height, {} };
-        const bool isText = item.type != ReportTemplate::ItemType::Line && item.type != ReportTemplate::ItemType::Box
-            && item.type != ReportTemplate::ItemType::Picture;
+        const bool isText = item.type != ReportTemplate::ItemType::Line
+            && item.type != ReportTemplate::ItemType::Box && item.type != ReportTemplate::ItemType::Picture;
         if (isText) {
             const Resolved& resolved = resolve(item);
             const QString text = itemText(item, resolved, context);
@@ -507,7 +508,8 @@ ReportDocument ReportLayout::run()
                     // Keep the headers with the group's first row.
                     double needed = height(m_template.detail, Context { BandKind::Detail, row, -1 });
                     for (int l = level; l < levels; ++l)
-                        needed += height(m_template.groups.at(l).header, Context { BandKind::GroupHeader, row, l });
+                        needed += height(
+                            m_template.groups.at(l).header, Context { BandKind::GroupHeader, row, l });
                     if (m_y + needed > m_bodyBottom + Tolerance)
                         breakPage(level);
                 }

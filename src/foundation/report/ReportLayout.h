@@ -42,14 +42,23 @@ public:
 
     // The lines a text takes at a width: broken at blanks, a word longer than the width broken between
     // letters, line feeds kept.
-    static QStringList wrap(const QString& text, double width, const FontSpec& font, const TextMeasurer& measurer);
+    static QStringList wrap(
+        const QString& text, double width, const FontSpec& font, const TextMeasurer& measurer);
 
 private:
     using Band = ReportTemplate::Band;
     using Item = ReportTemplate::Item;
     using Element = ReportDocument::Element;
 
-    enum class BandKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
+    enum class BandKind {
+        ReportHeader,
+        PageHeader,
+        GroupHeader,
+        Detail,
+        GroupFooter,
+        PageFooter,
+        ReportFooter
+    };
 
     struct Context
     {

@@ -199,7 +199,8 @@ QPageLayout ReportPainter::pageLayout(const ReportDocument& document)
     const QPageSize size = id == QPageSize::Custom
         ? QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch)
         : QPageSize(id);
-    return QPageLayout(size, document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+    return QPageLayout(
+        size, document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
 } // namespace drav::report

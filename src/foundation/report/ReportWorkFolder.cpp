@@ -43,8 +43,8 @@ ReportWorkFolder::~ReportWorkFolder() = default;
 QString ReportWorkFolder::privateCopy(const QString& fileName, schema::DbKind kind, const QString& folder)
 {
     if (!m_dir.isValid())
-        throw DbError(DbError::Kind::Missing,
-            u"The private report folder cannot be made: "_s + m_dir.errorString());
+        throw DbError(
+            DbError::Kind::Missing, u"The private report folder cannot be made: "_s + m_dir.errorString());
     QDir().mkpath(folder);
     const QString target = QDir(folder).filePath(fileName);
     if (QFileInfo::exists(target))
@@ -64,7 +64,8 @@ QString ReportWorkFolder::privateCopy(const QString& fileName, schema::DbKind ki
 QString ReportWorkFolder::reportDatabase()
 {
     if (m_report.isEmpty())
-        m_report = privateCopy(QString::fromUtf16(paths::name::ReportDatabase), schema::DbKind::Report, m_dir.path());
+        m_report = privateCopy(
+            QString::fromUtf16(paths::name::ReportDatabase), schema::DbKind::Report, m_dir.path());
     return m_report;
 }
 

@@ -74,7 +74,8 @@ double numberAt(const QJsonObject& object, const QString& key, double fallback, 
     return number;
 }
 
-QString textAt(const QJsonObject& object, const QString& key, const QString& where, const QString& fallback = {})
+QString textAt(
+    const QJsonObject& object, const QString& key, const QString& where, const QString& fallback = {})
 {
     const QJsonValue value = object.value(key);
     if (value.isUndefined())
@@ -146,8 +147,8 @@ public:
     void run(const QJsonObject& root)
     {
         checkKeys(root,
-            { u"title"_s, u"page"_s, u"font"_s, u"formulas"_s, u"queries"_s, u"reportHeader"_s, u"pageHeader"_s,
-                u"detail"_s, u"groups"_s, u"pageFooter"_s, u"reportFooter"_s },
+            { u"title"_s, u"page"_s, u"font"_s, u"formulas"_s, u"queries"_s, u"reportHeader"_s,
+                u"pageHeader"_s, u"detail"_s, u"groups"_s, u"pageFooter"_s, u"reportFooter"_s },
             {});
         m_out.title = textAt(root, u"title"_s, {});
         readPage(objectAt(root, u"page"_s, {}));
@@ -174,7 +175,8 @@ public:
             if (!value.isObject())
                 fail(where, u"must be an object."_s);
             const QJsonObject object = value.toObject();
-            checkKeys(object, { u"field"_s, u"header"_s, u"footer"_s, u"newPage"_s, u"repeatHeader"_s }, where);
+            checkKeys(
+                object, { u"field"_s, u"header"_s, u"footer"_s, u"newPage"_s, u"repeatHeader"_s }, where);
             ReportTemplate::Group group;
             group.field = textAt(object, u"field"_s, where);
             if (group.field.isEmpty())
@@ -186,16 +188,18 @@ public:
         for (int i = 0; i < m_out.groups.size(); ++i) {
             const QJsonObject object = groups.toArray().at(i).toObject();
             const QString where = u"group "_s + QString::number(i + 1);
-            m_out.groups[i].header = readBand(objectAt(object, u"header"_s, where), where + u" header"_s,
-                ReportTemplate::Scope::Group, i);
-            m_out.groups[i].footer = readBand(objectAt(object, u"footer"_s, where), where + u" footer"_s,
-                ReportTemplate::Scope::Group, i);
+            m_out.groups[i].header = readBand(
+                objectAt(object, u"header"_s, where), where + u" header"_s, ReportTemplate::Scope::Group, i);
+            m_out.groups[i].footer = readBand(
+                objectAt(object, u"footer"_s, where), where + u" footer"_s, ReportTemplate::Scope::Group, i);
         }
 
         m_out.reportHeader = readBand(objectAt(root, u"reportHeader"_s, {}), u"reportHeader"_s);
-        m_out.pageHeader = readBand(objectAt(root, u"pageHeader"_s, {}), u"pageHeader"_s, ReportTemplate::Scope::Page);
+        m_out.pageHeader
+            = readBand(objectAt(root, u"pageHeader"_s, {}), u"pageHeader"_s, ReportTemplate::Scope::Page);
         m_out.detail = readBand(detail, u"detail"_s, ReportTemplate::Scope::Report, -1, true);
-        m_out.pageFooter = readBand(objectAt(root, u"pageFooter"_s, {}), u"pageFooter"_s, ReportTemplate::Scope::Page);
+        m_out.pageFooter
+            = readBand(objectAt(root, u"pageFooter"_s, {}), u"pageFooter"_s, ReportTemplate::Scope::Page);
         m_out.reportFooter = readBand(objectAt(root, u"reportFooter"_s, {}), u"reportFooter"_s,
             ReportTemplate::Scope::Report, -1, false, true);
     }
@@ -238,7 +242,8 @@ private:
         const double shortSide = qMin(portrait.width(), portrait.height());
         const double longSide = qMax(portrait.width(), portrait.height());
         const bool customWide = size.isObject() && portrait.width() > portrait.height();
-        m_out.pageSize = (m_out.landscape || customWide) ? QSizeF(longSide, shortSide) : QSizeF(shortSide, longSide);
+        m_out.pageSize
+            = (m_out.landscape || customWide) ? QSizeF(longSide, shortSide) : QSizeF(shortSide, longSide);
         if (customWide)
             m_out.landscape = true;
 
@@ -273,7 +278,8 @@ private:
                 continue;
             static const QRegularExpression identifier(u"^[A-Za-z_][A-Za-z0-9_]*$"_s);
             if (!identifier.match(it.key()).hasMatch())
-                fail(u"formulas"_s, quoted(it.key()) + u" is not a formula name (letters, digits and \"_\")."_s);
+                fail(u"formulas"_s,
+                    quoted(it.key()) + u" is not a formula name (letters, digits and \"_\")."_s);
             if (!m_out.formulaName(it.key()).isEmpty())
                 fail(u"formulas"_s, quoted(it.key()) + u" is defined twice."_s);
             m_out.formulas.insert(it.key(), comparedText(it.value(), it.key(), u"formulas"_s));
@@ -310,8 +316,7 @@ private:
                 }
             }
             if (!known)
-                fail(where,
-                    u"unknown source "_s + quoted(source) + u" (data0, data1, temp1 or temp2)."_s);
+                fail(where, u"unknown source "_s + quoted(source) + u" (data0, data1, temp1 or temp2)."_s);
             m_out.queries << query;
         }
     }
@@ -331,7 +336,8 @@ private:
             keys << u"atBottom"_s;
         checkKeys(object, keys, where);
         band.present = true;
-        band.visibleWhen = readCondition(objectAt(object, u"visibleWhen"_s, where), where + u", visibleWhen"_s);
+        band.visibleWhen
+            = readCondition(objectAt(object, u"visibleWhen"_s, where), where + u", visibleWhen"_s);
         band.atBottom = boolAt(object, u"atBottom"_s, false, where);
         const QJsonValue items = object.value(u"items"_s);
         if (!items.isUndefined() && !items.isArray())
@@ -376,7 +382,8 @@ private:
         item.type = types.value(typeName);
 
         const QSet<QString> geometry { u"type"_s, u"x"_s, u"y"_s, u"width"_s, u"height"_s, u"visibleWhen"_s };
-        const QSet<QString> textual { u"text"_s, u"align"_s, u"valign"_s, u"font"_s, u"canGrow"_s, u"color"_s };
+        const QSet<QString> textual { u"text"_s, u"align"_s, u"valign"_s, u"font"_s, u"canGrow"_s,
+            u"color"_s };
         QSet<QString> allowed = geometry;
         switch (item.type) {
         case ItemType::Text:
@@ -413,13 +420,16 @@ private:
         item.x = numberAt(object, u"x"_s, 0, where);
         item.y = numberAt(object, u"y"_s, 0, where);
         // A line may run up or left from its start.
-        item.width = numberAt(object, u"width"_s, isGraphic ? 0 : m_out.bodyWidth() - item.x, where, isGraphic);
+        item.width
+            = numberAt(object, u"width"_s, isGraphic ? 0 : m_out.bodyWidth() - item.x, where, isGraphic);
         const double lineHeight = item.font.size * 25.4 / 72.0 * 1.25;
         item.height = numberAt(object, u"height"_s, isGraphic ? 0 : lineHeight, where, isGraphic);
         if (item.x + qMax(0.0, item.width) > m_out.bodyWidth() + 0.01)
-            fail(where, u"reaches past the right margin (x + width > "_s + QString::number(m_out.bodyWidth())
+            fail(where,
+                u"reaches past the right margin (x + width > "_s + QString::number(m_out.bodyWidth())
                     + u" mm)."_s);
-        item.visibleWhen = readCondition(objectAt(object, u"visibleWhen"_s, where), where + u", visibleWhen"_s);
+        item.visibleWhen
+            = readCondition(objectAt(object, u"visibleWhen"_s, where), where + u", visibleWhen"_s);
         item.canGrow = boolAt(object, u"canGrow"_s, false, where);
         item.color = colorAt(object, u"color"_s, Qt::black, where);
         item.lineWidth = numberAt(object, u"lineWidth"_s, 0.25, where);
@@ -531,14 +541,16 @@ private:
         const QString cleaned = QDir::cleanPath(item.picture);
         if (QDir::isAbsolutePath(item.picture) || cleaned.startsWith(u".."_s) || item.picture.contains(u'\\')
             || item.picture.contains(u':'))
-            fail(where, u"picture "_s + quoted(item.picture) + u" must be a file of the template's folder."_s);
+            fail(
+                where, u"picture "_s + quoted(item.picture) + u" must be a file of the template's folder."_s);
         const QString path = QDir(m_out.folder).filePath(cleaned);
         const QString canonicalFolder = QFileInfo(m_out.folder).canonicalFilePath();
         const QString canonical = QFileInfo(path).canonicalFilePath();
         if (canonical.isEmpty())
             fail(where, u"picture "_s + quoted(item.picture) + u" not found beside the template."_s);
         if (!canonical.startsWith(canonicalFolder + u'/'))
-            fail(where, u"picture "_s + quoted(item.picture) + u" must be a file of the template's folder."_s);
+            fail(
+                where, u"picture "_s + quoted(item.picture) + u" must be a file of the template's folder."_s);
         item.image = QImage(canonical);
         if (item.image.isNull())
             fail(where, u"picture "_s + quoted(item.picture) + u" cannot be read as a picture."_s);
@@ -550,14 +562,15 @@ private:
         if (object.isEmpty())
             return condition;
         checkKeys(object,
-            { u"formula"_s, u"query"_s, u"column"_s, u"equals"_s, u"notEquals"_s, u"greaterThan"_s, u"lessThan"_s,
-                u"notEmpty"_s, u"empty"_s },
+            { u"formula"_s, u"query"_s, u"column"_s, u"equals"_s, u"notEquals"_s, u"greaterThan"_s,
+                u"lessThan"_s, u"notEmpty"_s, u"empty"_s },
             where);
         const QString formula = textAt(object, u"formula"_s, where);
         condition.query = textAt(object, u"query"_s, where);
         condition.column = textAt(object, u"column"_s, where);
         if (formula.isEmpty() == condition.column.isEmpty())
-            fail(where, u"name either \"formula\" or \"column\" (with \"query\" for a query other than the detail)."_s);
+            fail(where,
+                u"name either \"formula\" or \"column\" (with \"query\" for a query other than the detail)."_s);
         if (!formula.isEmpty()) {
             condition.formula = m_out.formulaName(formula);
             if (condition.formula.isEmpty())
@@ -624,7 +637,8 @@ std::optional<QString> TemplateParser::load(const QString& path, ReportTemplate&
         return u"Report template not found: "_s + QDir::toNativeSeparators(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return u"Report template "_s + QDir::toNativeSeparators(path) + u" cannot be read: "_s + file.errorString();
+        return u"Report template "_s + QDir::toNativeSeparators(path) + u" cannot be read: "_s
+            + file.errorString();
     return parse(file.readAll(), info.fileName(), info.absolutePath(), out);
 }
 

@@ -23,7 +23,7 @@ namespace drav::ui {
 
 namespace {
 
-constexpr int BranchListWidth = 300;
+constexpr int BranchListWidth = 330;
 
 // The connect image: a round badge with an arrow into a slot.
 QIcon connectIcon()
@@ -68,7 +68,7 @@ BranchYearForm::BranchYearForm(const QString& dataPath, const QString& userOutle
     m_branches = new QListWidget(this);
     m_branches->setObjectName(QStringLiteral("branchList"));
     m_branches->setFixedWidth(BranchListWidth);
-    m_branches->setMinimumHeight(190);
+    m_branches->setMinimumHeight(150);
     m_branches->setUniformItemSizes(true);
     QFont listFont = m_branches->font();
     listFont.setPointSizeF(listFont.pointSizeF() * 1.15);
@@ -149,12 +149,14 @@ BranchYearForm::BranchYearForm(const QString& dataPath, const QString& userOutle
 void BranchYearForm::showBranches()
 {
     // The branch list takes the screen colour, with white text.
-    QPalette palette = m_branches->palette();
-    palette.setColor(QPalette::Base, fromBgr(screenColour()));
-    palette.setColor(QPalette::Text, Qt::white);
-    palette.setColor(QPalette::Highlight, QColor(255, 255, 255, 235));
-    palette.setColor(QPalette::HighlightedText, fromBgr(screenColour()).darker(160));
-    m_branches->setPalette(palette);
+    const QColor colour = fromBgr(screenColour());
+    m_branches->setStyleSheet(
+        QStringLiteral("QListWidget#branchList { background: %1; color: white; border: 1px solid rgba(255,255,255,110);"
+                       " border-radius: 6px; padding: 4px; outline: 0; }"
+                       "QListWidget#branchList::item { padding: 7px 10px; border-radius: 4px; }"
+                       "QListWidget#branchList::item:selected { background: white; color: %2; }"
+                       "QListWidget#branchList:focus { border: 2px solid #ffc080; }")
+            .arg(colour.name(), colour.darker(170).name()));
     if (m_branches->count() == m_choice.branches().size())
         return;
     m_filling = true;

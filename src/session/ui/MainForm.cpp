@@ -22,7 +22,6 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -83,11 +82,14 @@ QIcon badge(const QString& text, const QColor& colour)
     p.setBrush(colour);
     p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), 10, 10);
     QFont font(QStringLiteral("Sans Serif"));
-    font.setPixelSize(text.size() > 3 ? 10 : 14);
     font.setBold(true);
-    p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, text);
+    // "Ctrl-F10" goes on two lines: "Ctrl" above the function key.
+    const qsizetype dash = text.indexOf(QLatin1Char('-'));
+    font.setPixelSize(dash > 0 ? 11 : 14);
+    p.setFont(font);
+    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter,
+        dash > 0 ? text.left(dash) + QLatin1Char('\n') + text.mid(dash + 1) : text);
     return QIcon(pixmap);
 }
 
@@ -201,11 +203,15 @@ MainForm::MainForm(
     m_iconList->setFixedWidth(250);
     body->addWidget(m_iconList);
 
+    // The login panel stands in front, above the information area, which takes the middle once it goes.
     auto* centre = new QWidget(this);
-    auto* stack = new QGridLayout(centre);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(buildInfoArea(), 0, 0);
-    stack->addWidget(buildLoginPanel(), 0, 0, Qt::AlignCenter);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(28);
+    column->addStretch(1);
+    column->addWidget(buildLoginPanel(), 0, Qt::AlignHCenter);
+    column->addWidget(buildInfoArea());
+    column->addStretch(1);
     body->addWidget(centre, 1);
     root->addLayout(body, 1);
     root->addWidget(buildStatusBar());
@@ -282,9 +288,8 @@ QWidget* MainForm::buildInfoArea()
     m_info = new QFrame(this);
     m_info->setObjectName(QStringLiteral("infoArea"));
     auto* layout = new QVBoxLayout(m_info);
-    layout->setContentsMargins(40, 30, 40, 30);
+    layout->setContentsMargins(40, 0, 40, 0);
     layout->setSpacing(8);
-    layout->addStretch(1);
     const MissionVision texts = readMissionVision(
         paths::ServerLayout(m_shell.session().paths.serverFolder).holvardFile(QString::fromUtf16(paths::name::MissionVision)),
         m_clock.today());
@@ -310,7 +315,6 @@ QWidget* MainForm::buildInfoArea()
     layout->addSpacing(14);
     heading(QStringLiteral("Vision"));
     m_vision = body(texts.vision, QStringLiteral("visionLabel"));
-    layout->addStretch(1);
     m_info->setVisible(m_shell.startup().matrixPicVisible);
     return m_info;
 }

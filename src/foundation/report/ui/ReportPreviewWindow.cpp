@@ -75,14 +75,16 @@ ReportPreviewWindow::ReportPreviewWindow(
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(6, 4, 6, 4);
-    m_first = makeButton(this, u"firstButton"_s, u"First"_s, u"First page (Home)"_s, QStyle::SP_MediaSkipBackward);
+    m_first = makeButton(
+        this, u"firstButton"_s, u"First"_s, u"First page (Home)"_s, QStyle::SP_MediaSkipBackward);
     m_previous = makeButton(
         this, u"previousButton"_s, u"Previous"_s, u"Previous page (Page Up)"_s, QStyle::SP_MediaSeekBackward);
     m_pageLabel = new QLabel(this);
     m_pageLabel->setObjectName(u"pageLabel"_s);
     m_pageLabel->setMinimumWidth(110);
     m_pageLabel->setAlignment(Qt::AlignCenter);
-    m_next = makeButton(this, u"nextButton"_s, u"Next"_s, u"Next page (Page Down)"_s, QStyle::SP_MediaSeekForward);
+    m_next = makeButton(
+        this, u"nextButton"_s, u"Next"_s, u"Next page (Page Down)"_s, QStyle::SP_MediaSeekForward);
     m_last = makeButton(this, u"lastButton"_s, u"Last"_s, u"Last page (End)"_s, QStyle::SP_MediaSkipForward);
     m_zoom = new QComboBox(this);
     m_zoom->setObjectName(u"zoomBox"_s);
@@ -278,7 +280,8 @@ void ReportPreviewWindow::render()
     m_shown = ReportPainter::renderPage(m_document, m_page, m_pixelsPerMm * MillimetresPerInch * ratio);
     m_shown.setDevicePixelRatio(ratio);
     m_canvas->setPixmap(QPixmap::fromImage(m_shown));
-    m_canvas->setMinimumSize(m_shown.deviceIndependentSize().toSize() + QSize(2 * PageMargin, 2 * PageMargin));
+    m_canvas->setMinimumSize(
+        m_shown.deviceIndependentSize().toSize() + QSize(2 * PageMargin, 2 * PageMargin));
     updateControls();
 }
 
@@ -312,7 +315,8 @@ void ReportPreviewWindow::printReport()
     if (const auto error = ReportPrinter::print(m_document, printer))
         showStatus(*error, true);
     else
-        showStatus(u"Sent to "_s + (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()),
+        showStatus(u"Sent to "_s
+                + (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()),
             false);
 }
 

@@ -32,7 +32,8 @@ public:
     enum class Fit { WholePage, PageWidth, Percent };
 
     // prompter shows the failures of printing and exporting; without one they show in the window.
-    ReportPreviewWindow(ReportDocument document, const ReportJob& job, Prompter* prompter, QWidget* parent = nullptr);
+    ReportPreviewWindow(
+        ReportDocument document, const ReportJob& job, Prompter* prompter, QWidget* parent = nullptr);
     ~ReportPreviewWindow() override;
 
     int currentPage() const { return m_page; } // 0-based
