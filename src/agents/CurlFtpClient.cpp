@@ -384,6 +384,10 @@ int CurlFtpClient::perform(const Transfer& transfer)
     } else {
         int running = 1;
         while (running) {
+            if (m_stop && m_stop->load()) {
+                code = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
             if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
                 code = CURLE_FAILED_INIT;
                 break;

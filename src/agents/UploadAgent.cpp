@@ -154,8 +154,9 @@ bool UploadAgent::UploadDatabase(
         ready[i] = made[i].get_future();
         order[i] = i;
     }
-    std::stable_sort(order.begin(), order.end(),
-        [&sources](size_t a, size_t b) { return QFileInfo(sources[a]).size() < QFileInfo(sources[b]).size(); });
+    std::stable_sort(order.begin(), order.end(), [&sources](size_t a, size_t b) {
+        return QFileInfo(sources[a]).size() < QFileInfo(sources[b]).size();
+    });
     std::jthread copier([&sources, &copies, &order, &made] {
         for (const size_t i : order) {
             UploadCopyResult result;

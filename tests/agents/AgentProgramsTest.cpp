@@ -5,6 +5,7 @@
 #include "ReservedPort.h"
 #include "agents/AgentEnvironment.h"
 #include "agents/HandOverFiles.h"
+#include "foundation/Database.h"
 #include "foundation/Schema.h"
 #include "foundation/Settings.h"
 #include "support/TestEnvironment.h"
@@ -227,11 +228,84 @@ TEST_F(AgentProgramsTest, MorvChatFtpReplacesTheBranchChatFromServerOne)
     EXPECT_TRUE(logText("update.txt").contains(QStringLiteral("\nLibrary files latest download: ")));
 }
 
+TEST_F(AgentProgramsTest, SigtermStopsARunWaitingForTheServer)
+{
+    const test::ReservedPort silent(test::ReservedPort::Kind::Silent);
+    FtpAccount account = server.account();
+    account.port = silent.port();
+    Settings settings;
+    settings.setFtpAccount(1, account);
+    settings.writeNumber(QStringLiteral("FTPTransfer"), QStringLiteral("StallTimeoutSeconds"), 60);
+
+    QProcess agent;
+    prepare(agent, QStringLiteral("MorvaneFTP"), { QStringLiteral("NORTH") });
+    agent.start();
+    ASSERT_TRUE(agent.waitForStarted(10'000));
+    QThread::msleep(1'000);
+    ASSERT_EQ(agent.state(), QProcess::Running) << "the silent server keeps the run waiting";
+    QElapsedTimer timer;
+    timer.start();
+    agent.terminate();
+    ASSERT_TRUE(agent.waitForFinished(10'000));
+    EXPECT_LT(timer.elapsed(), 5'000);
+    EXPECT_EQ(agent.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(agent.exitCode(), static_cast<int>(RunOutcome::Stopped));
+    EXPECT_TRUE(logText("errorlog.txt").contains(QStringLiteral("stopped")))
+        << logText("errorlog.txt").toStdString();
+}
+
+TEST_F(AgentProgramsTest, SigtermStopsAnUploadAndRemovesItsCopies)
+{
+    test::FtpTestServer slow(100 * 1024);
+    ASSERT_TRUE(slow.isRunning()) << slow.error().toStdString();
+    slow.makeFolders(QStringLiteral("DRAVENLE/NORTH/") + QString::number(year));
+    Settings().setFtpAccount(1, slow.account());
+    {
+        Database db(serverFolder + QStringLiteral("/DataServ/NORTH/") + QString::number(year)
+            + QStringLiteral("/KORBTMP.mdb"));
+        Transaction transaction(db);
+        for (int i = 0; i < 2'000; ++i)
+            db.exec("INSERT INTO begbal (paycode) VALUES (?)", QString(1'000, QChar(u'a' + i % 26)));
+        transaction.commit();
+    }
+
+    QProcess agent;
+    prepare(agent, QStringLiteral("MorvaneFTP"), { QStringLiteral("NORTH") });
+    agent.start();
+    ASSERT_TRUE(agent.waitForStarted(10'000));
+    // Wait until the slow transfer is under way.
+    QElapsedTimer timer;
+    timer.start();
+    const QString sending = slow.pathOf(
+        QStringLiteral("DRAVENLE/NORTH/") + QString::number(year) + QStringLiteral("/KORBTMP.MDB.part"));
+    while (!QFile::exists(sending) && timer.elapsed() < 20'000)
+        QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(sending));
+    ASSERT_EQ(agent.state(), QProcess::Running);
+
+    timer.restart();
+    agent.terminate();
+    ASSERT_TRUE(agent.waitForFinished(10'000));
+    EXPECT_LT(timer.elapsed(), 5'000);
+    EXPECT_EQ(agent.exitCode(), static_cast<int>(RunOutcome::Stopped));
+    EXPECT_FALSE(QFile::exists(slow.pathOf(
+        QStringLiteral("DRAVENLE/NORTH/") + QString::number(year) + QStringLiteral("/KORBTMP.MDB"))))
+        << "a stopped transfer never takes the real name";
+    EXPECT_EQ(
+        QDir(cacheHome + QStringLiteral("MORDRAVEN")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList {});
+}
+
 struct ServiceCase
 {
     const char* program;
     const char* logPrefix; // a line each agent run leaves in update.txt
 };
+
+void PrintTo(const ServiceCase& row, std::ostream* out)
+{
+    *out << row.program;
+}
 
 class ServiceProgramTest : public AgentProgramsTest, public ::testing::WithParamInterface<ServiceCase>
 {

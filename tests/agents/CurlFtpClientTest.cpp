@@ -130,6 +130,11 @@ struct UnreachableCase
     ReservedPort::Kind kind;
 };
 
+void PrintTo(const UnreachableCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class UnreachableServerTest : public ::testing::TestWithParam<UnreachableCase>
 {
 };

@@ -15,7 +15,7 @@ constexpr int StartTimeoutMs = 15'000;
 constexpr char ServerScript[] = R"PY(
 import os, sys
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 import logging
 logging.basicConfig(level=logging.WARNING)
@@ -24,6 +24,11 @@ authorizer.add_user(os.environ["DRAV_FTP_USER"], os.environ["DRAV_FTP_PASSWORD"]
 handler = FTPHandler
 handler.authorizer = authorizer
 handler.permit_foreign_addresses = False
+limit = int(sys.argv[2])
+if limit > 0:
+    ThrottledDTPHandler.read_limit = limit
+    ThrottledDTPHandler.write_limit = limit
+    handler.dtp_handler = ThrottledDTPHandler
 server = FTPServer(("127.0.0.1", 0), handler)
 print(server.socket.getsockname()[1], flush=True)
 server.serve_forever()
@@ -39,7 +44,7 @@ QString randomWord()
 
 } // namespace
 
-FtpTestServer::FtpTestServer()
+FtpTestServer::FtpTestServer(int bytesPerSecond)
     : m_user(QStringLiteral("branchftp"))
     , m_password(randomWord())
 {
@@ -55,7 +60,7 @@ FtpTestServer::FtpTestServer()
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"),
-        { QStringLiteral("-c"), QString::fromLatin1(ServerScript), root() });
+        { QStringLiteral("-c"), QString::fromLatin1(ServerScript), root(), QString::number(bytesPerSecond) });
     if (!m_process.waitForStarted(StartTimeoutMs)) {
         m_error = m_process.errorString();
         return;

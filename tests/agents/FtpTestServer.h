@@ -15,7 +15,9 @@ namespace drav::test {
 class FtpTestServer
 {
 public:
-    FtpTestServer();
+    // bytesPerSecond above 0 slows every data transfer down to that rate, for runs that must still be
+    // sending when the test acts.
+    explicit FtpTestServer(int bytesPerSecond = 0);
     ~FtpTestServer();
     FtpTestServer(const FtpTestServer&) = delete;
     FtpTestServer& operator=(const FtpTestServer&) = delete;

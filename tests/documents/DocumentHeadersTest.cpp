@@ -96,13 +96,13 @@ TEST_F(DocumentHeadersTest, CashTrasCarryACashNumberThatOtherTypesDrop)
 {
     const QString number = headers().SubmitTRA(tra(QStringLiteral("CSH"))).number;
     EXPECT_EQ(headers().load(RecordKind::Tra, number)->address, QStringLiteral("12 RIZAL ST. - 00000001"));
+    EXPECT_EQ(headers().SubmitTRA(tra(QStringLiteral("CSH"))).number, QStringLiteral("000002"));
 
     EXPECT_TRUE(headers().SubmitTRA(tra(QStringLiteral("iou")), number).done());
     EXPECT_EQ(headers().load(RecordKind::Tra, number)->address, QStringLiteral("12 RIZAL ST."));
     EXPECT_EQ(headers().load(RecordKind::Tra, number)->traType, QStringLiteral("IOU"));
 
-    // Another cash sale took number 2 meanwhile; changing back to cash takes the next one, not the old one.
-    EXPECT_EQ(headers().SubmitTRA(tra(QStringLiteral("CSH"))).number, QStringLiteral("000002"));
+    // Back to cash it takes the next cash number, not its old one.
     const DocumentOutcome back = headers().SubmitTRA(tra(QStringLiteral("CSH")), number);
     EXPECT_EQ(back.message,
         QStringLiteral("T.R.A. No. 000001 (CSH) successfully updated. System\nwill now take you back to the viewing "

@@ -190,10 +190,22 @@ TEST_F(DocPrintCommand, PrintsEachKindFromTheActiveTransactionDatabase)
         QCryptographicHash::hash(test::readFile(programReport), QCryptographicHash::Sha256), reportBefore);
 }
 
+TEST_F(DocPrintCommand, DravctlDocPrintWritesThePdf)
+{
+    const QString pdf = m_env.path(u"out/cli.pdf"_s);
+    const CtlRun run = dravctl({ u"--server"_s, m_server, u"--branch"_s, u"MAIN"_s, u"--year"_s, u"2026"_s,
+        u"doc"_s, u"print"_s, u"rep"_s, u"000009"_s, u"--pdf"_s, pdf });
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), u"Wrote "_s + QDir::toNativeSeparators(pdf) + u" (1 page)."_s);
+    EXPECT_TRUE(test::pdfText(pdf).contains(u"REPLACEMENT"_s));
+}
+
 TEST_F(DocPrintCommand, RefusesUnknownKindsAndNumbers)
 {
     const QString pdf = m_env.path(u"out/none.pdf"_s);
-    EXPECT_THROW(ctl::commandDocPrint(arguments({ u"doc"_s, u"print"_s, u"tra"_s, u"000001"_s }, pdf)),
+    EXPECT_THROW(
+        ctl::commandDocPrint(arguments({ u"doc"_s, u"print"_s, u"tra"_s, u"000001"_s }, pdf)), ctl::Refusal);
+    EXPECT_THROW(ctl::commandDocPrint(arguments({ u"doc"_s, u"print"_s, u"invoice"_s, u"000001"_s }, pdf)),
         ctl::UsageError);
     EXPECT_THROW(ctl::commandDocPrint(arguments({ u"doc"_s, u"print"_s, u"dr"_s }, pdf)), ctl::UsageError);
     EXPECT_THROW(ctl::commandDocPrint(arguments({ u"doc"_s, u"print"_s, u"dr"_s, u"000123"_s }, QString())),

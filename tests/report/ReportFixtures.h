@@ -29,8 +29,8 @@ namespace drav::test {
 class FixedMeasurer : public report::TextMeasurer
 {
 public:
-    double lineHeight(const report::FontSpec&) const override { return 5.0; }
-    double textWidth(const QString& text, const report::FontSpec&) const override
+    double lineHeight(const report::ReportFont&) const override { return 5.0; }
+    double textWidth(const QString& text, const report::ReportFont&) const override
     {
         return 2.0 * text.size();
     }

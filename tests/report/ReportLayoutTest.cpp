@@ -313,7 +313,7 @@ TEST(ReportLayout, WrapBreaksAtBlanksAndInsideLongWords)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ReportLayout::wrap(QString::fromUtf8(c.text), c.width, FontSpec {}, measurer), c.lines);
+        EXPECT_EQ(ReportLayout::wrap(QString::fromUtf8(c.text), c.width, ReportFont {}, measurer), c.lines);
     }
 }
 

@@ -26,7 +26,7 @@ ReportDocument threePages()
     ReportDocument document;
     document.title = u"Three pages"_s;
     document.pageSize = QSizeF(148, 210);
-    document.fonts << FontSpec {};
+    document.fonts << ReportFont {};
     for (const char* name : { "page one", "page two", "page three" }) {
         ReportDocument::Element text;
         text.rect = QRectF(20, 20, 100, 10);

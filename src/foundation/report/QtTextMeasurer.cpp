@@ -18,7 +18,7 @@ QtTextMeasurer::QtTextMeasurer()
 
 QtTextMeasurer::~QtTextMeasurer() = default;
 
-const QFontMetricsF& QtTextMeasurer::metrics(const FontSpec& font) const
+const QFontMetricsF& QtTextMeasurer::metrics(const ReportFont& font) const
 {
     const QString key = font.key();
     auto it = m_metrics.find(key);
@@ -27,12 +27,12 @@ const QFontMetricsF& QtTextMeasurer::metrics(const FontSpec& font) const
     return **it;
 }
 
-double QtTextMeasurer::lineHeight(const FontSpec& font) const
+double QtTextMeasurer::lineHeight(const ReportFont& font) const
 {
     return metrics(font).lineSpacing() * MillimetresPerInch / ReferenceDpi;
 }
 
-double QtTextMeasurer::textWidth(const QString& text, const FontSpec& font) const
+double QtTextMeasurer::textWidth(const QString& text, const ReportFont& font) const
 {
     return metrics(font).horizontalAdvance(text) * MillimetresPerInch / ReferenceDpi;
 }

@@ -17,14 +17,14 @@ public:
     QtTextMeasurer();
     ~QtTextMeasurer() override;
 
-    double lineHeight(const FontSpec& font) const override;
-    double textWidth(const QString& text, const FontSpec& font) const override;
+    double lineHeight(const ReportFont& font) const override;
+    double textWidth(const QString& text, const ReportFont& font) const override;
 
     // The resolution everything is measured at.
     static constexpr int ReferenceDpi = 1200;
 
 private:
-    const QFontMetricsF& metrics(const FontSpec& font) const;
+    const QFontMetricsF& metrics(const ReportFont& font) const;
 
     QImage m_device;
     mutable QHash<QString, std::shared_ptr<QFontMetricsF>> m_metrics;

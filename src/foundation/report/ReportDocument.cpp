@@ -2,7 +2,7 @@
 
 namespace drav::report {
 
-int ReportDocument::fontIndex(const FontSpec& font)
+int ReportDocument::fontIndex(const ReportFont& font)
 {
     const int found = int(fonts.indexOf(font));
     if (found >= 0)

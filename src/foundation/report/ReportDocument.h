@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/report/FontSpec.h"
+#include "foundation/report/ReportFont.h"
 #include "foundation/report/ReportTemplate.h"
 
 #include <QColor>
@@ -44,11 +44,11 @@ struct ReportDocument
     QString title;
     QSizeF pageSize { 210.0, 297.0 }; // as printed, width and height after the orientation
     bool landscape = false;
-    QList<FontSpec> fonts;
+    QList<ReportFont> fonts;
     QList<Page> pages;
 
     // The font's index in fonts, added when new.
-    int fontIndex(const FontSpec& font);
+    int fontIndex(const ReportFont& font);
     // The texts of a page in the order they were placed, one entry per text element.
     QStringList pageTexts(int page) const;
 };

@@ -37,7 +37,7 @@ ReportLayout::ReportLayout(const ReportTemplate& tmpl, const ReportData& data, c
 }
 
 QStringList ReportLayout::wrap(
-    const QString& text, double width, const FontSpec& font, const TextMeasurer& measurer)
+    const QString& text, double width, const ReportFont& font, const TextMeasurer& measurer)
 {
     QStringList lines;
     const QStringList paragraphs = text.split(u'\n');
@@ -84,6 +84,8 @@ void ReportLayout::computeGroups()
     m_groupEnd.assign(levels, std::vector<int>(m_rows, 0));
     if (!m_detail || levels == 0)
         return;
+    for (const ReportTemplate::Group& group : m_template.groups)
+        m_groupColumns.push_back(m_detail->columnIndex(group.field));
     for (int level = 0; level < levels; ++level) {
         int first = 0;
         for (int row = 0; row < m_rows; ++row) {
@@ -107,7 +109,7 @@ bool ReportLayout::groupBreaks(int level, int row) const
     if (row == 0)
         return true;
     for (int l = 0; l <= level; ++l) {
-        const int column = m_detail->columnIndex(m_template.groups.at(l).field);
+        const int column = m_groupColumns.at(l);
         if (column < 0)
             continue;
         const QString current = cellText(m_detail->rows.at(row).at(column));

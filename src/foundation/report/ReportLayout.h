@@ -43,7 +43,7 @@ public:
     // The lines a text takes at a width: broken at blanks, a word longer than the width broken between
     // letters, line feeds kept.
     static QStringList wrap(
-        const QString& text, double width, const FontSpec& font, const TextMeasurer& measurer);
+        const QString& text, double width, const ReportFont& font, const TextMeasurer& measurer);
 
 private:
     using Band = ReportTemplate::Band;
@@ -121,6 +121,7 @@ private:
     // Per group level, the first row and one past the last row of the group each row belongs to.
     std::vector<std::vector<int>> m_groupFirst;
     std::vector<std::vector<int>> m_groupEnd;
+    std::vector<int> m_groupColumns; // the detail column of each level's field
     QHash<int, std::vector<long double>> m_prefixSums;
     QHash<const Item*, Resolved> m_resolved;
 

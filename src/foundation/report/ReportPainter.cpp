@@ -85,8 +85,8 @@ void ReportPainter::paintPage(QPainter& painter, const ReportDocument& document,
         return;
     QList<QFont> fonts;
     QList<QFontMetricsF> metrics;
-    for (const FontSpec& spec : document.fonts) {
-        fonts << spec.toQFont();
+    for (const ReportFont& font : document.fonts) {
+        fonts << font.toQFont();
         metrics << QFontMetricsF(fonts.constLast(), painter.device());
     }
 

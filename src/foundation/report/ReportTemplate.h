@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/report/FontSpec.h"
+#include "foundation/report/ReportFont.h"
 
 #include <QColor>
 #include <QImage>
@@ -69,7 +69,7 @@ struct ReportTemplate
         QString group; // Sum, Count with Group scope: the grouping field (empty: the band's own group)
         Align align = Align::Left;
         VAlign valign = VAlign::Top;
-        FontSpec font;
+        ReportFont font;
         bool canGrow = false; // the text wraps and the item grows downwards to show all of it
         double lineWidth = 0.25; // Line, Box
         QColor color = Qt::black; // text, line and box border
@@ -115,7 +115,7 @@ struct ReportTemplate
     double marginTop = 10;
     double marginRight = 10;
     double marginBottom = 10;
-    FontSpec font; // the items' default font
+    ReportFont font; // the items' default font
 
     QList<Query> queries;
     // The template's own formulas: name -> value, in the spelling the template gives.

@@ -152,7 +152,7 @@ public:
             {});
         m_out.title = textAt(root, u"title"_s, {});
         readPage(objectAt(root, u"page"_s, {}));
-        m_out.font = readFont(objectAt(root, u"font"_s, {}), FontSpec {}, u"font"_s);
+        m_out.font = readFont(objectAt(root, u"font"_s, {}), ReportFont {}, u"font"_s);
         readFormulas(objectAt(root, u"formulas"_s, {}));
         readQueries(objectAt(root, u"queries"_s, {}));
 
@@ -257,10 +257,10 @@ private:
             fail(u"page margins"_s, u"the margins leave no room to print on."_s);
     }
 
-    FontSpec readFont(const QJsonObject& object, const FontSpec& base, const QString& where)
+    ReportFont readFont(const QJsonObject& object, const ReportFont& base, const QString& where)
     {
         checkKeys(object, { u"family"_s, u"size"_s, u"bold"_s, u"italic"_s, u"underline"_s }, where);
-        FontSpec font = base;
+        ReportFont font = base;
         font.family = textAt(object, u"family"_s, where, base.family);
         font.size = numberAt(object, u"size"_s, base.size, where);
         if (font.size < 1 || font.size > 200)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/report/FontSpec.h"
+#include "foundation/report/ReportFont.h"
 
 #include <QString>
 
@@ -13,8 +13,8 @@ class TextMeasurer
 public:
     virtual ~TextMeasurer() = default;
     // The distance from one line's top to the next line's top.
-    virtual double lineHeight(const FontSpec& font) const = 0;
-    virtual double textWidth(const QString& text, const FontSpec& font) const = 0;
+    virtual double lineHeight(const ReportFont& font) const = 0;
+    virtual double textWidth(const QString& text, const ReportFont& font) const = 0;
 };
 
 } // namespace drav::report

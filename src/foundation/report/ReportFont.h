@@ -7,7 +7,7 @@ namespace drav::report {
 
 // A font as a template names it: one or more family names separated by "," (the first one installed wins,
 // so a template can name a Windows font and its Linux stand-in), a size in points and the styles.
-struct FontSpec
+struct ReportFont
 {
     QString family = QStringLiteral("DejaVu Sans, Arial, Helvetica");
     double size = 9.0;
@@ -19,7 +19,7 @@ struct FontSpec
     // A text that is equal for equal fonts, for caches and the document's font table.
     QString key() const;
 
-    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+    friend bool operator==(const ReportFont&, const ReportFont&) = default;
 };
 
 } // namespace drav::report

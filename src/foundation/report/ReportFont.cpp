@@ -1,10 +1,10 @@
-#include "foundation/report/FontSpec.h"
+#include "foundation/report/ReportFont.h"
 
 #include <QStringList>
 
 namespace drav::report {
 
-QFont FontSpec::toQFont() const
+QFont ReportFont::toQFont() const
 {
     QStringList families;
     for (const QString& name : family.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -26,7 +26,7 @@ QFont FontSpec::toQFont() const
     return font;
 }
 
-QString FontSpec::key() const
+QString ReportFont::key() const
 {
     return family + QLatin1Char('|') + QString::number(size) + QLatin1Char('|')
         + QLatin1Char(bold ? 'b' : '-') + QLatin1Char(italic ? 'i' : '-')
