@@ -14,8 +14,7 @@ namespace drav {
 BranchYearChoice::BranchYearChoice(const QString& dataPath, const Clock& clock)
     : m_dataPath(dataPath)
     , m_clock(clock)
-{
-}
+{ }
 
 void BranchYearChoice::load(const QString& userOutlet, const QString& activeYear)
 {
@@ -98,8 +97,9 @@ void BranchYearChoice::fillYears()
 
 QString BranchYearChoice::connectCaption() const
 {
-    return selectedYearEntry().endsWith(QLatin1Char('*')) ? QStringLiteral("Selected Branch (UNFINISHED) = F2")
-                                                          : QStringLiteral("Connect to Selected Branch = F2");
+    return selectedYearEntry().endsWith(QLatin1Char('*'))
+        ? QStringLiteral("Selected Branch (UNFINISHED) = F2")
+        : QStringLiteral("Connect to Selected Branch = F2");
 }
 
 bool BranchYearChoice::canConnect() const
@@ -111,8 +111,9 @@ bool BranchYearChoice::createVisible() const
 {
     if (selectedBranch().isEmpty())
         return false;
-    const QString korb = paths::join(paths::join(branchFolder(selectedBranch()), QString::number(m_clock.today().year())),
-        QString::fromUtf16(paths::name::TransactionDatabase));
+    const QString korb
+        = paths::join(paths::join(branchFolder(selectedBranch()), QString::number(m_clock.today().year())),
+            QString::fromUtf16(paths::name::TransactionDatabase));
     return !QFileInfo::exists(korb);
 }
 
@@ -146,12 +147,13 @@ std::optional<BranchSelection> BranchYearChoice::connect(Settings& settings) con
     return selection;
 }
 
-NewYearResult BranchYearChoice::createCurrentYear(const QString& versionText, const std::function<void(int)>& progress)
+NewYearResult BranchYearChoice::createCurrentYear(
+    const QString& versionText, const std::function<void(int)>& progress)
 {
     if (selectedBranch().isEmpty())
         return { NewYearResult::Status::Failed, QStringLiteral("No branch is selected."), {} };
-    const NewYearResult result
-        = CreateNewDatabaseYear(branchFolder(selectedBranch()), m_clock.today().year(), versionText, progress);
+    const NewYearResult result = CreateNewDatabaseYear(
+        branchFolder(selectedBranch()), m_clock.today().year(), versionText, progress);
     fillYears();
     return result;
 }

@@ -55,7 +55,8 @@ public:
     std::optional<BranchSelection> connect(Settings& settings) const;
 
     // Creates the current year of the selected branch from the year before, then refills the year list.
-    NewYearResult createCurrentYear(const QString& versionText, const std::function<void(int)>& progress = {});
+    NewYearResult createCurrentYear(
+        const QString& versionText, const std::function<void(int)>& progress = {});
 
     QString branchFolder(const QString& branch) const;
     // The year of an entry: its first four characters as four digits ("2026*" gives "2026").

@@ -31,10 +31,10 @@ QList<YearFile> yearFiles()
         { QString::fromUtf16(name::CompanionDatabase), { QStringLiteral("BegBal") }, false },
         // Last: a year counts as made once its KORB.mdb is there.
         { QString::fromUtf16(name::TransactionDatabase),
-            { QStringLiteral("Deposits"), QStringLiteral("DR"), QStringLiteral("DRDetails"), QStringLiteral("OFR"),
-                QStringLiteral("Rebates"), QStringLiteral("REP"), QStringLiteral("REPDetails"), QStringLiteral("STR"),
-                QStringLiteral("STRDetails"), QStringLiteral("TRA"), QStringLiteral("TRADetails"),
-                QStringLiteral("VersionNo") },
+            { QStringLiteral("Deposits"), QStringLiteral("DR"), QStringLiteral("DRDetails"),
+                QStringLiteral("OFR"), QStringLiteral("Rebates"), QStringLiteral("REP"),
+                QStringLiteral("REPDetails"), QStringLiteral("STR"), QStringLiteral("STRDetails"),
+                QStringLiteral("TRA"), QStringLiteral("TRADetails"), QStringLiteral("VersionNo") },
             true },
     };
 }
@@ -89,7 +89,8 @@ NewYearResult CreateNewDatabaseYear(const QString& branchFolder, int year, const
         return result;
     }
     if (!QDir().mkpath(newFolder)) {
-        result.error = QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(newFolder));
+        result.error
+            = QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(newFolder));
         return result;
     }
     report(0);
@@ -100,7 +101,8 @@ NewYearResult CreateNewDatabaseYear(const QString& branchFolder, int year, const
             + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8));
     QDir(staging).removeRecursively();
     if (!QDir().mkpath(staging)) {
-        result.error = QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(staging));
+        result.error
+            = QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(staging));
         return result;
     }
     auto fail = [&](const QString& message) {
@@ -122,11 +124,13 @@ NewYearResult CreateNewDatabaseYear(const QString& branchFolder, int year, const
         const QString copy = paths::join(staging, file.fileName);
         const CompactResult copied = copyLiveDatabase(source, copy);
         if (!copied.ok)
-            return fail(QStringLiteral("%1 of %2 could not be copied: %3").arg(file.fileName, yearText(year - 1), copied.error));
+            return fail(QStringLiteral("%1 of %2 could not be copied: %3")
+                            .arg(file.fileName, yearText(year - 1), copied.error));
         try {
             emptyCopy(copy, file, versionText);
         } catch (const DbError& e) {
-            return fail(QStringLiteral("%1 could not be prepared for %2: %3").arg(file.fileName, yearText(year), e.message()));
+            return fail(QStringLiteral("%1 could not be prepared for %2: %3")
+                            .arg(file.fileName, yearText(year), e.message()));
         }
         // A copy that cannot be compacted is still a sound database, only larger.
         CompactMyFile(copy);

@@ -12,7 +12,8 @@ class BranchChooser
 {
 public:
     virtual ~BranchChooser() = default;
-    virtual std::optional<BranchSelection> chooseBranchAndYear(const QString& userOutlet, const QString& activeYear)
+    virtual std::optional<BranchSelection> chooseBranchAndYear(
+        const QString& userOutlet, const QString& activeYear)
         = 0;
 };
 

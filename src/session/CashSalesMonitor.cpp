@@ -13,7 +13,8 @@ QString cashMonitorValue(const QString& transactionDatabase, const QDate& today,
     try {
         Database db(transactionDatabase, Database::Mode::ReadOnly);
         Query q(db,
-            "SELECT sum(nets) FROM TRA WHERE substr(recdesc, -1) = ? AND ucase(tratype) = 'CSH' AND Dates = ?",
+            "SELECT sum(nets) FROM TRA WHERE substr(recdesc, -1) = ? AND ucase(tratype) = 'CSH' AND Dates = "
+            "?",
             QStringLiteral("\u00BA"), today);
         if (q.next() && !q.isNull(0))
             total = q.number(0);

@@ -10,7 +10,8 @@ namespace drav {
 
 namespace {
 
-struct Account {
+struct Account
+{
     QString userName;
     QString realName;
     int level = 0;
@@ -32,7 +33,8 @@ Lookup findAccount(const QString& userDatabase, const Settings& settings, const 
         const QString hash = settings.masterPasswordHash();
         if (hash.isEmpty() || !verifyPassword(hash, password).accepted)
             return Lookup::NotFound;
-        account = Account { user, QStringLiteral("Morvane Corp."), 5, QString(), QStringLiteral("000001"), true };
+        account
+            = Account { user, QStringLiteral("Morvane Corp."), 5, QString(), QStringLiteral("000001"), true };
         return Lookup::Found;
     }
     try {
@@ -40,8 +42,9 @@ Lookup findAccount(const QString& userDatabase, const Settings& settings, const 
         qint64 matchedRow = -1;
         bool rehash = false;
         {
-            Query q(db, "SELECT rowid, username, realname, password, levels, namecode, outlet FROM logger "
-                        "WHERE ucase(username) = ? ORDER BY rowid",
+            Query q(db,
+                "SELECT rowid, username, realname, password, levels, namecode, outlet FROM logger "
+                "WHERE ucase(username) = ? ORDER BY rowid",
                 user.toUpper());
             // Duplicate user names are allowed; the password tells them apart.
             while (q.next()) {
@@ -93,8 +96,8 @@ PassResult CheckPass(const QString& userDatabase, const Settings& settings, cons
     return PassResult::Good;
 }
 
-int checkCredentialsLevel(const QString& userDatabase, const Settings& settings, const QString& userName,
-    const QString& password)
+int checkCredentialsLevel(
+    const QString& userDatabase, const Settings& settings, const QString& userName, const QString& password)
 {
     Account account;
     switch (findAccount(userDatabase, settings, userName, password, account)) {

@@ -47,9 +47,9 @@ Prompter::Message serverFailure(const QString& branch)
 Prompter::Message versionMismatch(const QString& branch, const QString& year, const QString& finding,
     const QString& versionText, const QString& databaseVersion, const QString& button)
 {
-    return single(QStringLiteral("\n") + branch + QLatin1Char(' ') + year + QStringLiteral(" Database\n") + finding
-            + QStringLiteral("\n\nDravenle Version: ") + versionText + QStringLiteral("\nDatabase Version: ")
-            + databaseVersion,
+    return single(QStringLiteral("\n") + branch + QLatin1Char(' ') + year + QStringLiteral(" Database\n")
+            + finding + QStringLiteral("\n\nDravenle Version: ") + versionText
+            + QStringLiteral("\nDatabase Version: ") + databaseVersion,
         button, 5500);
 }
 

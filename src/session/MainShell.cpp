@@ -36,8 +36,8 @@ MainShell::ProgramStarter MainShell::detachedStarter()
     };
 }
 
-MainShell::MainShell(Settings& settings, Prompter& prompter, const Clock& clock, Voice& voice, StartupState startup,
-    Roller roll, ProgramStarter starter)
+MainShell::MainShell(Settings& settings, Prompter& prompter, const Clock& clock, Voice& voice,
+    StartupState startup, Roller roll, ProgramStarter starter)
     : m_settings(settings)
     , m_prompter(prompter)
     , m_clock(clock)
@@ -68,7 +68,8 @@ void MainShell::firstActivation()
         m_voice.say(Voice::greeting(m_roll(1, 10)));
 }
 
-MainShell::LoginOutcome MainShell::login(const QString& typedUser, const QString& password, BranchChooser& chooser)
+MainShell::LoginOutcome MainShell::login(
+    const QString& typedUser, const QString& password, BranchChooser& chooser)
 {
     namespace msg = loginMessages;
     LoginOutcome outcome;
@@ -133,8 +134,9 @@ MainShell::LoginOutcome MainShell::login(const QString& typedUser, const QString
         candidate.hasVersionRecord = check.hasVersionRecord;
         if (programVersion.toUpper() == databaseVersion)
             break;
-        const QString shownVersion
-            = databaseVersion.isEmpty() ? QString::fromLatin1(OldestVersionText) + QStringLiteral(" or lower") : databaseVersion;
+        const QString shownVersion = databaseVersion.isEmpty()
+            ? QString::fromLatin1(OldestVersionText) + QStringLiteral(" or lower")
+            : databaseVersion;
         const QString later = QStringLiteral("Okay, I'll check this Version later.");
 
         // 7. What a mismatch means depends on where the program runs.
@@ -150,7 +152,8 @@ MainShell::LoginOutcome MainShell::login(const QString& typedUser, const QString
         }
         if (databaseVersion == QLatin1String(UnfinishedDatabase)) {
             m_prompter.showMessage(msg::versionMismatch(chosen, candidate.activeYear,
-                QStringLiteral("UNFINISHED UPLOAD Detected!"), programVersion, QStringLiteral("UNFINISHED"), later));
+                QStringLiteral("UNFINISHED UPLOAD Detected!"), programVersion, QStringLiteral("UNFINISHED"),
+                later));
             if (m_firstLoginOfRun) {
                 m_firstLoginOfRun = false;
                 choose();
@@ -195,8 +198,8 @@ void MainShell::refreshCashMonitor()
 {
     if (!m_session.loggedIn)
         return;
-    m_cashMonitorValue
-        = drav::cashMonitorValue(m_session.paths.transactionDatabase, m_clock.today(), m_settings.sysOption(13));
+    m_cashMonitorValue = drav::cashMonitorValue(
+        m_session.paths.transactionDatabase, m_clock.today(), m_settings.sysOption(13));
 }
 
 QString MainShell::userLine() const

@@ -42,7 +42,8 @@ public:
     struct LoginOutcome
     {
         bool loggedIn = false;
-        bool clearPassword = false; // the password box is emptied (after a login, or when no branch was chosen)
+        bool clearPassword
+            = false; // the password box is emptied (after a login, or when no branch was chosen)
     };
     // The login of the login panel (F5): every refusal has shown its message when this returns.
     LoginOutcome login(const QString& typedUser, const QString& password, BranchChooser& chooser);

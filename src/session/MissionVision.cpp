@@ -8,8 +8,9 @@ namespace drav {
 
 namespace {
 
-const char BuiltInMission[] = "To bring quality products within reach of every family, and to give every member "
-                              "a fair and honest chance at a business of her own.";
+const char BuiltInMission[]
+    = "To bring quality products within reach of every family, and to give every member "
+      "a fair and honest chance at a business of her own.";
 const char BuiltInVision[] = "A nationwide community of members and branches that grow together, served by "
                              "people who know them by name.";
 

@@ -8,10 +8,12 @@
 namespace drav {
 
 // The values a login sets and every other part of the program reads, for one login.
-struct Session {
+struct Session
+{
     bool loggedIn = false;
-    bool online = false; // the company's central site ("ONLINE" on the command line): branch data is read-only
-    QString userName;    // as typed, cleaned
+    bool online
+        = false; // the company's central site ("ONLINE" on the command line): branch data is read-only
+    QString userName; // as typed, cleaned
     QString realName;
     int level = 0; // 1..5
     QString userOutlet;

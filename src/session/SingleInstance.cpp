@@ -29,7 +29,8 @@ QString currentUser()
 QString SingleInstance::lockPathFor(const QString& programName)
 {
     return QDir(QDir::tempPath())
-        .filePath(safeName(programName) + QLatin1Char('-') + safeName(currentUser()) + QStringLiteral(".lock"));
+        .filePath(
+            safeName(programName) + QLatin1Char('-') + safeName(currentUser()) + QStringLiteral(".lock"));
 }
 
 SingleInstance::SingleInstance(const QString& programName)

@@ -25,8 +25,8 @@ QString clockCaption(const QString& versionText, const QTime& time)
         + formatTime(time, patterns::clockTime) + QLatin1Char(')');
 }
 
-StartupState runStartup(Settings& settings, const paths::ProgramFolders& folders, const QString& commandLine,
-    const Roller& roll)
+StartupState runStartup(
+    Settings& settings, const paths::ProgramFolders& folders, const QString& commandLine, const Roller& roll)
 {
     StartupState state;
     state.commandLine = commandLine;
@@ -37,8 +37,8 @@ StartupState runStartup(Settings& settings, const paths::ProgramFolders& folders
 
     // 3. The start-up picture: one of two, by chance; the built-in one when the chosen file is missing.
     const int pictureRoll = roll(1, 100);
-    const QString picture = paths::join(folders.dummyFolder(),
-        pictureRoll < 51 ? QStringLiteral("lumo2.jpg") : QStringLiteral("lumo1.jpg"));
+    const QString picture = paths::join(
+        folders.dummyFolder(), pictureRoll < 51 ? QStringLiteral("lumo2.jpg") : QStringLiteral("lumo1.jpg"));
     if (QFileInfo(picture).isFile())
         state.startupPicture = picture;
 
@@ -51,11 +51,12 @@ StartupState runStartup(Settings& settings, const paths::ProgramFolders& folders
     state.session.duesCheckOnCash = settings.OptionIsOn(4);
 
     // 7. The company header and the status bar's company line.
-    state.company = CompanyHeader { settings.companyName(), settings.companyAddress(), settings.companyTelephone(),
-        settings.companyTin() };
+    state.company = CompanyHeader { settings.companyName(), settings.companyAddress(),
+        settings.companyTelephone(), settings.companyTin() };
     state.companyLine = state.company.name;
     if (!state.company.address.isEmpty())
-        state.companyLine += (state.companyLine.isEmpty() ? QString() : QStringLiteral(", ")) + state.company.address;
+        state.companyLine
+            += (state.companyLine.isEmpty() ? QString() : QStringLiteral(", ")) + state.company.address;
 
     // 8. The version text.
     state.versionText = programVersionText();

@@ -38,8 +38,8 @@ struct StartupState
 };
 
 // Runs the start-up steps in order. The settings' server folder is stored with its default when empty.
-StartupState runStartup(Settings& settings, const paths::ProgramFolders& folders, const QString& commandLine,
-    const Roller& roll);
+StartupState runStartup(
+    Settings& settings, const paths::ProgramFolders& folders, const QString& commandLine, const Roller& roll);
 
 // True for the company's central site: "ONLINE" in any letter case.
 bool isOnlineCommandLine(const QString& commandLine);

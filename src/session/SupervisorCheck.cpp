@@ -11,13 +11,13 @@ SupervisorCheck::SupervisorCheck(const QString& userDatabase, const Settings& se
     : m_userDatabase(userDatabase)
     , m_settings(settings)
     , m_prompter(prompter)
-{
-}
+{ }
 
 QString SupervisorCheck::introText(const QString& sessionUser, const QString& entryCaption)
 {
-    return QStringLiteral("Hello ") + sessionUser + QStringLiteral(".\n\nYou clicked the\nSupervisor Menu:\n\n")
-        + entryCaption + QStringLiteral("\n\nEnter the right User\nand Password for this.");
+    return QStringLiteral("Hello ") + sessionUser
+        + QStringLiteral(".\n\nYou clicked the\nSupervisor Menu:\n\n") + entryCaption
+        + QStringLiteral("\n\nEnter the right User\nand Password for this.");
 }
 
 bool SupervisorCheck::attempt(const QString& typedUser, const QString& password)

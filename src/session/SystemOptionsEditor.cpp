@@ -10,8 +10,7 @@ SystemOptionsEditor::SystemOptionsEditor(Settings& settings, Session& session, V
     : m_settings(settings)
     , m_session(session)
     , m_voice(voice)
-{
-}
+{ }
 
 QList<SystemOptionsEditor::Row> SystemOptionsEditor::rows() const
 {

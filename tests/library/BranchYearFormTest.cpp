@@ -1,3 +1,5 @@
+#include "library/ui/BranchYearForm.h"
+
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DatabasePaths.h"
@@ -5,8 +7,6 @@
 #include "foundation/Schema.h"
 #include "foundation/Settings.h"
 #include "foundation/ui/WindowConventions.h"
-#include "library/ui/BranchYearForm.h"
-
 #include "support/TestEnvironment.h"
 #include "ui/ChoosingPrompter.h"
 
@@ -56,7 +56,8 @@ private:
     {
         const QString folder = dataPath() + branch + QLatin1Char('/') + year;
         QDir().mkpath(folder);
-        schema::createDatabaseFile(folder + QStringLiteral("/KORB.mdb"), schema::DbKind::Transaction, programVersionText());
+        schema::createDatabaseFile(
+            folder + QStringLiteral("/KORB.mdb"), schema::DbKind::Transaction, programVersionText());
         schema::createDatabaseFile(folder + QStringLiteral("/KORBSMS.mdb"), schema::DbKind::Sms);
         schema::createDatabaseFile(folder + QStringLiteral("/KORBTMP.mdb"), schema::DbKind::Companion);
     }

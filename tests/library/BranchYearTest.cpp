@@ -7,7 +7,6 @@
 #include "library/BranchYearChoice.h"
 #include "library/CheckVerzBranch.h"
 #include "library/CreateNewDatabaseYear.h"
-
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -44,7 +43,10 @@ protected:
         schema::createDatabaseFile(
             paths::join(yearFolder(branch, year), QStringLiteral("KORBTMP.mdb")), DbKind::Companion);
     }
-    void makeFolder(const QString& relative) { QDir().mkpath(env.path(QStringLiteral("server/DataServ/") + relative)); }
+    void makeFolder(const QString& relative)
+    {
+        QDir().mkpath(env.path(QStringLiteral("server/DataServ/") + relative));
+    }
 
     test::TestEnvironment env;
     Settings settings;
@@ -106,7 +108,8 @@ TEST_F(BranchYearTest, YearListMarksUnfinishedYearsAndSelectsTheActiveYear)
     choice.load(Main, QStringLiteral("2025"));
     QStringList years = choice.years();
     years.sort();
-    EXPECT_EQ(years, (QStringList { QStringLiteral("2024"), QStringLiteral("2025"), QStringLiteral("2026*") }));
+    EXPECT_EQ(
+        years, (QStringList { QStringLiteral("2024"), QStringLiteral("2025"), QStringLiteral("2026*") }));
     EXPECT_EQ(choice.selectedYearEntry(), QStringLiteral("2025"));
     EXPECT_EQ(choice.connectCaption(), QStringLiteral("Connect to Selected Branch = F2"));
     EXPECT_FALSE(choice.createVisible()); // a 2026 KORB.mdb exists, even though unfinished
@@ -165,8 +168,10 @@ protected:
     {
         makeYear(Main, QStringLiteral("2025"), QStringLiteral("v5.0"));
         Database db(korb(Main, QStringLiteral("2025")));
-        db.exec("INSERT INTO MEMBERS (IDNo, lastname, firstname, actives) VALUES ('000101', 'DELA CRUZ', 'ANA', 'YES')");
-        db.exec("INSERT INTO MEMBERS (IDNo, lastname, firstname, actives) VALUES ('000102', 'SANTOS', 'BEN', 'YES')");
+        db.exec("INSERT INTO MEMBERS (IDNo, lastname, firstname, actives) VALUES ('000101', 'DELA CRUZ', "
+                "'ANA', 'YES')");
+        db.exec("INSERT INTO MEMBERS (IDNo, lastname, firstname, actives) VALUES ('000102', 'SANTOS', 'BEN', "
+                "'YES')");
         db.exec("INSERT INTO Uplines (IDNo, IDNo2, lastname) VALUES ('000102', '000101', 'DELA CRUZ')");
         db.exec("INSERT INTO xUplines (IDNo, IDNo2, lastname) VALUES ('000102', '000101', 'DELA CRUZ')");
         db.exec("INSERT INTO TRA (TRANo, NameCode, nets) VALUES ('000001', '000102', 1500)");
@@ -198,8 +203,8 @@ protected:
 TEST_F(NewYearTest, KeepsMembersAndUplinesButNoDocuments)
 {
     QList<int> progress;
-    const NewYearResult result = CreateNewDatabaseYear(branchFolder(), 2026, QStringLiteral("v5.1"),
-        [&](int percent) { progress << percent; });
+    const NewYearResult result = CreateNewDatabaseYear(
+        branchFolder(), 2026, QStringLiteral("v5.1"), [&](int percent) { progress << percent; });
     ASSERT_EQ(result.status, NewYearResult::Status::Created) << result.error.toStdString();
     EXPECT_TRUE(result.skipped.isEmpty());
     ASSERT_FALSE(progress.isEmpty());
@@ -210,8 +215,8 @@ TEST_F(NewYearTest, KeepsMembersAndUplinesButNoDocuments)
     EXPECT_EQ(count(db, "MEMBERS"), 2);
     EXPECT_EQ(count(db, "Uplines"), 1);
     EXPECT_EQ(count(db, "xUplines"), 1);
-    for (const char* table : { "TRA", "TRADetails", "DR", "DRDetails", "STR", "STRDetails", "REP", "REPDetails",
-             "OFR", "Rebates", "DEPOSITS" })
+    for (const char* table : { "TRA", "TRADetails", "DR", "DRDetails", "STR", "STRDetails", "REP",
+             "REPDetails", "OFR", "Rebates", "DEPOSITS" })
         EXPECT_EQ(count(db, table), 0) << table;
     Query version(db, "SELECT versionno FROM VersionNo");
     ASSERT_TRUE(version.next());
@@ -233,7 +238,8 @@ TEST_F(NewYearTest, KeepsMembersAndUplinesButNoDocuments)
 TEST_F(NewYearTest, AnExistingYearIsNeverTouched)
 {
     QDir().mkpath(yearFolder(Main, QStringLiteral("2026")));
-    schema::createDatabaseFile(korb(Main, QStringLiteral("2026")), DbKind::Transaction, QStringLiteral("v5.1"));
+    schema::createDatabaseFile(
+        korb(Main, QStringLiteral("2026")), DbKind::Transaction, QStringLiteral("v5.1"));
     {
         Database db(korb(Main, QStringLiteral("2026")));
         db.exec("INSERT INTO TRA (TRANo) VALUES ('000777')");
@@ -243,8 +249,10 @@ TEST_F(NewYearTest, AnExistingYearIsNeverTouched)
     Database db(korb(Main, QStringLiteral("2026")), Database::Mode::ReadOnly);
     EXPECT_EQ(count(db, "TRA"), 1);
     // Missing side files of that year stay missing.
-    EXPECT_FALSE(QFileInfo::exists(paths::join(yearFolder(Main, QStringLiteral("2026")), QStringLiteral("KORBSMS.mdb"))));
-    EXPECT_FALSE(QFileInfo::exists(paths::join(yearFolder(Main, QStringLiteral("2026")), QStringLiteral("KORBTMP.mdb"))));
+    EXPECT_FALSE(QFileInfo::exists(
+        paths::join(yearFolder(Main, QStringLiteral("2026")), QStringLiteral("KORBSMS.mdb"))));
+    EXPECT_FALSE(QFileInfo::exists(
+        paths::join(yearFolder(Main, QStringLiteral("2026")), QStringLiteral("KORBTMP.mdb"))));
 }
 
 TEST_F(NewYearTest, AFailureLeavesNoHalfMadeYear)
@@ -268,7 +276,8 @@ TEST_F(NewYearTest, AMissingFileOfTheOldYearIsSkipped)
     ASSERT_EQ(result.status, NewYearResult::Status::Created);
     EXPECT_EQ(result.skipped, QStringList { QStringLiteral("KORBTMP.mdb") });
     EXPECT_TRUE(QFileInfo::exists(korb(Main, QStringLiteral("2026"))));
-    EXPECT_FALSE(QFileInfo::exists(paths::join(yearFolder(Main, QStringLiteral("2026")), QStringLiteral("KORBTMP.mdb"))));
+    EXPECT_FALSE(QFileInfo::exists(
+        paths::join(yearFolder(Main, QStringLiteral("2026")), QStringLiteral("KORBTMP.mdb"))));
 }
 
 TEST_F(NewYearTest, TheScreenModelCreatesTheCurrentYearAndListsIt)

@@ -1,10 +1,10 @@
+#include "session/CheckPass.h"
+
 #include "foundation/Database.h"
 #include "foundation/PasswordHash.h"
 #include "foundation/Schema.h"
 #include "foundation/Settings.h"
-#include "session/CheckPass.h"
 #include "session/Session.h"
-
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +21,18 @@ protected:
         users = env.path(QStringLiteral("Holvard/holvard.mdb"));
         schema::createDatabaseFile(users, schema::DbKind::Users);
         Database db(users);
-        db.exec("INSERT INTO logger (username, realname, password, levels, namecode, outlet) VALUES (?, ?, ?, ?, ?, ?)",
+        db.exec("INSERT INTO logger (username, realname, password, levels, namecode, outlet) VALUES (?, ?, "
+                "?, ?, ?, ?)",
             QStringLiteral("Anna"), QStringLiteral("ANNA REYES"), hashPassword(QStringLiteral("Pa55word")), 3,
             QStringLiteral("000012"), QStringLiteral("MAIN"));
         // A duplicate user name with its own password, as the user screen allows.
-        db.exec("INSERT INTO logger (username, realname, password, levels, namecode, outlet) VALUES (?, ?, ?, ?, ?, ?)",
+        db.exec("INSERT INTO logger (username, realname, password, levels, namecode, outlet) VALUES (?, ?, "
+                "?, ?, ?, ?)",
             QStringLiteral("ANNA"), QStringLiteral("ANNA CRUZ"), hashPassword(QStringLiteral("other")), 4,
             QStringLiteral("000013"), QStringLiteral("CEBU"));
         // A row carried over from an older user database.
-        db.exec("INSERT INTO logger (username, realname, password, levels, namecode, outlet) VALUES (?, ?, ?, ?, ?, ?)",
+        db.exec("INSERT INTO logger (username, realname, password, levels, namecode, outlet) VALUES (?, ?, "
+                "?, ?, ?, ?)",
             QStringLiteral("OLDTIMER"), QStringLiteral("BEN TOMAS"),
             QString::number(legacyPasswordHash(QStringLiteral("tivrelon"))), 2, QStringLiteral("000000"),
             QStringLiteral("MAIN"));
@@ -54,7 +57,8 @@ TEST_F(CheckPassTest, UserNameIgnoresCaseButThePasswordDoesNot)
     EXPECT_FALSE(session.supervisor());
 
     Session other;
-    EXPECT_EQ(CheckPass(users, settings, QStringLiteral("Anna"), QStringLiteral("other"), other), PassResult::Good);
+    EXPECT_EQ(
+        CheckPass(users, settings, QStringLiteral("Anna"), QStringLiteral("other"), other), PassResult::Good);
     EXPECT_EQ(other.realName, QStringLiteral("ANNA CRUZ"));
     EXPECT_TRUE(other.supervisor());
 
@@ -82,7 +86,8 @@ TEST_F(CheckPassTest, AnOldHashIsAcceptedOnceAndReplaced)
 TEST_F(CheckPassTest, MasterAccountUsesTheSettingNotTheUserTable)
 {
     Session session;
-    EXPECT_EQ(CheckPass(users, settings, QStringLiteral("morvane"), QString(), session), PassResult::NotRecognised);
+    EXPECT_EQ(
+        CheckPass(users, settings, QStringLiteral("morvane"), QString(), session), PassResult::NotRecognised);
     settings.setMasterPasswordHash(hashPassword(QStringLiteral("m4ster")));
     const QString missing = env.path(QStringLiteral("elsewhere/holvard.mdb"));
     ASSERT_EQ(CheckPass(missing, settings, QStringLiteral("morvane"), QStringLiteral("m4ster"), session),
@@ -91,7 +96,8 @@ TEST_F(CheckPassTest, MasterAccountUsesTheSettingNotTheUserTable)
     EXPECT_EQ(session.level, 5);
     EXPECT_EQ(session.nameCode, QStringLiteral("000001"));
     EXPECT_EQ(session.chatLengthLimit(), 250);
-    EXPECT_EQ(checkCredentialsLevel(missing, settings, QStringLiteral("MORVANE"), QStringLiteral("m4ster")), 5);
+    EXPECT_EQ(
+        checkCredentialsLevel(missing, settings, QStringLiteral("MORVANE"), QStringLiteral("m4ster")), 5);
 }
 
 TEST_F(CheckPassTest, AnUnreadableUserDatabaseMeansSafeMode)
@@ -104,5 +110,6 @@ TEST_F(CheckPassTest, AnUnreadableUserDatabaseMeansSafeMode)
     test::writeFile(garbage, QByteArray(4096, 'x'));
     EXPECT_EQ(CheckPass(garbage, settings, QStringLiteral("anna"), QStringLiteral("Pa55word"), session),
         PassResult::SafeMode);
-    EXPECT_EQ(checkCredentialsLevel(garbage, settings, QStringLiteral("anna"), QStringLiteral("Pa55word")), -1);
+    EXPECT_EQ(
+        checkCredentialsLevel(garbage, settings, QStringLiteral("anna"), QStringLiteral("Pa55word")), -1);
 }

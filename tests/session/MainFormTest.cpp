@@ -1,3 +1,6 @@
+#include "session/ui/MainForm.h"
+
+#include "ServerFixture.h"
 #include "foundation/Settings.h"
 #include "foundation/ui/FocusHighlight.h"
 #include "foundation/ui/WindowConventions.h"
@@ -5,11 +8,8 @@
 #include "session/MainShell.h"
 #include "session/Voice.h"
 #include "session/ui/HelpLauncher.h"
-#include "session/ui/MainForm.h"
 #include "session/ui/OptionForm.h"
 #include "session/ui/SuperForm.h"
-
-#include "ServerFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/ModalDriver.h"
 
@@ -37,9 +37,11 @@ private slots:
         m_started = std::make_unique<test::StartedPrograms>();
         m_voice = std::make_unique<Voice>(m_speaker, false);
         m_server->settings->setSysOption(14, false); // screens appear at once
-        m_shell = std::make_unique<MainShell>(*m_server->settings, *m_prompter, m_server->clock, *m_voice,
-            m_server->startup(), [](int, int) { return 1; }, m_started->starter());
-        m_form = std::make_unique<MainForm>(*m_shell, *m_server->settings, *m_prompter, m_server->clock, *m_voice);
+        m_shell = std::make_unique<MainShell>(
+            *m_server->settings, *m_prompter, m_server->clock, *m_voice, m_server->startup(),
+            [](int, int) { return 1; }, m_started->starter());
+        m_form = std::make_unique<MainForm>(
+            *m_shell, *m_server->settings, *m_prompter, m_server->clock, *m_voice);
         m_form->setBranchChooser(m_chooser.get());
         m_form->resize(1100, 760);
         m_form->show();
@@ -125,7 +127,8 @@ void MainFormTest::aRefusalKeepsThePanelAndTheTypedTexts()
     QTest::keyClicks(m_form->passwordBox(), QStringLiteral("wrong"));
     QTest::keyClick(m_form->passwordBox(), Qt::Key_Return);
     QCOMPARE(m_prompter->shown,
-        QStringList { QStringLiteral("\nSorry O`BRIEN-SANTOS1.\n\nYour Username or Password\nis not recognized by the server.") });
+        QStringList { QStringLiteral(
+            "\nSorry O`BRIEN-SANTOS1.\n\nYour Username or Password\nis not recognized by the server.") });
     QVERIFY(m_form->loginPanelShown());
     QCOMPARE(m_form->userNameBox()->text(), QStringLiteral("O`BRIEN-SANTOS1")); // cleaned on leaving the box
     QCOMPARE(m_form->passwordBox()->text(), QStringLiteral("wrong"));
@@ -166,8 +169,10 @@ void MainFormTest::escapeOffersQuitAndSwitchUser()
     QCOMPARE(m_prompter->shown.size(), 2);
     QSignalSpy quitting(m_form.get(), &MainForm::quitting);
     m_prompter->messageAnswers = { 1 };
-    QTest::mouseClick(m_form->loginPanel()->findChild<QLabel*>(QStringLiteral("loginCloseLabel")), Qt::LeftButton);
-    QCOMPARE(m_prompter->shown.last(), QStringLiteral("\n\nDo you really want to QUIT\nthis program and say goodbye?"));
+    QTest::mouseClick(
+        m_form->loginPanel()->findChild<QLabel*>(QStringLiteral("loginCloseLabel")), Qt::LeftButton);
+    QCOMPARE(m_prompter->shown.last(),
+        QStringLiteral("\n\nDo you really want to QUIT\nthis program and say goodbye?"));
     QCOMPARE(quitting.count(), 1);
     QCOMPARE(m_started->programs.size(), 1);
 }
@@ -189,7 +194,9 @@ void MainFormTest::systemOptionsOpenThroughTheSupervisorCheck()
             QCOMPARE(options->boxes().size(), 18);
             // The screen follows the logged-in user's level, not the supervisor's.
             for (QCheckBox* box : options->boxes())
-                optionStates << QStringLiteral("%1%2").arg(box->isChecked() ? 1 : 0).arg(box->isEnabled() ? QStringLiteral("e") : QString());
+                optionStates << QStringLiteral("%1%2")
+                                    .arg(box->isChecked() ? 1 : 0)
+                                    .arg(box->isEnabled() ? QStringLiteral("e") : QString());
             // Screens do not slide in this test; switching option 14 on takes effect at once.
             QCheckBox* animate = options->boxes().at(14);
             QTest::mouseClick(animate, Qt::LeftButton, {}, QPoint(6, animate->height() / 2));
@@ -206,7 +213,8 @@ void MainFormTest::systemOptionsOpenThroughTheSupervisorCheck()
     QCOMPARE(optionStates.at(4), QStringLiteral("0")); // level 4 option, shown but not changeable
     QCOMPARE(optionStates.at(14), QStringLiteral("0e"));
     QCOMPARE(optionStates.at(17), QStringLiteral("1"));
-    QCOMPARE(m_server->settings->readText(QStringLiteral("Options"), QStringLiteral("SysOption14")), QStringLiteral("1"));
+    QCOMPARE(m_server->settings->readText(QStringLiteral("Options"), QStringLiteral("SysOption14")),
+        QStringLiteral("1"));
     QVERIFY(animationAfterClick);
     QVERIFY(m_shell->session().animateWindows);
 }

@@ -1,12 +1,12 @@
+#include "session/MainShell.h"
+
+#include "ServerFixture.h"
 #include "foundation/Database.h"
 #include "foundation/DatabasePaths.h"
 #include "foundation/PasswordHash.h"
 #include "foundation/Settings.h"
 #include "session/LoginMessages.h"
-#include "session/MainShell.h"
 #include "session/Voice.h"
-
-#include "ServerFixture.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QFile>
@@ -26,8 +26,9 @@ protected:
     {
         shell.reset();
         voice = std::make_unique<Voice>(speaker, voiceOn);
-        shell = std::make_unique<MainShell>(*server.settings, prompter, server.clock, *voice,
-            server.startup(commandLine), [this](int, int) { return roll; }, started.starter());
+        shell = std::make_unique<MainShell>(
+            *server.settings, prompter, server.clock, *voice, server.startup(commandLine),
+            [this](int, int) { return roll; }, started.starter());
     }
     void SetUp() override { start(); }
 
@@ -68,9 +69,11 @@ TEST_F(MainShellTest, AUserNameInOtherCaseLogsInOnTheOwnBranch)
     EXPECT_EQ(s.areaCode, QStringLiteral("100201"));
     EXPECT_EQ(s.encoderName, QStringLiteral("REYES, ANNA B.")); // cut: no " (IN-ACTIVE)"
     EXPECT_EQ(s.encoderStatus, QStringLiteral("ENCODER"));
-    EXPECT_EQ(s.alertNumbers, (QStringList { QStringLiteral("09170000001"), QStringLiteral("09170000003"), QString() }));
+    EXPECT_EQ(s.alertNumbers,
+        (QStringList { QStringLiteral("09170000001"), QStringLiteral("09170000003"), QString() }));
     EXPECT_EQ(s.versionText, programVersionText());
-    EXPECT_EQ(shell->statusTitle(), QStringLiteral("  MORVANE CORPORATION Direct Selling System ") + programVersionText());
+    EXPECT_EQ(shell->statusTitle(),
+        QStringLiteral("  MORVANE CORPORATION Direct Selling System ") + programVersionText());
     EXPECT_EQ(shell->statusLine(), QStringLiteral("Active Database: MAIN (2026)     "));
     EXPECT_EQ(shell->userLine(), QStringLiteral("User: anna (ANNA REYES), Access: Level 3"));
     EXPECT_EQ(shell->grants().iconListEntries(), (QList<int> { 0, 3, 4, 5, 7 }));
@@ -92,9 +95,11 @@ TEST_F(MainShellTest, RefusalsShowTheirMessageAndNothingElseHappens)
     const QString longName = QStringLiteral("O'BRIEN-SANTOS1"); // 15 characters with an apostrophe
     const QList<Case> cases {
         { QStringLiteral("   "), Password, loginMessages::blankUserName().text },
-        { QStringLiteral("anna"), QStringLiteral("pa55word"), loginMessages::notRecognised(QStringLiteral("anna")).text },
+        { QStringLiteral("anna"), QStringLiteral("pa55word"),
+            loginMessages::notRecognised(QStringLiteral("anna")).text },
         { longName, Password, loginMessages::notRecognised(QStringLiteral("O`BRIEN-SANTOS1")).text },
-        { QStringLiteral("anna"), QStringLiteral("Pa55wordPa55wordPa55"), loginMessages::notRecognised(QStringLiteral("anna")).text },
+        { QStringLiteral("anna"), QStringLiteral("Pa55wordPa55wordPa55"),
+            loginMessages::notRecognised(QStringLiteral("anna")).text },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user.toStdString());
@@ -128,7 +133,8 @@ TEST_F(MainShellTest, AMissingOrDamagedUserDatabaseMeansSafeMode)
     prompter.shown.clear();
     EXPECT_FALSE(login(QStringLiteral("anna")).loggedIn);
     EXPECT_EQ(prompter.shown, QStringList { expected });
-    EXPECT_EQ(loginMessages::dataServerFailure().caption1, QStringLiteral("Okay, I will do that immediately."));
+    EXPECT_EQ(
+        loginMessages::dataServerFailure().caption1, QStringLiteral("Okay, I will do that immediately."));
 }
 
 TEST_F(MainShellTest, AnOutletWithoutThisYearGoesToTheBranchScreenFirstAndIsRefusedLater)
@@ -147,9 +153,10 @@ TEST_F(MainShellTest, AnOutletWithoutThisYearGoesToTheBranchScreenFirstAndIsRefu
     chooser.answers = { branch("NORTH", "2026") };
     EXPECT_FALSE(login(QStringLiteral("faraway")).loggedIn);
     EXPECT_EQ(chooser.asked.size(), 1);
-    EXPECT_EQ(prompter.shown, QStringList { QStringLiteral(
-                                  "\nNORTH\nServer Connection failure.\nPlease contact system administrator.\n"
-                                  "Use nMap for diagnostics.") });
+    EXPECT_EQ(prompter.shown,
+        QStringList {
+            QStringLiteral("\nNORTH\nServer Connection failure.\nPlease contact system administrator.\n"
+                           "Use nMap for diagnostics.") });
     EXPECT_EQ(shell->statusLine(), shell->startup().companyLine);
 }
 
@@ -166,7 +173,8 @@ TEST_F(MainShellTest, OnABranchAVersionMismatchStopsTheLogin)
     server.setVersion(QStringLiteral("MAIN"), QStringLiteral("2026"), QStringLiteral("v4.9"));
     EXPECT_FALSE(login(QStringLiteral("anna")).loggedIn);
     ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_EQ(prompter.shown.first(), QStringLiteral("\nMAIN 2026 Database\nMismatch Versions Detected!\n\nDravenle Version: ")
+    EXPECT_EQ(prompter.shown.first(),
+        QStringLiteral("\nMAIN 2026 Database\nMismatch Versions Detected!\n\nDravenle Version: ")
             + programVersionText() + QStringLiteral("\nDatabase Version: V4.9"));
 
     // Without a version record the database counts as the oldest one.
@@ -176,6 +184,19 @@ TEST_F(MainShellTest, OnABranchAVersionMismatchStopsTheLogin)
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_TRUE(prompter.shown.first().endsWith(QStringLiteral("\nDatabase Version: v4.8.8 or lower")));
     EXPECT_FALSE(shell->loggedIn());
+}
+
+TEST_F(MainShellTest, OnABranchAYearThatIsNotADatabaseIsRefusedWithTheVersionMessage)
+{
+    server.breakYear(QStringLiteral("MAIN"), QStringLiteral("2026"));
+    EXPECT_FALSE(login(QStringLiteral("anna")).loggedIn);
+    EXPECT_EQ(prompter.shown,
+        QStringList {
+            QStringLiteral("\nMAIN 2026 Database\nMismatch Versions Detected!\n\nDravenle Version: ")
+            + programVersionText() + QStringLiteral("\nDatabase Version: 3343") });
+    EXPECT_FALSE(shell->loggedIn());
+    EXPECT_TRUE(shell->session().userName.isEmpty()); // nothing of the refused login is kept
+    EXPECT_TRUE(chooser.asked.isEmpty());
 }
 
 TEST_F(MainShellTest, TheMismatchButtonNamesWhatToInstall)
@@ -192,13 +213,15 @@ TEST_F(MainShellTest, TheMismatchButtonNamesWhatToInstall)
         QList<int> widths;
     } buttons;
     Voice quiet(speaker, false);
-    MainShell branchShell(*server.settings, buttons, server.clock, quiet, server.startup(), [](int, int) { return 1; });
+    MainShell branchShell(
+        *server.settings, buttons, server.clock, quiet, server.startup(), [](int, int) { return 1; });
     server.setVersion(QStringLiteral("MAIN"), QStringLiteral("2026"), QStringLiteral("v4.9"));
     branchShell.login(QStringLiteral("anna"), Password, chooser);
     server.setVersion(QStringLiteral("MAIN"), QStringLiteral("2026"), QString());
     branchShell.login(QStringLiteral("anna"), Password, chooser);
-    EXPECT_EQ(buttons.captions, (QStringList { QStringLiteral("Okay, I'll install Dravenle V4.9."),
-                                    QStringLiteral("Okay, I'll install Database ") + programVersionText() + QLatin1Char('.') }));
+    EXPECT_EQ(buttons.captions,
+        (QStringList { QStringLiteral("Okay, I'll install Dravenle V4.9."),
+            QStringLiteral("Okay, I'll install Database ") + programVersionText() + QLatin1Char('.') }));
     EXPECT_EQ(buttons.widths, (QList<int> { 5500, 5500 }));
 }
 
@@ -227,10 +250,12 @@ TEST_F(MainShellTest, OnlineAMismatchIsAcceptedAndMarked)
     EXPECT_TRUE(prompter.shown.first().contains(QStringLiteral("Mismatch Versions Detected!")));
     EXPECT_EQ(shell->session().versionText, programVersionText() + QStringLiteral(" (Mismatch)"));
     EXPECT_TRUE(shell->statusTitle().endsWith(QStringLiteral(" (Mismatch)")));
-    EXPECT_EQ(shell->windowCaption(), QStringLiteral("Morvane Direct Selling System ") + programVersionText()
+    EXPECT_EQ(shell->windowCaption(),
+        QStringLiteral("Morvane Direct Selling System ") + programVersionText()
             + QStringLiteral(" (Mismatch)"));
     EXPECT_EQ(clockCaption(shell->session().versionText, QTime(14, 5, 9)),
-        QStringLiteral("Morvane Direct Selling System ") + programVersionText() + QStringLiteral(" (Mismatch) (14:05:09)"));
+        QStringLiteral("Morvane Direct Selling System ") + programVersionText()
+            + QStringLiteral(" (Mismatch) (14:05:09)"));
 
     // The next login on a matching database is not marked, and the mark is never doubled.
     shell->switchUser();
@@ -248,7 +273,8 @@ TEST_F(MainShellTest, OnlineAnUnfinishedUploadSendsTheFirstLoginBackToTheBranchS
     chooser.answers = { branch("MAIN", "2025") };
     ASSERT_TRUE(login(QStringLiteral("anna")).loggedIn);
     ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_EQ(prompter.shown.first(), QStringLiteral("\nMAIN 2026 Database\nUNFINISHED UPLOAD Detected!\n\nDravenle Version: ")
+    EXPECT_EQ(prompter.shown.first(),
+        QStringLiteral("\nMAIN 2026 Database\nUNFINISHED UPLOAD Detected!\n\nDravenle Version: ")
             + programVersionText() + QStringLiteral("\nDatabase Version: UNFINISHED"));
     EXPECT_EQ(shell->session().activeYear, QStringLiteral("2025"));
     EXPECT_EQ(shell->session().versionText, programVersionText());
@@ -303,7 +329,8 @@ TEST_F(MainShellTest, QuitSwitchOrCancelWhileLoggedIn)
     EXPECT_FALSE(shell->changeBranchVisible());
     EXPECT_TRUE(shell->userLine().isEmpty());
     EXPECT_FALSE(shell->grants().iconListVisible);
-    EXPECT_EQ(shell->statusTitle(), QStringLiteral("  Morvane Direct Selling System ") + programVersionText());
+    EXPECT_EQ(
+        shell->statusTitle(), QStringLiteral("  Morvane Direct Selling System ") + programVersionText());
     EXPECT_EQ(shell->statusLine(), shell->startup().companyLine);
 
     // Nobody logged in, but somebody was: the "really quit" question, the second button focused.
@@ -311,7 +338,8 @@ TEST_F(MainShellTest, QuitSwitchOrCancelWhileLoggedIn)
     prompter.messageAnswers = { 2, 1 };
     EXPECT_EQ(shell->requestClose(), MainShell::CloseAction::Stay);
     EXPECT_EQ(shell->requestClose(), MainShell::CloseAction::Quit);
-    EXPECT_EQ(prompter.shown.first(), QStringLiteral("\n\nDo you really want to QUIT\nthis program and say goodbye?"));
+    EXPECT_EQ(prompter.shown.first(),
+        QStringLiteral("\n\nDo you really want to QUIT\nthis program and say goodbye?"));
     EXPECT_EQ(loginMessages::reallyQuit().focused, 2);
     EXPECT_EQ(loginMessages::reallyQuit().width, 3400);
 }
@@ -350,8 +378,9 @@ TEST_F(MainShellTest, TheVoiceSpeaksOnlyWhenTheOptionIsOn)
     shell->firstActivation();
     ASSERT_TRUE(login(QStringLiteral("anna")).loggedIn);
     shell->firstActivation(); // not the first activation any more
-    EXPECT_EQ(speaker.spoken, (QStringList { Voice::greeting(9),
-                                  QStringLiteral("hello anna, welcome to Dravenle Marketing Direct Selling System") }));
+    EXPECT_EQ(speaker.spoken,
+        (QStringList { Voice::greeting(9),
+            QStringLiteral("hello anna, welcome to Dravenle Marketing Direct Selling System") }));
 }
 
 TEST_F(MainShellTest, TheCashMonitorShowsTodaysSubmittedCashSales)
@@ -359,9 +388,11 @@ TEST_F(MainShellTest, TheCashMonitorShowsTodaysSubmittedCashSales)
     {
         Database korb(server.transactionDatabase(QStringLiteral("MAIN"), QStringLiteral("2026")));
         const QDate today = server.clock.today();
-        korb.exec("INSERT INTO TRA (TRANo, Dates, tratype, recdesc, nets) VALUES ('000001', ?, 'CSH', ?, 1250.5)",
+        korb.exec(
+            "INSERT INTO TRA (TRANo, Dates, tratype, recdesc, nets) VALUES ('000001', ?, 'CSH', ?, 1250.5)",
             today, QStringLiteral("ANNA\u00BA"));
-        korb.exec("INSERT INTO TRA (TRANo, Dates, tratype, recdesc, nets) VALUES ('000002', ?, 'csh', ?, 1000)",
+        korb.exec(
+            "INSERT INTO TRA (TRANo, Dates, tratype, recdesc, nets) VALUES ('000002', ?, 'csh', ?, 1000)",
             today, QStringLiteral("ANNA\u00BA"));
         // Held, credit, another day: not counted.
         korb.exec("INSERT INTO TRA (TRANo, Dates, tratype, recdesc, nets) VALUES ('000003', ?, 'CSH', ?, 99)",

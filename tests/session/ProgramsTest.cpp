@@ -1,5 +1,4 @@
 #include "session/SingleInstance.h"
-
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -79,8 +78,8 @@ TEST(Programs, SoundzIsSilentWithoutEspeakAndHandsTheSentenceOverWithIt)
 
     QProcess silent;
     silent.setProcessEnvironment(environment);
-    silent.start(program(QStringLiteral("soundz")), { QStringLiteral("-w"), wav, QStringLiteral("hello,"),
-                                                         QStringLiteral("welcome") });
+    silent.start(program(QStringLiteral("soundz")),
+        { QStringLiteral("-w"), wav, QStringLiteral("hello,"), QStringLiteral("welcome") });
     ASSERT_TRUE(silent.waitForFinished(10000));
     EXPECT_EQ(silent.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(wav));
@@ -88,7 +87,9 @@ TEST(Programs, SoundzIsSilentWithoutEspeakAndHandsTheSentenceOverWithIt)
     // A stand-in for espeak-ng that records its arguments and writes the file it is asked for.
     const QString args = env.path(QStringLiteral("out/args.txt"));
     const QString fake = bin + QStringLiteral("/espeak-ng");
-    test::writeFile(fake, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$ARGS_FILE\"\n[ \"$1\" = \"-w\" ] && printf 'RIFF' > \"$2\"\nexit 0\n");
+    test::writeFile(fake,
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$ARGS_FILE\"\n[ \"$1\" = \"-w\" ] && printf 'RIFF' > "
+        "\"$2\"\nexit 0\n");
     QFile(fake).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     environment.insert(QStringLiteral("ARGS_FILE"), args);
 

@@ -22,7 +22,6 @@
 #include "session/ui/MainForm.h"
 #include "session/ui/OptionForm.h"
 #include "session/ui/SuperForm.h"
-
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -71,7 +70,8 @@ QImage compose(QWidget* main, QWidget* dialog)
     painter.fillRect(base.rect(), QColor(0, 0, 0, 70)); // the main window under a modal screen
     for (int i = 8; i > 0; --i) {
         QPainterPath shadow;
-        shadow.addRoundedRect(QRectF(at.x() - i + 4, at.y() - i + 6, top.width() + 2 * i, top.height() + 2 * i), 8, 8);
+        shadow.addRoundedRect(
+            QRectF(at.x() - i + 4, at.y() - i + 6, top.width() + 2 * i, top.height() + 2 * i), 8, 8);
         painter.fillPath(shadow, QColor(0, 0, 0, 10));
     }
     painter.drawImage(at, top);
@@ -110,7 +110,8 @@ int main(int argc, char* argv[])
     ui::WindowConventions::setAnimate(false);
 
     const paths::ProgramFolders folders = paths::programFolders(QCoreApplication::applicationDirPath(), true);
-    MainShell shell(settings, prompter, clock, voice, runStartup(settings, folders, QString(), systemRoller()),
+    MainShell shell(
+        settings, prompter, clock, voice, runStartup(settings, folders, QString(), systemRoller()),
         [](int, int) { return 5; }, [](const QString&, const QString&) { return false; });
     ui::MainForm form(shell, settings, prompter, clock, voice);
     MainBranch branch;
@@ -147,8 +148,8 @@ int main(int argc, char* argv[])
     ok &= save(compose(&form, &options), output, QStringLiteral("system-options.png"));
     options.hide();
 
-    ui::SuperForm check(shell.session().paths.userDatabase, shell.session().userName, menuCaption(9), settings,
-        prompter, &form);
+    ui::SuperForm check(shell.session().paths.userDatabase, shell.session().userName, menuCaption(9),
+        settings, prompter, &form);
     check.show();
     settle();
     ok &= save(compose(&form, &check), output, QStringLiteral("supervisor-check.png"));

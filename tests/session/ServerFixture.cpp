@@ -30,20 +30,27 @@ ServerFixture::ServerFixture()
             const char* outlet;
         };
         for (const Account& a : { Account { "ANNA", "ANNA REYES", 3, "000012", "MAIN" },
-                 Account { "VIEWER", "VIC VIEW", 1, "000000", "MAIN" }, Account { "BOSS", "BEA BOSS", 4, "000000", "MAIN" },
-                 Account { "DEV", "DAN DEV", 5, "000000", "MAIN" }, Account { "NOBRANCH", "NINA NOONE", 3, "000000", "" },
+                 Account { "VIEWER", "VIC VIEW", 1, "000000", "MAIN" },
+                 Account { "BOSS", "BEA BOSS", 4, "000000", "MAIN" },
+                 Account { "DEV", "DAN DEV", 5, "000000", "MAIN" },
+                 Account { "NOBRANCH", "NINA NOONE", 3, "000000", "" },
                  Account { "FARAWAY", "FE FAR", 3, "000000", "NORTH" } }) {
-            users.exec("INSERT INTO logger (username, realname, password, levels, namecode, outlet) VALUES (?, ?, ?, ?, ?, ?)",
+            users.exec("INSERT INTO logger (username, realname, password, levels, namecode, outlet) VALUES "
+                       "(?, ?, ?, ?, ?, ?)",
                 QString::fromLatin1(a.name), QString::fromLatin1(a.realName), hash, a.level,
                 QString::fromLatin1(a.nameCode), QString::fromLatin1(a.outlet));
         }
-        users.exec("INSERT INTO outlets (codes, descriptions, branchname, branchadd) VALUES ('100201', 'MAIN', 'MAIN', 'MAIN')");
+        users.exec("INSERT INTO outlets (codes, descriptions, branchname, branchadd) VALUES ('100201', "
+                   "'MAIN', 'MAIN', 'MAIN')");
     }
     {
         Database library(libraryDatabase());
-        library.exec("INSERT INTO SETUPTRA (tralow, trahigh, areacode, areadesc) VALUES (30, 39, 'DEL', '09170000003')");
-        library.exec("INSERT INTO SETUPTRA (tralow, trahigh, areacode, areadesc) VALUES (10, 19, 'del', '09170000001')");
-        library.exec("INSERT INTO SETUPTRA (tralow, trahigh, areacode, areadesc) VALUES (20, 29, 'APP', '09179999999')");
+        library.exec("INSERT INTO SETUPTRA (tralow, trahigh, areacode, areadesc) VALUES (30, 39, 'DEL', "
+                     "'09170000003')");
+        library.exec("INSERT INTO SETUPTRA (tralow, trahigh, areacode, areadesc) VALUES (10, 19, 'del', "
+                     "'09170000001')");
+        library.exec("INSERT INTO SETUPTRA (tralow, trahigh, areacode, areadesc) VALUES (20, 29, 'APP', "
+                     "'09179999999')");
     }
     addYear(QStringLiteral("MAIN"), QStringLiteral("2026"), programVersionText());
     {
@@ -106,9 +113,8 @@ StartupState ServerFixture::startup(const QString& commandLine, int pictureRoll)
     const QString root = env.path(QStringLiteral("install/Systems/dummy/x")).section(QLatin1Char('/'), 0, -4);
     const paths::ProgramFolders folders { paths::withTrailingSeparator(root),
         paths::withTrailingSeparator(root + QStringLiteral("/Systems")) };
-    return runStartup(*settings, folders, commandLine, [pictureRoll](int lo, int hi) {
-        return qBound(lo, pictureRoll, hi);
-    });
+    return runStartup(*settings, folders, commandLine,
+        [pictureRoll](int lo, int hi) { return qBound(lo, pictureRoll, hi); });
 }
 
 } // namespace drav::test

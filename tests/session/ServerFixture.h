@@ -6,7 +6,6 @@
 #include "session/BranchChooser.h"
 #include "session/Speaker.h"
 #include "session/StartupSequence.h"
-
 #include "support/TestEnvironment.h"
 
 #include <QList>
@@ -66,7 +65,8 @@ public:
 class ScriptedChooser : public BranchChooser
 {
 public:
-    std::optional<BranchSelection> chooseBranchAndYear(const QString& userOutlet, const QString& activeYear) override
+    std::optional<BranchSelection> chooseBranchAndYear(
+        const QString& userOutlet, const QString& activeYear) override
     {
         asked << userOutlet + QLatin1Char('|') + activeYear;
         return answers.isEmpty() ? std::nullopt : answers.takeFirst();

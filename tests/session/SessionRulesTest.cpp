@@ -1,3 +1,4 @@
+#include "ServerFixture.h"
 #include "foundation/Database.h"
 #include "foundation/DatabasePaths.h"
 #include "foundation/Settings.h"
@@ -12,8 +13,6 @@
 #include "session/SupervisorCheck.h"
 #include "session/SystemOptionsEditor.h"
 #include "session/Voice.h"
-
-#include "ServerFixture.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCoreApplication>
@@ -107,16 +106,19 @@ TEST(SupervisorCheck, OnlyLevelFourAndFiveOpenTheEntry)
     EXPECT_FALSE(check.attempt(QStringLiteral("anna"), password));
     EXPECT_FALSE(check.attempt(QStringLiteral(" "), password));
     EXPECT_FALSE(check.attempt(QStringLiteral("boss"), QStringLiteral("PA55WORD")));
-    EXPECT_EQ(prompter.shown, (QStringList { QStringLiteral("\nSorry anna.\n\nYour Level Access is only 3."),
-                                  loginMessages::blankUserName().text, loginMessages::notRecognised(QStringLiteral("boss")).text }));
+    EXPECT_EQ(prompter.shown,
+        (QStringList { QStringLiteral("\nSorry anna.\n\nYour Level Access is only 3."),
+            loginMessages::blankUserName().text,
+            loginMessages::notRecognised(QStringLiteral("boss")).text }));
 
     QFile::remove(server.userDatabase());
     prompter.shown.clear();
     EXPECT_FALSE(check.attempt(QStringLiteral("boss"), password));
     EXPECT_EQ(prompter.shown, QStringList { loginMessages::dataServerFailure().text });
     EXPECT_EQ(SupervisorCheck::introText(QStringLiteral("anna"), menuCaption(8)),
-        QStringLiteral("Hello anna.\n\nYou clicked the\nSupervisor Menu:\n\nSystem Options\n(System Settings)\n\n"
-                       "Enter the right User\nand Password for this."));
+        QStringLiteral(
+            "Hello anna.\n\nYou clicked the\nSupervisor Menu:\n\nSystem Options\n(System Settings)\n\n"
+            "Enter the right User\nand Password for this."));
 }
 
 TEST(SupervisorCheck, ADatabaseFailureShowsTheOkButton)
@@ -132,7 +134,8 @@ TEST(SupervisorCheck, ADatabaseFailureShowsTheOkButton)
     } prompter;
     test::ServerFixture server;
     QFile::remove(server.userDatabase());
-    SupervisorCheck(server.userDatabase(), *server.settings, prompter).attempt(QStringLiteral("boss"), QStringLiteral("x"));
+    SupervisorCheck(server.userDatabase(), *server.settings, prompter)
+        .attempt(QStringLiteral("boss"), QStringLiteral("x"));
     EXPECT_EQ(prompter.last.caption1, QStringLiteral("&OK"));
     EXPECT_EQ(prompter.last.width, 2000);
 }
@@ -196,7 +199,8 @@ TEST_F(OptionsTest, AClickIsStoredAtOnceWithItsImmediateEffects)
     EXPECT_FALSE(settings.contains(QStringLiteral("Options"), QStringLiteral("SysOption4")));
 
     EXPECT_TRUE(editor.setOption(14, false));
-    EXPECT_EQ(settings.readText(QStringLiteral("Options"), QStringLiteral("SysOption14")), QStringLiteral("0"));
+    EXPECT_EQ(
+        settings.readText(QStringLiteral("Options"), QStringLiteral("SysOption14")), QStringLiteral("0"));
     EXPECT_FALSE(session.animateWindows);
 
     EXPECT_TRUE(editor.setOption(15, true));
@@ -223,16 +227,20 @@ TEST(LevelRule, OnlyLevelFourAndAboveOptions)
 
 TEST(MemberDisplayName, NamesAndTheirCutForm)
 {
-    EXPECT_EQ(memberDisplayName(QStringLiteral("REYES"), QStringLiteral("ANNA"), QStringLiteral("bautista"), QStringLiteral("yes")),
+    EXPECT_EQ(memberDisplayName(QStringLiteral("REYES"), QStringLiteral("ANNA"), QStringLiteral("bautista"),
+                  QStringLiteral("yes")),
         QStringLiteral("REYES, ANNA b."));
-    EXPECT_EQ(memberDisplayName(QStringLiteral("CRUZ"), QStringLiteral("JO"), QString(), QStringLiteral("NO")),
+    EXPECT_EQ(
+        memberDisplayName(QStringLiteral("CRUZ"), QStringLiteral("JO"), QString(), QStringLiteral("NO")),
         QStringLiteral("CRUZ, JO (IN-ACTIVE)"));
     EXPECT_EQ(cutDisplayName(QStringLiteral("CRUZ, JO (IN-ACTIVE)")), QStringLiteral("CRUZ, JO"));
-    EXPECT_EQ(cutDisplayName(QStringLiteral("DE LA PAZ/TRADING, MARIA $ 2")), QStringLiteral("DE LA PAZ, MARIA"));
+    EXPECT_EQ(
+        cutDisplayName(QStringLiteral("DE LA PAZ/TRADING, MARIA $ 2")), QStringLiteral("DE LA PAZ, MARIA"));
     EXPECT_EQ(cutDisplayName(QStringLiteral("*HOUSE, ACCOUNT")), QStringLiteral(", ACCOUNT"));
     EXPECT_EQ(cutDisplayName(QStringLiteral("SOLO: NAME")), QStringLiteral("SOLO"));
     test::TestEnvironment env;
-    EXPECT_TRUE(readEncoder(env.path(QStringLiteral("none/KORB.mdb")), QStringLiteral("000001")).name.isEmpty());
+    EXPECT_TRUE(
+        readEncoder(env.path(QStringLiteral("none/KORB.mdb")), QStringLiteral("000001")).name.isEmpty());
 }
 
 TEST(AlertNumbers, DeliveryNumbersComeFromTheLibraryOrTheDeployment)
@@ -266,9 +274,11 @@ TEST(MissionVision, TheFileOrTheBuiltInTextsAndTheSeasonsGreeting)
         QDate day;
         const char* start;
     };
-    for (const Row& row : { Row { QDate(2026, 1, 7), "Happy New Year" }, Row { QDate(2026, 12, 26), "Happy New Year" },
-             Row { QDate(2026, 2, 13), "Advance Happy Valentines" }, Row { QDate(2026, 2, 14), "Happy Valentines" },
-             Row { QDate(2026, 2, 15), "Belated" }, Row { QDate(2026, 12, 16), "Merry Christmas" } })
+    for (const Row& row :
+        { Row { QDate(2026, 1, 7), "Happy New Year" }, Row { QDate(2026, 12, 26), "Happy New Year" },
+            Row { QDate(2026, 2, 13), "Advance Happy Valentines" },
+            Row { QDate(2026, 2, 14), "Happy Valentines" }, Row { QDate(2026, 2, 15), "Belated" },
+            Row { QDate(2026, 12, 16), "Merry Christmas" } })
         EXPECT_TRUE(seasonalGreeting(row.day).startsWith(QString::fromLatin1(row.start))) << row.start;
     for (const QDate& day : { QDate(2026, 1, 8), QDate(2026, 2, 12), QDate(2026, 12, 15) })
         EXPECT_TRUE(seasonalGreeting(day).isEmpty()) << day.toString().toStdString();
@@ -277,10 +287,14 @@ TEST(MissionVision, TheFileOrTheBuiltInTextsAndTheSeasonsGreeting)
 TEST(Voice, GreetingsAndGoodbyesByRoll)
 {
     EXPECT_EQ(Voice::greeting(1), Voice::greeting(2));
-    EXPECT_EQ(Voice::greeting(3), QStringLiteral("welcome to morvane corporation system. thank you very much, have a nice day."));
-    EXPECT_EQ(Voice::greeting(10), QStringLiteral("hello everybody, welcome to morvane corporation system. enjoy the rest of the day."));
-    EXPECT_EQ(Voice::goodbye(5), QStringLiteral("i will be shutting down for now, see you again later. goodbye."));
-    EXPECT_EQ(Voice::goodbye(8), QStringLiteral("you shut me down, i have no choice but to say goodbye. i will be missing you."));
+    EXPECT_EQ(Voice::greeting(3),
+        QStringLiteral("welcome to morvane corporation system. thank you very much, have a nice day."));
+    EXPECT_EQ(Voice::greeting(10),
+        QStringLiteral("hello everybody, welcome to morvane corporation system. enjoy the rest of the day."));
+    EXPECT_EQ(
+        Voice::goodbye(5), QStringLiteral("i will be shutting down for now, see you again later. goodbye."));
+    EXPECT_EQ(Voice::goodbye(8),
+        QStringLiteral("you shut me down, i have no choice but to say goodbye. i will be missing you."));
     QStringList distinct;
     for (int roll = 1; roll <= 10; ++roll) {
         if (!distinct.contains(Voice::goodbye(roll)))

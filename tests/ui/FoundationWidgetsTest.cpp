@@ -9,7 +9,6 @@
 #include "foundation/ui/ProgressBar.h"
 #include "foundation/ui/WindowConventions.h"
 #include "foundation/ui/WindowHelpers.h"
-
 #include "support/TestEnvironment.h"
 #include "ui/ChoosingPrompter.h"
 #include "ui/ModalDriver.h"
@@ -76,15 +75,16 @@ void FoundationWidgetsTest::messageWindowKeys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("expected");
 
-    const QStringList yesNoCancel { QStringLiteral("&YES"), QStringLiteral("&NO"), QStringLiteral("&CANCEL") };
+    const QStringList yesNoCancel { QStringLiteral("&YES"), QStringLiteral("&NO"),
+        QStringLiteral("&CANCEL") };
     QTest::newRow("Y presses &YES") << 3 << yesNoCancel << 2 << int(Qt::Key_Y) << 1;
     QTest::newRow("N presses &NO") << 3 << yesNoCancel << 1 << int(Qt::Key_N) << 2;
     QTest::newRow("C presses &CANCEL") << 3 << yesNoCancel << 1 << int(Qt::Key_C) << 3;
     QTest::newRow("Escape gives 3") << 2 << yesNoCancel.mid(0, 2) << 1 << int(Qt::Key_Escape) << 3;
     QTest::newRow("Enter presses the focused button") << 3 << yesNoCancel << 2 << int(Qt::Key_Return) << 2;
     QTest::newRow("O presses the single &OK") << 1 << QStringList { QString() } << 1 << int(Qt::Key_O) << 0;
-    QTest::newRow("Escape on one button gives 3") << 1 << QStringList { QStringLiteral("Okay, I will try again.") }
-                                                  << 1 << int(Qt::Key_Escape) << 3;
+    QTest::newRow("Escape on one button gives 3")
+        << 1 << QStringList { QStringLiteral("Okay, I will try again.") } << 1 << int(Qt::Key_Escape) << 3;
 }
 
 void FoundationWidgetsTest::messageWindowKeys()
@@ -296,8 +296,9 @@ void FoundationWidgetsTest::ctrlRightClickStoresAFontPerUser()
 
     m_prompter.fontAnswers = { FontSetting { design.family(), 12, false, false } };
     QTest::mouseClick(button, Qt::RightButton, Qt::ControlModifier);
-    QCOMPARE(m_settings->font(QStringLiteral("ANNA"), QStringLiteral("MainForm"), QStringLiteral("messageButton"),
-                 QStringLiteral("2"), FontSetting {})
+    QCOMPARE(m_settings
+                 ->font(QStringLiteral("ANNA"), QStringLiteral("MainForm"), QStringLiteral("messageButton"),
+                     QStringLiteral("2"), FontSetting {})
                  .size,
         12);
 

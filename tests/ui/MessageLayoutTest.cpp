@@ -36,7 +36,8 @@ class ButtonWidth : public ::testing::TestWithParam<WidthCase>
 TEST_P(ButtonWidth, IsLimitedByTheLayout)
 {
     const WidthCase c = GetParam();
-    Prompter::Message m = message(c.buttons, c.requested, c.stack ? QStringLiteral(" \n ") : QStringLiteral("Text"));
+    Prompter::Message m
+        = message(c.buttons, c.requested, c.stack ? QStringLiteral(" \n ") : QStringLiteral("Text"));
     m.stack = c.stack;
     const MessageLayout layout(m);
     EXPECT_EQ(layout.buttonWidth(), c.expected);
@@ -48,10 +49,10 @@ INSTANTIATE_TEST_SUITE_P(MessageWindow, ButtonWidth,
     ::testing::Values(WidthCase { 3, 5000, false, 2320 }, // three in a row never wider than 2320
         WidthCase { 3, 2000, false, 2000 },
         WidthCase { 2, 5000, false, (MessageLayout::WindowWidth - 500) / 2 },
-        WidthCase { 2, 3400, false, 3400 },
-        WidthCase { 1, 9000, false, MessageLayout::WindowWidth - 200 },
+        WidthCase { 2, 3400, false, 3400 }, WidthCase { 1, 9000, false, MessageLayout::WindowWidth - 200 },
         WidthCase { 1, 5700, false, 5700 },
-        WidthCase { 3, 5100, true, 5100 }, // the quit dialog: stacked, so the three-button limit does not apply
+        WidthCase {
+            3, 5100, true, 5100 }, // the quit dialog: stacked, so the three-button limit does not apply
         WidthCase { 3, 9000, true, MessageLayout::WindowWidth - 200 },
         WidthCase { 1, 0, false, MessageLayout::DefaultButtonWidth }));
 
@@ -125,7 +126,8 @@ TEST(MessageLayout, StackingNeedsAnEmptyText)
 TEST(MessageLayout, FocusGoesToTheNamedButtonOrTheFirst)
 {
     Prompter::Message m = message(3);
-    for (auto [focused, expected] : { std::pair { 2, 1 }, std::pair { 3, 2 }, std::pair { 0, 0 }, std::pair { 4, 0 } }) {
+    for (auto [focused, expected] :
+        { std::pair { 2, 1 }, std::pair { 3, 2 }, std::pair { 0, 0 }, std::pair { 4, 0 } }) {
         m.focused = focused;
         EXPECT_EQ(MessageLayout(m).focusedIndex(), expected) << focused;
     }

@@ -3,7 +3,6 @@
 #include "foundation/ui/ProgressBar.h"
 #include "foundation/ui/SlideAnimation.h"
 #include "foundation/ui/WindowDrag.h"
-
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +19,8 @@ const QSize Window(400, 300);
 
 TEST(SlideAnimation, TheRollPicksTheSideAndTheWindowStopsExactlyOnTarget)
 {
-    for (auto [roll, direction] : { std::pair { 51, 1 }, std::pair { 100, 1 }, std::pair { 50, -1 }, std::pair { 1, -1 } }) {
+    for (auto [roll, direction] :
+        { std::pair { 51, 1 }, std::pair { 100, 1 }, std::pair { 50, -1 }, std::pair { 1, -1 } }) {
         SCOPED_TRACE(roll);
         const SlideAnimation slide(Screen, Window, 60, 100, roll);
         EXPECT_EQ(slide.direction(), direction);

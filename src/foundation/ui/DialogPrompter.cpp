@@ -15,8 +15,7 @@ namespace drav::ui {
 DialogPrompter::DialogPrompter(Settings& settings, QWidget* parent)
     : m_settings(settings)
     , m_parent(parent)
-{
-}
+{ }
 
 QWidget* DialogPrompter::parentWidget() const
 {
@@ -64,7 +63,8 @@ bool DialogPrompter::messageBox(Icon icon, const QString& text, bool yesNo, bool
     return answer == QMessageBox::Ok || answer == QMessageBox::Yes;
 }
 
-std::optional<QString> DialogPrompter::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
+std::optional<QString> DialogPrompter::inputBox(
+    const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool ok = false;
     const QString answer = QInputDialog::getText(

@@ -23,7 +23,8 @@ public:
 
     int showMessage(const Message& message) override;
     bool messageBox(Icon icon, const QString& text, bool yesNo = false, bool defaultNo = false) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> inputBox(
+        const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<int> chooseColor(int current) override;
     std::optional<FontSetting> chooseFont(const FontSetting& current) override;
 

@@ -85,8 +85,7 @@ void release(QWidget* box)
 
 FocusHighlight::FocusHighlight(QObject* parent)
     : QObject(parent)
-{
-}
+{ }
 
 void FocusHighlight::install()
 {

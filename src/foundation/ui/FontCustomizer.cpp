@@ -57,7 +57,8 @@ QString indexOf(QWidget* control)
 
 } // namespace
 
-FontCustomizer::FontCustomizer(Settings& settings, Prompter& prompter, const QString& screenName, QWidget* screen)
+FontCustomizer::FontCustomizer(
+    Settings& settings, Prompter& prompter, const QString& screenName, QWidget* screen)
     : QObject(screen)
     , m_settings(settings)
     , m_prompter(prompter)
@@ -92,7 +93,8 @@ bool FontCustomizer::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* control = qobject_cast<QWidget*>(watched);
         if (mouse->button() == Qt::RightButton && (mouse->modifiers() & Qt::ControlModifier) && control
-            && m_screen && (control == m_screen || m_screen->isAncestorOf(control)) && isCustomisable(control)) {
+            && m_screen && (control == m_screen || m_screen->isAncestorOf(control))
+            && isCustomisable(control)) {
             customise(control);
             return true;
         }
@@ -109,7 +111,8 @@ void FontCustomizer::customise(QWidget* control)
     FontSetting setting = *chosen;
     setting.size = qBound(8, setting.size > 0 ? setting.size : toSetting(design).size, 28);
     control->setFont(toFont(setting, design));
-    m_settings.setFont(WindowConventions::userName(), m_screenName, control->objectName(), indexOf(control), setting);
+    m_settings.setFont(
+        WindowConventions::userName(), m_screenName, control->objectName(), indexOf(control), setting);
 }
 
 } // namespace drav::ui

@@ -33,13 +33,13 @@ FormWindow::FormWindow(const QString& colourKey, Settings& settings, Prompter& p
     setObjectName(colourKey);
     FocusHighlight::markScreen(this);
     // Buttons read well on any screen colour, and the one with the keyboard focus stands out.
-    setStyleSheet(QStringLiteral(
-        "QPushButton { background: #f6f7fa; color: #1d2330; border: 1px solid rgba(0,0,0,110); border-radius: 6px;"
-        " padding: 5px 14px; }"
-        "QPushButton:hover { background: #ffffff; }"
-        "QPushButton:pressed { background: #e3e6ee; }"
-        "QPushButton:focus { border: 2px solid #ffb347; background: #fff6e8; }"
-        "QPushButton:disabled { color: #8a8f9a; }"));
+    setStyleSheet(QStringLiteral("QPushButton { background: #f6f7fa; color: #1d2330; border: 1px solid "
+                                 "rgba(0,0,0,110); border-radius: 6px;"
+                                 " padding: 5px 14px; }"
+                                 "QPushButton:hover { background: #ffffff; }"
+                                 "QPushButton:pressed { background: #e3e6ee; }"
+                                 "QPushButton:focus { border: 2px solid #ffb347; background: #fff6e8; }"
+                                 "QPushButton:disabled { color: #8a8f9a; }"));
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(18, 10, 18, 18);

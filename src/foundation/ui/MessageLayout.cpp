@@ -31,9 +31,9 @@ MessageLayout::MessageLayout(const Prompter::Message& message, int windowWidth)
     m_width = qMax(width, 1);
 
     if (count == 1) {
-        const QString caption
-            = message.caption1.isEmpty() || captionIs(message.caption1, "&YES") ? QStringLiteral("&OK")
-                                                                                : message.caption1;
+        const QString caption = message.caption1.isEmpty() || captionIs(message.caption1, "&YES")
+            ? QStringLiteral("&OK")
+            : message.caption1;
         m_buttons << Button { caption, 0, {} };
     } else {
         m_buttons << Button { message.caption1, 1, {} } << Button { message.caption2, 2, {} };

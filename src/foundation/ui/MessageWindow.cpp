@@ -128,12 +128,13 @@ MessageWindow::MessageWindow(
     blink->setInterval(100);
     connect(blink, &QTimer::timeout, this, [this] {
         m_blinkOn = !m_blinkOn;
-        m_blinkFrame->setStyleSheet(QStringLiteral("#readCarefullyFrame { border: 2px solid %1; border-radius: 4px; }")
-                                        .arg(m_blinkOn ? QStringLiteral("#ffd24a") : QStringLiteral("rgba(255,255,255,90)")));
+        m_blinkFrame->setStyleSheet(
+            QStringLiteral("#readCarefullyFrame { border: 2px solid %1; border-radius: 4px; }")
+                .arg(m_blinkOn ? QStringLiteral("#ffd24a") : QStringLiteral("rgba(255,255,255,90)")));
     });
     blink->start();
-    m_blinkFrame->setStyleSheet(
-        QStringLiteral("#readCarefullyFrame { border: 2px solid rgba(255,255,255,90); border-radius: 4px; }"));
+    m_blinkFrame->setStyleSheet(QStringLiteral(
+        "#readCarefullyFrame { border: 2px solid rgba(255,255,255,90); border-radius: 4px; }"));
 
     m_fonts = new FontCustomizer(settings, prompter, QStringLiteral("MsgBoxForm"), this);
     m_fonts->applyStoredFonts(WindowConventions::userName());

@@ -22,8 +22,8 @@ class MessageWindow : public FormWindow
 {
     Q_OBJECT
 public:
-    MessageWindow(const Prompter::Message& message, Settings& settings, Prompter& prompter,
-        QWidget* parent = nullptr);
+    MessageWindow(
+        const Prompter::Message& message, Settings& settings, Prompter& prompter, QWidget* parent = nullptr);
 
     const MessageLayout& layoutPlan() const { return m_plan; }
     const QList<QPushButton*>& buttons() const { return m_buttons; }
@@ -51,6 +51,7 @@ private:
 };
 
 // Shows the message window and returns its result.
-int ShowMessage(const Prompter::Message& message, Settings& settings, Prompter& prompter, QWidget* parent = nullptr);
+int ShowMessage(
+    const Prompter::Message& message, Settings& settings, Prompter& prompter, QWidget* parent = nullptr);
 
 } // namespace drav::ui

@@ -36,8 +36,8 @@ SlideAnimation::SlideAnimation(const QRect& screen, const QSize& window, int hea
     , m_step(qMax(1, step))
     , m_direction(roll > 50 ? 1 : -1)
 {
-    const int startX = m_direction > 0 ? screen.x() - window.width()
-                                       : screen.x() + screen.width() + window.width();
+    const int startX
+        = m_direction > 0 ? screen.x() - window.width() : screen.x() + screen.width() + window.width();
     m_start = QPoint(startX, m_target.y());
 }
 

@@ -24,7 +24,7 @@ void SendKey(int key);
 
 // Hands a document to the desktop with the verb "Open". Programs and scripts are refused: a file is
 // opened for reading, never run. Returns false when nothing was opened.
-bool OpenWithShell(const QString& verb, const QString& file, const QString& parameters = {},
-    const QString& folder = {});
+bool OpenWithShell(
+    const QString& verb, const QString& file, const QString& parameters = {}, const QString& folder = {});
 
 } // namespace drav::ui

@@ -150,13 +150,13 @@ void BranchYearForm::showBranches()
 {
     // The branch list takes the screen colour, with white text.
     const QColor colour = fromBgr(screenColour());
-    m_branches->setStyleSheet(
-        QStringLiteral("QListWidget#branchList { background: %1; color: white; border: 1px solid rgba(255,255,255,110);"
-                       " border-radius: 6px; padding: 4px; outline: 0; }"
-                       "QListWidget#branchList::item { padding: 7px 10px; border-radius: 4px; }"
-                       "QListWidget#branchList::item:selected { background: white; color: %2; }"
-                       "QListWidget#branchList:focus { border: 2px solid #ffc080; }")
-            .arg(colour.name(), colour.darker(170).name()));
+    m_branches->setStyleSheet(QStringLiteral(
+        "QListWidget#branchList { background: %1; color: white; border: 1px solid rgba(255,255,255,110);"
+        " border-radius: 6px; padding: 4px; outline: 0; }"
+        "QListWidget#branchList::item { padding: 7px 10px; border-radius: 4px; }"
+        "QListWidget#branchList::item:selected { background: white; color: %2; }"
+        "QListWidget#branchList:focus { border: 2px solid #ffc080; }")
+                                  .arg(colour.name(), colour.darker(170).name()));
     if (m_branches->count() == m_choice.branches().size())
         return;
     m_filling = true;

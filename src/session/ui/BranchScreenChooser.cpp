@@ -12,14 +12,13 @@ BranchScreenChooser::BranchScreenChooser(Settings& settings, Prompter& prompter,
     , m_clock(clock)
     , m_dataPath(std::move(dataPath))
     , m_parent(parent)
-{
-}
+{ }
 
 std::optional<BranchSelection> BranchScreenChooser::chooseBranchAndYear(
     const QString& userOutlet, const QString& activeYear)
 {
-    BranchYearForm form(
-        m_dataPath(), userOutlet, activeYear, programVersionText(), m_settings, m_prompter, m_clock, m_parent);
+    BranchYearForm form(m_dataPath(), userOutlet, activeYear, programVersionText(), m_settings, m_prompter,
+        m_clock, m_parent);
     form.exec();
     return form.selection();
 }

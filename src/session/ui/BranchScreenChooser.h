@@ -21,7 +21,8 @@ public:
     BranchScreenChooser(Settings& settings, Prompter& prompter, const Clock& clock,
         std::function<QString()> dataPath, QWidget* parent);
 
-    std::optional<BranchSelection> chooseBranchAndYear(const QString& userOutlet, const QString& activeYear) override;
+    std::optional<BranchSelection> chooseBranchAndYear(
+        const QString& userOutlet, const QString& activeYear) override;
 
 private:
     Settings& m_settings;

@@ -168,8 +168,8 @@ int entryForKey(const QKeyEvent* event)
 
 } // namespace
 
-MainForm::MainForm(
-    MainShell& shell, Settings& settings, Prompter& prompter, const Clock& clock, Voice& voice, QWidget* parent)
+MainForm::MainForm(MainShell& shell, Settings& settings, Prompter& prompter, const Clock& clock, Voice& voice,
+    QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , m_shell(shell)
     , m_settings(settings)
@@ -196,7 +196,8 @@ MainForm::MainForm(
     body->setSpacing(18);
     m_iconList = new QFrame(this);
     m_iconList->setObjectName(QStringLiteral("iconList"));
-    m_iconList->setStyleSheet(QStringLiteral("#iconList { background: rgba(0,0,0,70); border-radius: 12px; }"));
+    m_iconList->setStyleSheet(
+        QStringLiteral("#iconList { background: rgba(0,0,0,70); border-radius: 12px; }"));
     m_iconLayout = new QVBoxLayout(m_iconList);
     m_iconLayout->setContentsMargins(8, 10, 8, 10);
     m_iconLayout->setSpacing(4);
@@ -216,7 +217,8 @@ MainForm::MainForm(
     root->addLayout(body, 1);
     root->addWidget(buildStatusBar());
 
-    m_help = new HelpLauncher(paths::join(m_shell.startup().folders.programFolder, QStringLiteral("help")), this);
+    m_help = new HelpLauncher(
+        paths::join(m_shell.startup().folders.programFolder, QStringLiteral("help")), this);
 
     m_fonts = new FontCustomizer(settings, prompter, QStringLiteral("MainForm"), this);
     m_fonts->applyStoredFonts(QString());
@@ -270,8 +272,8 @@ QWidget* MainForm::buildHeader()
 
     m_minimize = clickableLabel(QStringLiteral("_"), QStringLiteral("minimizeLabel"),
         QStringLiteral("Click to Miminize the Main Window = Shift-F8..."), m_header);
-    m_quit = clickableLabel(
-        QStringLiteral("X"), QStringLiteral("quitLabel"), QStringLiteral("Click to Quit this system = ESC..."), m_header);
+    m_quit = clickableLabel(QStringLiteral("X"), QStringLiteral("quitLabel"),
+        QStringLiteral("Click to Quit this system = ESC..."), m_header);
     for (QLabel* label : { m_minimize, m_quit }) {
         label->setFont(scaled(font(), 1.4, true));
         label->setAlignment(Qt::AlignCenter);
@@ -290,9 +292,10 @@ QWidget* MainForm::buildInfoArea()
     auto* layout = new QVBoxLayout(m_info);
     layout->setContentsMargins(40, 0, 40, 0);
     layout->setSpacing(8);
-    const MissionVision texts = readMissionVision(
-        paths::ServerLayout(m_shell.session().paths.serverFolder).holvardFile(QString::fromUtf16(paths::name::MissionVision)),
-        m_clock.today());
+    const MissionVision texts
+        = readMissionVision(paths::ServerLayout(m_shell.session().paths.serverFolder)
+                                .holvardFile(QString::fromUtf16(paths::name::MissionVision)),
+            m_clock.today());
     auto heading = [&](const QString& text) {
         auto* label = new QLabel(text, m_info);
         label->setFont(scaled(font(), 1.5, true));
@@ -546,7 +549,8 @@ void MainForm::rebuildMenu()
         FontCustomizer::setIndex(button, entry);
         QStringList lines = e->captionLines;
         if (entry == 3)
-            lines.prepend(QStringLiteral("- ") + m_shell.session().activeBranch.left(12) + QStringLiteral(" -"));
+            lines.prepend(
+                QStringLiteral("- ") + m_shell.session().activeBranch.left(12) + QStringLiteral(" -"));
         button->setText(compact ? e->captionLines.first() : lines.join(QLatin1Char('\n')));
         button->setToolTip(e->oneLineCaption + QStringLiteral(" = ") + e->keyLabel);
         button->setIcon(badge(e->keyLabel, accent));
@@ -555,9 +559,10 @@ void MainForm::rebuildMenu()
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QToolButton { color: white; padding: 4px 8px; border-radius: 8px; "
-                                             "text-align: left; }"
-                                             "QToolButton:hover { background: rgba(255,255,255,40); }"));
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { color: white; padding: 4px 8px; border-radius: 8px; "
+                           "text-align: left; }"
+                           "QToolButton:hover { background: rgba(255,255,255,40); }"));
         if (!compact)
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         button->installEventFilter(this);
@@ -782,7 +787,8 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event)
             m_captionPanel->setText(event->type() == QEvent::Enter && e ? e->oneLineCaption : QString());
         }
     }
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == m_quit || watched == m_loginClose) {
             requestQuit();
             return true;
@@ -812,8 +818,9 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_changeBranch && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
         // 0xC00000 under the pointer.
-        m_changeBranch->setStyleSheet(
-            event->type() == QEvent::Enter ? QStringLiteral("color: %1;").arg(fromBgr(0xC00000).name()) : QString());
+        m_changeBranch->setStyleSheet(event->type() == QEvent::Enter
+                ? QStringLiteral("color: %1;").arg(fromBgr(0xC00000).name())
+                : QString());
     }
     return QWidget::eventFilter(watched, event);
 }

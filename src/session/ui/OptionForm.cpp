@@ -15,7 +15,8 @@ OptionForm::OptionForm(SystemOptionsEditor& editor, Settings& settings, Prompter
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("optionPanel"));
-    panel->setStyleSheet(QStringLiteral("#optionPanel { background: rgba(255,255,255,28); border-radius: 8px; }"));
+    panel->setStyleSheet(
+        QStringLiteral("#optionPanel { background: rgba(255,255,255,28); border-radius: 8px; }"));
     auto* list = new QVBoxLayout(panel);
     list->setContentsMargins(16, 12, 16, 12);
     list->setSpacing(7);

@@ -16,7 +16,8 @@ class OptionForm : public FormWindow
 {
     Q_OBJECT
 public:
-    OptionForm(SystemOptionsEditor& editor, Settings& settings, Prompter& prompter, QWidget* parent = nullptr);
+    OptionForm(
+        SystemOptionsEditor& editor, Settings& settings, Prompter& prompter, QWidget* parent = nullptr);
 
     const QList<QCheckBox*>& boxes() const { return m_boxes; }
 
