@@ -4,8 +4,49 @@
 #include "foundation/Schema.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <iterator>
 
 namespace drav::bench {
+
+namespace {
+
+const char* const LastNames[] = { "SANTOS", "REYES", "CRUZ", "BAUTISTA", "OCAMPO", "GARCIA", "MENDOZA", "TORRES",
+    "TOMAS", "ANDRADA", "CASTILLO", "FLORES", "VILLANUEVA", "RAMOS", "CASTRO", "RIVERA", "AQUINO", "NAVARRO",
+    "SALAZAR", "MERCADO", "DELA CRUZ", "DELA ROSA", "DEL ROSARIO", "PEÑA", "IBAÑEZ", "MUÑOZ", "LIM", "TAN" };
+const char* const FirstNames[] = { "MARIA", "ANA", "LIZA", "ROSALIE", "JOCELYN", "CRISTINA", "GRACE", "JOSE",
+    "JUAN", "ROMEO", "ARNEL", "DANILO", "RICARDO", "MARK", "JOEL", "NOEL", "ADELA", "LUZ" };
+const char* const Middles[] = { "A", "B", "C", "D", "E", "G", "L", "M", "P", "R", "S", "." };
+
+QString code(qint64 n, int width)
+{
+    return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+}
+
+QString pick(QRandomGenerator& rng, const char* const* list, int count)
+{
+    return QString::fromUtf8(list[rng.bounded(count)]);
+}
+
+// A buyer or payer: never a member whose code ends in 0.
+int activeMember(QRandomGenerator& rng, int members)
+{
+    const int m = rng.bounded(1, members + 1);
+    return qMax(1, m % 10 == 0 ? m - 1 : m);
+}
+
+} // namespace
+
+const QString& sharedSyntheticBranch()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.path() + QStringLiteral("/KORB.mdb");
+        writeSyntheticBranch(p, BranchSize {});
+        return p;
+    }();
+    return path;
+}
 
 void writeSyntheticBranch(const QString& path, const BranchSize& size)
 {
@@ -13,33 +54,49 @@ void writeSyntheticBranch(const QString& path, const BranchSize& size)
     Database db(path);
     Transaction tx(db);
     QRandomGenerator rng(42);
-    auto code = [](int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); };
+    const QString submitted = QStringLiteral("ENCODER1\u00BA");
+    const QString outlet = QString::fromLatin1(BranchOutlet);
+    const QString other = QString::fromLatin1(OtherOutlet);
+    const QDate start(2026, 1, 1);
 
     Query member(db,
-        "INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, statcode, actives) "
-        "VALUES (?, ?, ?, 'A', ?, 'YES')");
+        "INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, sex, statcode, statdesc, address, outlet, "
+        "datereg, actives) VALUES (?, ?, ?, ?, 'FEMALE', ?, 'MEMBER', '12 RIZAL ST.', 'MAIN', ?, 'YES')");
+    Query upline(db, "INSERT INTO xUplines (IDNo, IDNo2, lastname, firstname, middlename) VALUES (?, ?, ?, ?, ?)");
+    QList<std::array<QString, 3>> names;
     for (int i = 1; i <= size.members; ++i) {
-        member.bind(1, code(i, 6))
-            .bind(2, QStringLiteral("LAST%1").arg(i))
-            .bind(3, QStringLiteral("FIRST%1").arg(i));
-        member.bind(4, QString::number(rng.bounded(1, 9)));
+        const std::array<QString, 3> name { pick(rng, LastNames, int(std::size(LastNames))),
+            pick(rng, FirstNames, int(std::size(FirstNames))), pick(rng, Middles, int(std::size(Middles))) };
+        names << name;
+        member.bind(1, code(i, 6)).bind(2, name[0]).bind(3, name[1]).bind(4, name[2]);
+        member.bind(5, QString::number(rng.bounded(1, 9))).bind(6, start.addDays(-rng.bounded(2000)));
         member.exec();
         member.reset();
+        if (i > 5) {
+            const int up = rng.bounded(1, i);
+            const auto& u = names.at(up - 1);
+            upline.bind(1, code(i, 6)).bind(2, code(up, 6)).bind(3, u[0]).bind(4, u[1]).bind(5, u[2]);
+            upline.exec();
+            upline.reset();
+        }
     }
-    Query header(db, "INSERT INTO TRA (TRANo, Dates, NameCode, tratype, recdesc) VALUES (?, ?, ?, ?, ?)");
+
+    Query header(db,
+        "INSERT INTO TRA (TRANo, Dates, OutCode, NameCode, namedesc, nameadd, tratype, recdesc) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     Query line(db,
-        "INSERT INTO TRADetails (trano, itemcode, qty, price, grossamount, netamount) VALUES (?, ?, ?, ?, ?, "
-        "?)");
-    const QDate start(2026, 1, 1);
+        "INSERT INTO TRADetails (trano, itemcode, qty, price, grossamount, netamount) VALUES (?, ?, ?, ?, ?, ?)");
+    int cash = 0;
     for (int d = 1; d <= size.documents; ++d) {
         const QString number = code(d, 6);
-        // Every tenth member never buys, so look-ups of members without records are measured too.
-        int buyer = rng.bounded(1, size.members + 1);
-        if (buyer % 10 == 0)
-            buyer -= 1;
-        header.bind(1, number).bind(2, start.addDays(rng.bounded(365))).bind(3, code(qMax(1, buyer), 6));
-        header.bind(4, rng.bounded(10) < 7 ? QStringLiteral("OTC") : QStringLiteral("CSH"));
-        header.bind(5, QStringLiteral("ENCODER1º"));
+        const int buyer = activeMember(rng, size.members);
+        const auto& name = names.at(buyer - 1);
+        const bool isCash = d % 10 == 0;
+        header.bind(1, number).bind(2, start.addDays(rng.bounded(365))).bind(3, outlet).bind(4, code(buyer, 6));
+        header.bind(5, QString(name[0] + QStringLiteral(", ") + name[1]));
+        header.bind(6, isCash ? QString(QStringLiteral("12 RIZAL ST. - ") + code(++cash, 8)) : QStringLiteral("12 RIZAL ST."));
+        header.bind(7, isCash ? QStringLiteral("CSH") : rng.bounded(10) < 7 ? QStringLiteral("OTC") : QStringLiteral("IOU"));
+        header.bind(8, submitted);
         header.exec();
         header.reset();
         for (int l = 0; l < size.linesPerDocument; ++l) {
@@ -51,12 +108,36 @@ void writeSyntheticBranch(const QString& path, const BranchSize& size)
             line.reset();
         }
     }
+
+    // Stock: deliveries into the branch, transfers out of it, all submitted.
+    const auto stockDocuments = [&](const char* table, const char* detail, const char* column, int count,
+                                    int lines, const QString& to, const QString& from) {
+        Query head(db,
+            std::string("INSERT INTO ") + table + " (" + column
+                + ", dates, tocode, fromcode, recdesc, sino) VALUES (?, ?, ?, ?, ?, '')");
+        Query item(db,
+            std::string("INSERT INTO ") + detail + " (" + column
+                + ", itemcode, qty, price, grossamount, netamount) VALUES (?, ?, ?, 100, ?, ?)");
+        for (int d = 1; d <= count; ++d) {
+            head.bind(1, code(d, 6)).bind(2, start.addDays(rng.bounded(365))).bind(3, to).bind(4, from);
+            head.bind(5, submitted);
+            head.exec();
+            head.reset();
+            for (int l = 0; l < lines; ++l) {
+                const double qty = rng.bounded(10, 60);
+                item.bind(1, code(d, 6)).bind(2, code(10000000 + rng.bounded(200), 8)).bind(3, qty);
+                item.bind(4, qty * 100).bind(5, qty * 100);
+                item.exec();
+                item.reset();
+            }
+        }
+    };
+    stockDocuments("DR", "DRDetails", "drno", size.deliveries, size.linesPerDelivery, outlet, other);
+    stockDocuments("STR", "STRDetails", "strno", size.transfers, size.linesPerDocument, other, outlet);
+
     Query pay(db, "INSERT INTO OFR (orno, dates, paycode, amount) VALUES (?, ?, ?, ?)");
     for (int p = 1; p <= size.payments; ++p) {
-        int payer = rng.bounded(1, size.members + 1);
-        if (payer % 10 == 0)
-            payer -= 1;
-        pay.bind(1, code(p, 8)).bind(2, start.addDays(rng.bounded(365))).bind(3, code(qMax(1, payer), 6));
+        pay.bind(1, code(p, 8)).bind(2, start.addDays(rng.bounded(365))).bind(3, code(activeMember(rng, size.members), 6));
         pay.bind(4, double(rng.bounded(100, 5000)));
         pay.exec();
         pay.reset();

@@ -74,7 +74,7 @@ int ServiceLoop::exec()
 
     stopPoll.start();
     m_timer->start();
-    QTimer::singleShot(0, [this] { tick(); });
+    QTimer::singleShot(0, m_timer.get(), [this] { tick(); });
     if (!m_stop.load())
         loop.exec();
 

@@ -119,6 +119,22 @@ void UploadAgent::GetServerUpdate(
 bool UploadAgent::UploadDatabase(
     const QString& serverFolder, const QString& branch, const QString& year, const FtpAccount& account)
 {
+    constexpr size_t Count = std::size(YearDatabases);
+    const QString yearFolder = paths::ServerLayout(serverFolder).yearFolder(branch, year);
+    std::array<QString, Count> sources;
+    bool anyDatabase = false;
+    for (size_t i = 0; i < Count; ++i) {
+        const QString source = paths::findEntry(yearFolder, str(YearDatabases[i].localName));
+        if (QFileInfo(source).isFile()) {
+            sources[i] = source;
+            anyDatabase = true;
+        }
+    }
+    // A year without databases (a branch's first year has no previous one) has nothing to send; the
+    // company need not keep a folder for it.
+    if (!anyDatabase)
+        return true;
+
     const std::unique_ptr<FtpClient> client = m_env.makeClient();
     if (!openRemoteFolder(*client, account, { str(remote::UploadRoot), branch, year })) {
         m_failures.append(u"The "_s + year + u" databases were not sent: "_s + client->lastError());
@@ -126,8 +142,6 @@ bool UploadAgent::UploadDatabase(
         return false;
     }
 
-    const paths::ServerLayout layout(serverFolder);
-    const QString yearFolder = layout.yearFolder(branch, year);
     // A private folder of this run: nothing else ever reads or replaces these copies, and they go away
     // with the folder whatever happens below.
     QDir().mkpath(m_workParent);
@@ -142,15 +156,13 @@ bool UploadAgent::UploadDatabase(
     // The copies are made one after another on a helper thread while this one sends those already made.
     // Smallest first: the small databases are on their way while the large transaction database is copied,
     // so a run takes little more than copying the largest file and sending them all.
-    constexpr size_t Count = std::size(YearDatabases);
-    std::array<QString, Count> sources;
     std::array<QString, Count> copies;
     std::array<size_t, Count> order;
     std::array<std::promise<UploadCopyResult>, Count> made;
     std::array<std::future<UploadCopyResult>, Count> ready;
     for (size_t i = 0; i < Count; ++i) {
-        sources[i] = paths::findEntry(yearFolder, str(YearDatabases[i].localName));
-        copies[i] = paths::join(work.path(), str(YearDatabases[i].remoteName));
+        copies[i]
+            = sources[i].isEmpty() ? QString() : paths::join(work.path(), str(YearDatabases[i].remoteName));
         ready[i] = made[i].get_future();
         order[i] = i;
     }
@@ -160,9 +172,8 @@ bool UploadAgent::UploadDatabase(
     std::jthread copier([&sources, &copies, &order, &made] {
         for (const size_t i : order) {
             UploadCopyResult result;
-            if (!QFileInfo(sources[i]).isFile()) {
-                result.ok = true; // nothing to send: a year may lack a database
-                copies[i].clear();
+            if (sources[i].isEmpty()) {
+                result.ok = true; // a year may lack one of its databases
             } else {
                 try {
                     result = makeUploadCopy(sources[i], copies[i]);
@@ -225,9 +236,6 @@ bool UploadAgent::UploadPictures(
     if (QFileInfo(marker).isFile())
         limit = QFileInfo(marker).lastModified();
 
-    const std::unique_ptr<FtpClient> client = m_env.makeClient();
-    const bool opened
-        = openRemoteFolder(*client, account, { str(remote::UploadRoot), branch, str(remote::Pictures) });
     // The file system's clock, not the run's: the limit is compared with file times. A picture saved while
     // this run is sending is later than this moment and goes with the next run.
     const QDateTime listedAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
@@ -235,19 +243,22 @@ bool UploadAgent::UploadPictures(
 
     int unsent = 0;
     QString firstError;
-    if (!opened) {
-        unsent = static_cast<int>(due.size());
-        firstError = client->lastError();
-    } else {
-        for (const QString& name : due) {
-            if (stopRequested() || !client->upload(paths::join(picturesFolder, name), name)) {
-                if (firstError.isEmpty())
-                    firstError = stopRequested() ? u"the run was stopped"_s : client->lastError();
-                ++unsent;
+    if (!due.isEmpty()) {
+        const std::unique_ptr<FtpClient> client = m_env.makeClient();
+        if (!openRemoteFolder(*client, account, { str(remote::UploadRoot), branch, str(remote::Pictures) })) {
+            unsent = static_cast<int>(due.size());
+            firstError = client->lastError();
+        } else {
+            for (const QString& name : due) {
+                if (stopRequested() || !client->upload(paths::join(picturesFolder, name), name)) {
+                    if (firstError.isEmpty())
+                        firstError = stopRequested() ? u"the run was stopped"_s : client->lastError();
+                    ++unsent;
+                }
             }
         }
+        client->close();
     }
-    client->close();
 
     const QString line = u"Picture files latest upload: "_s + m_log.stamp();
     if (unsent > 0) {

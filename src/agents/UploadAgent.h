@@ -35,13 +35,15 @@ public:
     void GetServerUpdate(const QString& serverFolder, const QString& branch, const QString& serverNumber);
 
     // Sends the three databases of one year (`UploadDatabase`; `UploadDatabaseB` is the same for the
-    // previous year) into DRAVENLE/<branch>/<year>/. A database missing in the year folder is skipped.
-    // False when something that was there could not be sent.
+    // previous year) into DRAVENLE/<branch>/<year>/. A database missing in the year folder is skipped, and a
+    // year folder without any of them needs no connection at all. False when something that was there
+    // could not be sent.
     bool UploadDatabase(
         const QString& serverFolder, const QString& branch, const QString& year, const FtpAccount& account);
 
-    // Sends the .JPG pictures changed after the marker into DRAVENLE/<branch>/Pictures/ and, when all of
-    // them arrived, writes the marker. Appends the "Picture files latest upload: " line to update.txt.
+    // Sends the .JPG pictures changed after the marker into DRAVENLE/<branch>/Pictures/ (connecting only
+    // when there is one) and, when all of them arrived, writes the marker. Appends the "Picture files latest
+    // upload: " line to update.txt.
     bool UploadPictures(const QString& serverFolder, const QString& branch, const FtpAccount& account);
 
     // The pictures of a folder that are due: regular files (no links, no folders) whose name ends in ".JPG"

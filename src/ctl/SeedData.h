@@ -28,4 +28,19 @@ struct DemoCounts
 DemoCounts seedDemoBranch(Database& transaction, Database& users, const QString& branch,
     const QString& passwordHash, const QDate& today);
 
+// Documents of the demo branch, dated in the last weeks of the year up to today: submitted D.R.s that stock
+// the branch's outlet, an S.T.R. to another outlet, T.R.A.s of every type (cash ones with their cash numbers,
+// a few still unsubmitted) with due dates from the library's schedules, and a replacement against a
+// submitted I.O.U. The encoder is member 000001, whom the demo's SUPERVISOR stands for. Runs inside the
+// caller's transaction on the transaction database; the library is only read.
+struct DemoDocumentCounts
+{
+    int tras = 0;
+    int drs = 0;
+    int strs = 0;
+    int reps = 0;
+};
+DemoDocumentCounts seedDemoDocuments(Database& transaction, const QString& libraryDatabase, const QString& areaCode,
+    int year, const QDate& today);
+
 } // namespace drav::ctl

@@ -161,6 +161,7 @@ InitResult initServerFolder(const InitOptions& options, const Clock& clock)
                 Database korb(layout.transactionDatabase(branch, yearText));
                 Transaction korbTx(korb);
                 const DemoCounts counts = seedDemoBranch(korb, users, branch, hash, clock.today());
+                seedDemoDocuments(korb, library, result.areaCode, year, clock.today());
                 korbTx.commit();
                 result.members = counts.members;
                 result.users += counts.users;

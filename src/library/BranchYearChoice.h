@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/BranchSelection.h"
 #include "library/CreateNewDatabaseYear.h"
 
 #include <QString>
@@ -11,13 +12,6 @@ namespace drav {
 
 class Clock;
 class Settings;
-
-// The branch and year a user connects to.
-struct BranchSelection
-{
-    QString branch;
-    QString year; // four digits
-};
 
 // What the branch-and-year screen shows and does, without the screen: the branch list of the data path,
 // the year list of the selected branch (years whose KORB.mdb the engine cannot open end with "*"), the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/BranchYearChoice.h"
+#include "library/BranchSelection.h"
 
 #include <optional>
 

@@ -253,6 +253,15 @@ TEST_F(UploadAgentTest, MissingRemoteFolderSendsNothingIntoAnotherFolder)
     EXPECT_EQ(leftovers(), QStringList {});
 }
 
+TEST_F(UploadAgentTest, AYearWithoutDatabasesNeedsNoRemoteFolder)
+{
+    QDir(serverFolder + QStringLiteral("/DataServ/NORTH/2025")).removeRecursively();
+    QDir(server.pathOf(QStringLiteral("DRAVENLE/NORTH/2025"))).removeRecursively();
+    EXPECT_EQ(runAgent(), RunOutcome::Done) << failures.join(u'\n').toStdString();
+    EXPECT_EQ(fileNames(remote(QStringLiteral("2026"))), YearFiles);
+    EXPECT_FALSE(QFile::exists(installRoot + QStringLiteral("errorlog.txt")));
+}
+
 TEST_F(UploadAgentTest, InJanuaryThePreviousYearIsTheYearBefore)
 {
     clock.set(QDateTime(QDate(2026, 1, 2), QTime(0, 5, 0)));

@@ -1,0 +1,165 @@
+// dravctl's member and document commands, run as real processes against a demo branch.
+#include "QStringPrinter.h"
+#include "foundation/Database.h"
+#include "support/TestEnvironment.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace drav;
+
+namespace {
+
+struct CtlRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class DocumentCtl : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = env.path(QStringLiteral("demo server"));
+        const CtlRun init = wait(start({ QStringLiteral("init"), QStringLiteral("--server"), server,
+            QStringLiteral("--branch"), QStringLiteral("MAIN"), QStringLiteral("--year"), QStringLiteral("2026"),
+            QStringLiteral("--today"), QStringLiteral("2026-03-10"), QStringLiteral("--demo") }));
+        ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+        korb = server + QStringLiteral("/DataServ/MAIN/2026/KORB.mdb");
+    }
+
+    std::unique_ptr<QProcess> start(QStringList args)
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DRAVCTL_PASSWORD"), QStringLiteral("Sup3r-secret"));
+        process->setProcessEnvironment(environment);
+        if (args.first() != QLatin1String("init"))
+            args = QStringList { QStringLiteral("--server"), server, QStringLiteral("--user"),
+                       QStringLiteral("SUPERVISOR"), QStringLiteral("--today"), QStringLiteral("2026-03-10") }
+                + args;
+        process->start(test::TestEnvironment::buildRoot() + QStringLiteral("/dravctl"), args);
+        return process;
+    }
+    static CtlRun wait(const std::unique_ptr<QProcess>& process)
+    {
+        process->waitForFinished(120000);
+        return CtlRun { process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1,
+            QString::fromUtf8(process->readAllStandardOutput()), QString::fromUtf8(process->readAllStandardError()) };
+    }
+    CtlRun ctl(const QStringList& args) { return wait(start(args)); }
+
+    QStringList column(const std::string& sql) const
+    {
+        Database db(korb, Database::Mode::ReadOnly);
+        Query q(db, sql);
+        QStringList values;
+        while (q.next())
+            values << q.text(0);
+        return values;
+    }
+
+    test::TestEnvironment env;
+    QString server;
+    QString korb;
+};
+
+} // namespace
+
+TEST_F(DocumentCtl, TwoComputersSavingAtOnceNeverShareANumber)
+{
+    const QStringList before = column("SELECT TRANo FROM TRA");
+    constexpr int Rounds = 4;
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE(round);
+        // Both are cash sales, so the cash numbers race as well.
+        const QStringList add = { QStringLiteral("--json"), QStringLiteral("doc"), QStringLiteral("add"),
+            QStringLiteral("tra"), QStringLiteral("--member"), QStringLiteral("10"), QStringLiteral("--type"),
+            QStringLiteral("CSH") };
+        auto first = start(add);
+        auto second = start(add);
+        const CtlRun a = wait(first);
+        const CtlRun b = wait(second);
+        ASSERT_EQ(a.exitCode, 0) << a.err.toStdString();
+        ASSERT_EQ(b.exitCode, 0) << b.err.toStdString();
+        const QString numberA = QJsonDocument::fromJson(a.out.toUtf8()).object().value(QStringLiteral("number")).toString();
+        const QString numberB = QJsonDocument::fromJson(b.out.toUtf8()).object().value(QStringLiteral("number")).toString();
+        EXPECT_FALSE(numberA.isEmpty());
+        EXPECT_NE(numberA, numberB);
+    }
+    const QStringList numbers = column("SELECT TRANo FROM TRA");
+    EXPECT_EQ(numbers.size(), before.size() + 2 * Rounds);
+    EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size());
+    const QStringList cash = column("SELECT substr(nameadd, -8) FROM TRA WHERE tratype = 'CSH'");
+    EXPECT_EQ(QSet<QString>(cash.begin(), cash.end()).size(), cash.size());
+}
+
+TEST_F(DocumentCtl, ADeliveryIsEnteredSubmittedAndPrinted)
+{
+    const CtlRun add = ctl({ QStringLiteral("doc"), QStringLiteral("add"), QStringLiteral("dr"), QStringLiteral("--from"),
+        QStringLiteral("130001"), QStringLiteral("--sino"), QStringLiteral("SI-77") });
+    ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
+    EXPECT_TRUE(add.out.startsWith(QStringLiteral("D.R. No. 000004 successfully saved.")));
+    ASSERT_EQ(ctl({ QStringLiteral("doc"), QStringLiteral("line"), QStringLiteral("add"), QStringLiteral("dr"),
+                  QStringLiteral("4"), QStringLiteral("--item"), QStringLiteral("10000011"), QStringLiteral("--qty"),
+                  QStringLiteral("7") })
+                  .exitCode,
+        0);
+
+    // Without --yes the question is answered No and nothing changes.
+    const CtlRun declined = ctl({ QStringLiteral("doc"), QStringLiteral("submit"), QStringLiteral("dr"), QStringLiteral("4") });
+    EXPECT_EQ(declined.exitCode, 1);
+    EXPECT_TRUE(declined.err.contains(QLatin1String("Do you really want to Submit and Preview Report?")));
+    EXPECT_FALSE(column("SELECT recdesc FROM DR WHERE drno = '000004'").value(0).endsWith(QStringLiteral("\u00BA")));
+
+    const QString pdf = env.path(QStringLiteral("out/dr 4.pdf"));
+    const CtlRun submit = ctl({ QStringLiteral("--yes"), QStringLiteral("doc"), QStringLiteral("submit"),
+        QStringLiteral("dr"), QStringLiteral("4"), QStringLiteral("--pdf"), pdf });
+    ASSERT_EQ(submit.exitCode, 0) << submit.err.toStdString();
+    EXPECT_TRUE(column("SELECT recdesc FROM DR WHERE drno = '000004'").value(0).endsWith(QStringLiteral("\u00BA")));
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    // Submitted stock counts at once; a document with items cannot be deleted.
+    const CtlRun stock = ctl({ QStringLiteral("--json"), QStringLiteral("doc"), QStringLiteral("stock"),
+        QStringLiteral("--item"), QStringLiteral("10000011") });
+    ASSERT_EQ(stock.exitCode, 0) << stock.err.toStdString();
+    const QJsonObject figures = QJsonDocument::fromJson(stock.out.toUtf8()).object();
+    EXPECT_GE(figures.value(QStringLiteral("dr")).toDouble(), 7.0);
+    const CtlRun remove = ctl({ QStringLiteral("--yes"), QStringLiteral("doc"), QStringLiteral("delete"),
+        QStringLiteral("dr"), QStringLiteral("4") });
+    EXPECT_EQ(remove.exitCode, 1);
+    EXPECT_TRUE(remove.err.contains(QLatin1String("still has items")));
+}
+
+TEST_F(DocumentCtl, MembersAreAddedShownAndDeleted)
+{
+    const CtlRun add = ctl({ QStringLiteral("--json"), QStringLiteral("member"), QStringLiteral("add"),
+        QStringLiteral("--last"), QStringLiteral("Dela Cruz"), QStringLiteral("--first"), QStringLiteral("Juan"),
+        QStringLiteral("--status"), QStringLiteral("2"), QStringLiteral("--outlet"), QStringLiteral("130001"),
+        QStringLiteral("--upline"), QStringLiteral("7"), QStringLiteral("--birth"), QStringLiteral("1990-05-20") });
+    ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(add.out.toUtf8()).object().value(QStringLiteral("code")).toString(),
+        QStringLiteral("000061"));
+
+    const CtlRun show = ctl({ QStringLiteral("member"), QStringLiteral("show"), QStringLiteral("61") });
+    ASSERT_EQ(show.exitCode, 0) << show.err.toStdString();
+    EXPECT_TRUE(show.out.contains(QLatin1String("DELA CRUZ, JUAN")));
+    EXPECT_TRUE(show.out.contains(QLatin1String("QUEZON CITY")));
+    EXPECT_TRUE(show.out.contains(QLatin1String("35 years old")));
+
+    EXPECT_EQ(ctl({ QStringLiteral("member"), QStringLiteral("delete"), QStringLiteral("61") }).exitCode, 1)
+        << "without --yes nothing is deleted";
+    const CtlRun removed = ctl({ QStringLiteral("--yes"), QStringLiteral("member"), QStringLiteral("delete"),
+        QStringLiteral("61") });
+    ASSERT_EQ(removed.exitCode, 0) << removed.err.toStdString();
+    EXPECT_TRUE(column("SELECT IDNo FROM MEMBERS WHERE IDNo = '000061'").isEmpty());
+    EXPECT_TRUE(QString::fromUtf8(test::readFile(server + QStringLiteral("/Holvard/indirect.tmp")))
+                    .startsWith(QLatin1String("MAIN 2026 ID# 000061 DELETED by SUPERVISOR on 03/10/26")));
+}
