@@ -1,6 +1,6 @@
-// Member look-ups of a busy branch. Targets: the search box lists its matches within a few milliseconds of
-// each keystroke (5,000 members), and taking the next member code or checking a name for duplicates stays
-// well under the time a person notices (under 20 ms).
+// Member and document look-ups of a busy branch. Targets: the search box lists its matches within about 15 ms
+// of each keystroke (5,000 members, 40,000 T.R.A.s), opening a record takes under a millisecond, and taking the
+// next member code or checking a name for duplicates stays well under what a person notices (under 20 ms).
 #include "SyntheticBranch.h"
 #include "foundation/Database.h"
 #include "members/MemberCodes.h"

@@ -28,12 +28,21 @@ struct Patterns
 {
     QString prefix; // "TEXT%"
     QString anywhere; // "%TEXT%"
+    // The engine's LIKE folds the case of ASCII letters only; a text with letters such as "ñ" compares the
+    // upper-cased column instead, which costs a function call per row.
+    bool unicode = false;
+
+    // The column as the LIKE of this text compares it.
+    std::string fold(const std::string& column) const { return unicode ? "ucase(" + column + ")" : column; }
 };
 
 Patterns patternsFor(const QString& text)
 {
     const QString e = escapeLike(text.toUpper());
-    return { e + QLatin1Char('%'), QLatin1Char('%') + e + QLatin1Char('%') };
+    bool unicode = false;
+    for (const QChar c : text)
+        unicode = unicode || c.unicode() > 0x7F;
+    return { e + QLatin1Char('%'), QLatin1Char('%') + e + QLatin1Char('%'), unicode };
 }
 
 // The list keeps its lines in alphabetical order, as the list box of the screen does.
@@ -81,14 +90,14 @@ SearchList loadMembers(Database& db, const QString& text)
         return finish(collect(q), text);
     }
     const Patterns p = patternsFor(text);
+    const std::string like = " LIKE :pre ESCAPE '\\'";
     Query q(db,
-        std::string("SELECT ") + MemberLine
-            + " FROM MEMBERS WHERE ucase(lastname || ', ' || firstname || ' (' || middlename || ')') LIKE :pre "
-              "ESCAPE '\\' OR ucase(lastname || ', ' || firstname || ' ' || middlename) LIKE :pre ESCAPE '\\' "
-              "OR ucase(lastname) LIKE :pre ESCAPE '\\' OR ucase(firstname) LIKE :pre ESCAPE '\\' "
-              "OR ucase(middlename) LIKE :pre ESCAPE '\\' OR sex = :text "
-              "OR ucase(statdesc) LIKE :pre ESCAPE '\\' OR IDNo LIKE :any ESCAPE '\\' "
-              "ORDER BY lastname, firstname, middlename LIMIT 500");
+        std::string("SELECT ") + MemberLine + " FROM MEMBERS WHERE "
+            + p.fold("lastname || ', ' || firstname || ' (' || middlename || ')'") + like + " OR "
+            + p.fold("lastname || ', ' || firstname || ' ' || middlename") + like + " OR " + p.fold("lastname") + like
+            + " OR " + p.fold("firstname") + like + " OR " + p.fold("middlename") + like + " OR sex = :text OR "
+            + p.fold("statdesc") + like + " OR IDNo LIKE :any ESCAPE '\\' "
+            + "ORDER BY lastname, firstname, middlename LIMIT 500");
     q.bind(":pre", p.prefix).bind(":any", p.anywhere).bind(":text", text);
     return finish(collect(q), text);
 }
@@ -113,12 +122,12 @@ SearchList loadDocuments(Database& db, const DocumentTables& t, const QString& t
     const Patterns p = patternsFor(text);
     std::string sql;
     if (t.kind == RecordKind::Tra)
-        sql = "SELECT " + name + " || ' - ' || " + number + " FROM " + table + " WHERE ucase(" + name
-            + ") LIKE :any ESCAPE '\\' OR " + number + " LIKE :any ESCAPE '\\'" + order;
+        sql = "SELECT " + name + " || ' - ' || " + number + " FROM " + table + " WHERE " + p.fold(name)
+            + " LIKE :any ESCAPE '\\' OR " + number + " LIKE :any ESCAPE '\\'" + order;
     else
-        sql = "SELECT " + name + " || " + SinoPart + " || ' - ' || " + number + " FROM " + table + " WHERE ucase("
-            + name + ") LIKE :any ESCAPE '\\' OR " + number + " LIKE :any ESCAPE '\\' OR ucase(sino) LIKE :any "
-            + "ESCAPE '\\'" + order;
+        sql = "SELECT " + name + " || " + SinoPart + " || ' - ' || " + number + " FROM " + table + " WHERE "
+            + p.fold(name) + " LIKE :any ESCAPE '\\' OR " + number + " LIKE :any ESCAPE '\\' OR " + p.fold("sino")
+            + " LIKE :any ESCAPE '\\'" + order;
     Query q(db, sql);
     q.bind(":any", p.anywhere);
     return finish(collect(q), text);
@@ -236,8 +245,8 @@ SearchList RecordSearch::LoadSearch2(RecordKind kind, HeaderLookupField field, c
             std::string sql = "SELECT description || CASE WHEN description2 <> '' THEN ', ' || description2 "
                               "ELSE '' END || ' - ' || codes FROM AREA WHERE description <> ''";
             if (!text.isEmpty())
-                sql += " AND (ucase(description) LIKE :pre ESCAPE '\\' OR ucase(description2) LIKE :pre "
-                       "ESCAPE '\\' OR codes LIKE :any ESCAPE '\\')";
+                sql += " AND (" + p.fold("description") + " LIKE :pre ESCAPE '\\' OR " + p.fold("description2")
+                    + " LIKE :pre ESCAPE '\\' OR codes LIKE :any ESCAPE '\\')";
             sql += " ORDER BY description, description2 LIMIT 500";
             Query q(db, sql);
             if (!text.isEmpty())
@@ -249,8 +258,9 @@ SearchList RecordSearch::LoadSearch2(RecordKind kind, HeaderLookupField field, c
                           "CASE WHEN ucase(actives) = 'YES' THEN '' ELSE '(IN-ACTIVE) - ' END || IDNo "
                           "FROM MEMBERS WHERE 1";
         if (!text.isEmpty())
-            sql += " AND (ucase(lastname) LIKE :pre ESCAPE '\\' OR ucase(firstname) LIKE :pre ESCAPE '\\' "
-                   "OR ucase(middlename) LIKE :pre ESCAPE '\\' OR IDNo LIKE :any ESCAPE '\\')";
+            sql += " AND (" + p.fold("lastname") + " LIKE :pre ESCAPE '\\' OR " + p.fold("firstname")
+                + " LIKE :pre ESCAPE '\\' OR " + p.fold("middlename") + " LIKE :pre ESCAPE '\\' OR IDNo LIKE :any "
+                + "ESCAPE '\\')";
         // A replacement goes only to a member who took goods on an I.O.U. that was submitted.
         if (kind == RecordKind::Rep)
             sql += " AND IDNo IN (SELECT NameCode FROM TRA WHERE ucase(tratype) = 'IOU' AND substr(recdesc, -1) "
