@@ -30,7 +30,7 @@ asan: deps
 bench: deps
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench -j2
-	@$(BUILD)-bench/bench/drav_bench
+	@for b in $(BUILD)-bench/bench/drav_*bench; do echo "== $$b"; $$b; done
 
 # The demo keeps its own settings and server folder under the build tree, made once.
 run: build
