@@ -1,6 +1,7 @@
 // Member and document look-ups of a busy branch. Targets: the search box lists its matches within about 15 ms
-// of each keystroke (5,000 members, 40,000 T.R.A.s), opening a record takes under a millisecond, and taking the
-// next member code or checking a name for duplicates stays well under what a person notices (under 20 ms).
+// of each keystroke (5,000 members, 40,000 T.R.A.s), opening a record takes under a millisecond, and taking
+// the next member code or checking a name for duplicates stays well under what a person notices (under 20
+// ms).
 #include "SyntheticBranch.h"
 #include "foundation/Database.h"
 #include "members/MemberCodes.h"
@@ -32,7 +33,8 @@ void SearchMembersRegisteredOnADay(benchmark::State& state)
 {
     const drav::RecordSearch search(branchPaths());
     for (auto _ : state)
-        benchmark::DoNotOptimize(search.LoadSearch(drav::RecordKind::Member, QStringLiteral("06/15/2025")).matches);
+        benchmark::DoNotOptimize(
+            search.LoadSearch(drav::RecordKind::Member, QStringLiteral("06/15/2025")).matches);
 }
 BENCHMARK(SearchMembersRegisteredOnADay)->Unit(benchmark::kMillisecond);
 

@@ -11,9 +11,10 @@ namespace drav::bench {
 
 namespace {
 
-const char* const LastNames[] = { "SANTOS", "REYES", "CRUZ", "BAUTISTA", "OCAMPO", "GARCIA", "MENDOZA", "TORRES",
-    "TOMAS", "ANDRADA", "CASTILLO", "FLORES", "VILLANUEVA", "RAMOS", "CASTRO", "RIVERA", "AQUINO", "NAVARRO",
-    "SALAZAR", "MERCADO", "DELA CRUZ", "DELA ROSA", "DEL ROSARIO", "PEÑA", "IBAÑEZ", "MUÑOZ", "LIM", "TAN" };
+const char* const LastNames[]
+    = { "SANTOS", "REYES", "CRUZ", "BAUTISTA", "OCAMPO", "GARCIA", "MENDOZA", "TORRES", "TOMAS", "ANDRADA",
+          "CASTILLO", "FLORES", "VILLANUEVA", "RAMOS", "CASTRO", "RIVERA", "AQUINO", "NAVARRO", "SALAZAR",
+          "MERCADO", "DELA CRUZ", "DELA ROSA", "DEL ROSARIO", "PEÑA", "IBAÑEZ", "MUÑOZ", "LIM", "TAN" };
 const char* const FirstNames[] = { "MARIA", "ANA", "LIZA", "ROSALIE", "JOCELYN", "CRISTINA", "GRACE", "JOSE",
     "JUAN", "ROMEO", "ARNEL", "DANILO", "RICARDO", "MARK", "JOEL", "NOEL", "ADELA", "LUZ" };
 const char* const Middles[] = { "A", "B", "C", "D", "E", "G", "L", "M", "P", "R", "S", "." };
@@ -60,9 +61,11 @@ void writeSyntheticBranch(const QString& path, const BranchSize& size)
     const QDate start(2026, 1, 1);
 
     Query member(db,
-        "INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, sex, statcode, statdesc, address, outlet, "
+        "INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, sex, statcode, statdesc, address, "
+        "outlet, "
         "datereg, actives) VALUES (?, ?, ?, ?, 'FEMALE', ?, 'MEMBER', '12 RIZAL ST.', 'MAIN', ?, 'YES')");
-    Query upline(db, "INSERT INTO xUplines (IDNo, IDNo2, lastname, firstname, middlename) VALUES (?, ?, ?, ?, ?)");
+    Query upline(
+        db, "INSERT INTO xUplines (IDNo, IDNo2, lastname, firstname, middlename) VALUES (?, ?, ?, ?, ?)");
     QList<std::array<QString, 3>> names;
     for (int i = 1; i <= size.members; ++i) {
         const std::array<QString, 3> name { pick(rng, LastNames, int(std::size(LastNames))),
@@ -85,17 +88,26 @@ void writeSyntheticBranch(const QString& path, const BranchSize& size)
         "INSERT INTO TRA (TRANo, Dates, OutCode, NameCode, namedesc, nameadd, tratype, recdesc) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     Query line(db,
-        "INSERT INTO TRADetails (trano, itemcode, qty, price, grossamount, netamount) VALUES (?, ?, ?, ?, ?, ?)");
+        "INSERT INTO TRADetails (trano, itemcode, qty, price, grossamount, netamount) VALUES (?, ?, ?, ?, ?, "
+        "?)");
     int cash = 0;
     for (int d = 1; d <= size.documents; ++d) {
         const QString number = code(d, 6);
         const int buyer = activeMember(rng, size.members);
         const auto& name = names.at(buyer - 1);
         const bool isCash = d % 10 == 0;
-        header.bind(1, number).bind(2, start.addDays(rng.bounded(365))).bind(3, outlet).bind(4, code(buyer, 6));
+        header.bind(1, number)
+            .bind(2, start.addDays(rng.bounded(365)))
+            .bind(3, outlet)
+            .bind(4, code(buyer, 6));
         header.bind(5, QString(name[0] + QStringLiteral(", ") + name[1]));
-        header.bind(6, isCash ? QString(QStringLiteral("12 RIZAL ST. - ") + code(++cash, 8)) : QStringLiteral("12 RIZAL ST."));
-        header.bind(7, isCash ? QStringLiteral("CSH") : rng.bounded(10) < 7 ? QStringLiteral("OTC") : QStringLiteral("IOU"));
+        header.bind(6,
+            isCash ? QString(QStringLiteral("12 RIZAL ST. - ") + code(++cash, 8))
+                   : QStringLiteral("12 RIZAL ST."));
+        header.bind(7,
+            isCash                    ? QStringLiteral("CSH")
+                : rng.bounded(10) < 7 ? QStringLiteral("OTC")
+                                      : QStringLiteral("IOU"));
         header.bind(8, submitted);
         header.exec();
         header.reset();
@@ -137,7 +149,9 @@ void writeSyntheticBranch(const QString& path, const BranchSize& size)
 
     Query pay(db, "INSERT INTO OFR (orno, dates, paycode, amount) VALUES (?, ?, ?, ?)");
     for (int p = 1; p <= size.payments; ++p) {
-        pay.bind(1, code(p, 8)).bind(2, start.addDays(rng.bounded(365))).bind(3, code(activeMember(rng, size.members), 6));
+        pay.bind(1, code(p, 8))
+            .bind(2, start.addDays(rng.bounded(365)))
+            .bind(3, code(activeMember(rng, size.members), 6));
         pay.bind(4, double(rng.bounded(100, 5000)));
         pay.exec();
         pay.reset();

@@ -37,11 +37,13 @@ ScheduleSetupResult SetupDueDateSchedules(
         if (const auto date = parseUserDate(*answer))
             start = *date;
         else
-            prompter.messageBox(Prompter::Icon::Warning, QStringLiteral("Only Date values are allowed here."));
+            prompter.messageBox(
+                Prompter::Icon::Warning, QStringLiteral("Only Date values are allowed here."));
     }
 
     generateDueDateSchedules(library, start, schedule);
-    prompter.messageBox(Prompter::Icon::Information, QStringLiteral("Due Dates Schedule successfully updated."));
+    prompter.messageBox(
+        Prompter::Icon::Information, QStringLiteral("Due Dates Schedule successfully updated."));
     return ScheduleSetupResult::Updated;
 }
 

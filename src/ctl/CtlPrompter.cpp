@@ -4,8 +4,7 @@ namespace drav::ctl {
 
 CtlPrompter::CtlPrompter(bool yes)
     : m_yes(yes)
-{
-}
+{ }
 
 int CtlPrompter::showMessage(const Message& message)
 {

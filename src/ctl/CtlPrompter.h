@@ -18,7 +18,8 @@ public:
 
     int showMessage(const Message& message) override;
     bool messageBox(Icon icon, const QString& text, bool yesNo, bool defaultNo) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> inputBox(
+        const QString& prompt, const QString& title, const QString& defaultText) override;
 
     void queueInput(const QString& answer) { m_inputs.append(answer); }
     // Every notice shown, in order.

@@ -27,8 +27,10 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString DocUsage
-    = u"doc add tra --member CODE [--type OTC|IOU|CSH] [--upline CODE] [--outlet CODE] [--date DATE] [--time T]\n"
-      "  doc add dr|str|rep --from CODE [--outlet CODE] [--date DATE] [--sino NO] [--remarks TEXT] [--discount N]\n"
+    = u"doc add tra --member CODE [--type OTC|IOU|CSH] [--upline CODE] [--outlet CODE] [--date DATE] [--time "
+      u"T]\n"
+      "  doc add dr|str|rep --from CODE [--outlet CODE] [--date DATE] [--sino NO] [--remarks TEXT] "
+      "[--discount N]\n"
       "    save a new document (the outlet defaults to the branch's; an S.T.R. sends from --from)\n"
       "  doc update KIND NUMBER [the same options]    change a document's header (withdraws its submission)\n"
       "  doc show KIND NUMBER | doc list KIND [--limit N] | doc search KIND [TEXT] | doc next-number KIND\n"
@@ -40,8 +42,9 @@ const QString DocUsage
       "  doc print dr|str|rep NUMBER --pdf OUT        print a document to a PDF file\n"
       "    KIND is tra, dr, str or rep"_s;
 
-const QString DueDateUsage = u"due-dates setup --start DATE     regenerate the five due-date schedules (level 5)\n"
-                             "  due-dates show --date DATE [--status CODE]   the due date of a purchase"_s;
+const QString DueDateUsage
+    = u"due-dates setup --start DATE     regenerate the five due-date schedules (level 5)\n"
+      "  due-dates show --date DATE [--status CODE]   the due date of a purchase"_s;
 
 QJsonArray toJson(const QStringList& list)
 {
@@ -68,8 +71,8 @@ QString numberArgument(const Arguments& args, int position)
     return digits ? number.rightJustified(6, u'0') : number;
 }
 
-void printNotices(const Arguments& args, const CtlPrompter& prompter, const RecordingAlertSender* alerts,
-    QJsonObject& json)
+void printNotices(
+    const Arguments& args, const CtlPrompter& prompter, const RecordingAlertSender* alerts, QJsonObject& json)
 {
     QStringList alertLines;
     if (alerts)
@@ -94,7 +97,8 @@ void finish(const Arguments& args, const CtlPrompter& prompter, const RecordingA
     if (outcome.status == DocumentOutcome::Status::Cancelled) {
         QString text = u"Nothing was changed."_s;
         if (!prompter.declined().isEmpty())
-            text += u" The question was answered No; give --yes to answer Yes:\n"_s + prompter.declined().last();
+            text += u" The question was answered No; give --yes to answer Yes:\n"_s
+                + prompter.declined().last();
         throw Refusal(text);
     }
     if (!outcome.done())
@@ -190,14 +194,14 @@ class CtlDocumentPrinter : public DocumentPrinter
 public:
     explicit CtlDocumentPrinter(const Arguments& args)
         : m_args(args)
-    {
-    }
+    { }
     void printDocument(RecordKind kind, const QString& number, bool printingAllowed) override
     {
         if (m_args.value("--pdf").isEmpty() || !printingAllowed)
             return;
         Arguments print = m_args;
-        print.positional = { u"doc"_s, u"print"_s, QString::fromLatin1(documentTables(kind).word).toLower(), number };
+        print.positional
+            = { u"doc"_s, u"print"_s, QString::fromLatin1(documentTables(kind).word).toLower(), number };
         if (commandDocPrint(print) == 0)
             m_printed = true;
     }
@@ -271,10 +275,15 @@ int docShow(const Arguments& args, const Session& session, Settings& settings, c
         { documentTables(kind).numberCaption().trimmed(), h->number },
         { u"Date"_s, formatDate(h->date, patterns::longDate) },
         { u"Outlet"_s, h->outletCode + u" "_s + h->outletName },
-        { kind == RecordKind::Dr ? u"From Source"_s : kind == RecordKind::Str ? u"From Outlet"_s : u"Name"_s,
+        { kind == RecordKind::Dr          ? u"From Source"_s
+                : kind == RecordKind::Str ? u"From Outlet"_s
+                                          : u"Name"_s,
             h->partyCode + u" "_s + h->partyName },
         { u"Encoder"_s, h->recCode + u" "_s + h->recDesc },
-        { u"Submitted"_s, h->submitted() ? u"YES"_s : h->held() ? u"HELD"_s : u"NO"_s },
+        { u"Submitted"_s,
+            h->submitted()  ? u"YES"_s
+                : h->held() ? u"HELD"_s
+                            : u"NO"_s },
     };
     if (kind == RecordKind::Tra) {
         fields += { { u"Time"_s, formatTime(h->time, patterns::stampTime) }, { u"Type"_s, h->traType },
@@ -294,7 +303,8 @@ int docShow(const Arguments& args, const Session& session, Settings& settings, c
         for (const ItemLine& l : lines)
             rows.append(QJsonObject { { u"itemCode"_s, l.itemCode }, { u"itemDesc"_s, l.itemDesc },
                 { u"qty"_s, l.qty }, { u"price"_s, l.price }, { u"grossAmount"_s, l.grossAmount },
-                { u"discount"_s, l.discount }, { u"netAmount"_s, l.netAmount }, { u"priceDesc"_s, l.priceDesc } });
+                { u"discount"_s, l.discount }, { u"netAmount"_s, l.netAmount },
+                { u"priceDesc"_s, l.priceDesc } });
         o.insert(u"lines"_s, rows);
         o.insert(u"totals"_s, toJson(totals.lines()));
         outJson(o);
@@ -304,9 +314,9 @@ int docShow(const Arguments& args, const Session& session, Settings& settings, c
         out(name.leftJustified(12) + u' ' + value);
     int row = 0;
     for (const ItemLine& l : lines)
-        out(u"%1. %2 %3  %4 x %5 = %6  less %7% = %8  (%9)"_s.arg(++row)
-                .arg(l.itemCode, l.itemDesc, formatNumber(l.qty, u"#,##0.##"_s), formatAmount(l.price),
-                    formatAmount(l.grossAmount), formatAmount(l.discount), formatAmount(l.netAmount), l.priceDesc));
+        out(u"%1. %2 %3  %4 x %5 = %6  less %7% = %8  (%9)"_s.arg(++row).arg(l.itemCode, l.itemDesc,
+            formatNumber(l.qty, u"#,##0.##"_s), formatAmount(l.price), formatAmount(l.grossAmount),
+            formatAmount(l.discount), formatAmount(l.netAmount), l.priceDesc));
     out(totals.lines().join(u"   "_s));
     return 0;
 }
@@ -363,7 +373,8 @@ int docSubmit(const Arguments& args, const Session& session, Settings& settings)
     const QString number = numberArgument(args, 3);
     CtlPrompter prompter(args.flag("--yes"));
     CtlDocumentPrinter printer(args);
-    const SubmissionOutcome result = DocumentSubmission(session, settings, prompter, printer, nullptr).submit(kind, number);
+    const SubmissionOutcome result
+        = DocumentSubmission(session, settings, prompter, printer, nullptr).submit(kind, number);
     DocumentOutcome outcome = result.outcome;
     if (outcome.done())
         outcome.message = documentTables(kind).numberCaption() + number
@@ -394,8 +405,8 @@ int docList(const Arguments& args, const Session& session, const Settings& setti
     QJsonArray json;
     for (const DocumentListRow& r : rows) {
         if (args.json())
-            json.append(QJsonObject { { u"number"_s, r.number }, { u"date"_s, toStorageDate(r.date) },
-                { u"name"_s, r.name } });
+            json.append(QJsonObject {
+                { u"number"_s, r.number }, { u"date"_s, toStorageDate(r.date) }, { u"name"_s, r.name } });
         else
             out(r.number + u"  "_s + formatDate(r.date, patterns::numericDate) + u"  "_s + r.name);
     }
@@ -475,7 +486,8 @@ int commandDueDates(const Arguments& args)
         prompter.queueInput(args.value("--start"));
         const ScheduleSetupResult result = SetupDueDateSchedules(session, settings, *clock, prompter);
         if (result != ScheduleSetupResult::Updated)
-            throw Refusal(prompter.notices().isEmpty() ? u"Nothing was changed."_s : prompter.notices().join(u'\n'));
+            throw Refusal(
+                prompter.notices().isEmpty() ? u"Nothing was changed."_s : prompter.notices().join(u'\n'));
         QJsonObject json;
         printNotices(args, prompter, nullptr, json);
         if (args.json())
@@ -492,7 +504,8 @@ int commandDueDates(const Arguments& args)
         if (!due)
             throw Refusal(u"Please setup Due Date library for new set of Schedules."_s);
         if (args.json())
-            outJson({ { u"table"_s, scheduleTableForStatus(status) }, { u"dueDate"_s, toStorageDate(*due) } });
+            outJson(
+                { { u"table"_s, scheduleTableForStatus(status) }, { u"dueDate"_s, toStorageDate(*due) } });
         else
             out(scheduleTableForStatus(status) + u": "_s + formatDate(*due, patterns::longDate));
         return 0;
@@ -506,8 +519,8 @@ void addDocumentCommands(QList<Command>& commands)
 {
     commands << Command { u"doc"_s, DocUsage,
         { u"--member"_s, u"--from"_s, u"--outlet"_s, u"--date"_s, u"--type"_s, u"--upline"_s, u"--time"_s,
-            u"--sino"_s, u"--remarks"_s, u"--discount"_s, u"--item"_s, u"--price-code"_s, u"--price"_s, u"--qty"_s,
-            u"--row"_s, u"--limit"_s, u"--pdf"_s },
+            u"--sino"_s, u"--remarks"_s, u"--discount"_s, u"--item"_s, u"--price-code"_s, u"--price"_s,
+            u"--qty"_s, u"--row"_s, u"--limit"_s, u"--pdf"_s },
         {}, commandDoc };
     commands << Command { u"due-dates"_s, DueDateUsage, { u"--start"_s, u"--date"_s, u"--status"_s }, {},
         commandDueDates };

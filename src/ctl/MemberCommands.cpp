@@ -23,12 +23,13 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString Usage = u"member add --last NAME --first NAME --status CODE --outlet CODE|NAME [--upline CODE] [...]\n"
-                      "    add a member (other fields: --middle --birth --sex --address --address2 --sms --contact\n"
-                      "    --email --registered --ci --credit-max --credit-min --percent-down --remarks --active\n"
-                      "    --info1 .. --info4 --group --picture FILE --signature FILE)\n"
-                      "  member update CODE [the same options]   change the given fields of a member\n"
-                      "  member show CODE | member delete CODE [--yes] | member search [TEXT] | member next-code"_s;
+const QString Usage
+    = u"member add --last NAME --first NAME --status CODE --outlet CODE|NAME [--upline CODE] [...]\n"
+      "    add a member (other fields: --middle --birth --sex --address --address2 --sms --contact\n"
+      "    --email --registered --ci --credit-max --credit-min --percent-down --remarks --active\n"
+      "    --info1 .. --info4 --group --picture FILE --signature FILE)\n"
+      "  member update CODE [the same options]   change the given fields of a member\n"
+      "  member show CODE | member delete CODE [--yes] | member search [TEXT] | member next-code"_s;
 
 QJsonArray toJson(const QStringList& list)
 {
@@ -61,7 +62,8 @@ void reportPrompts(const CtlPrompter& prompter, const RecordingAlertSender* aler
     if (outcome.status == MemberOutcome::Status::Cancelled) {
         QString text = u"Nothing was changed."_s;
         if (!prompter.declined().isEmpty())
-            text += u" The question was answered No; give --yes to answer Yes:\n"_s + prompter.declined().last();
+            text += u" The question was answered No; give --yes to answer Yes:\n"_s
+                + prompter.declined().last();
         throw Refusal(text);
     }
     throw Refusal(outcome.message.trimmed());
@@ -90,7 +92,8 @@ QString dateOption(const Arguments& args, const char* name)
 {
     const QString value = args.value(name);
     if (!value.isEmpty() && !parseUserDate(value))
-        throw UsageError(u"%1 needs a date such as 09/22/2001 or 2001-09-22"_s.arg(QString::fromLatin1(name)));
+        throw UsageError(
+            u"%1 needs a date such as 09/22/2001 or 2001-09-22"_s.arg(QString::fromLatin1(name)));
     return value;
 }
 
@@ -255,7 +258,8 @@ int memberShow(const Arguments& args, const Session& session, Settings& settings
     const std::optional<MemberRecord> member = records.load(code);
     if (!member)
         throw Refusal(RecordSearch::notFoundMessage(code));
-    const QString pictures = paths::ServerLayout(session.paths.serverFolder).picturesFolder(session.activeBranch);
+    const QString pictures
+        = paths::ServerLayout(session.paths.serverFolder).picturesFolder(session.activeBranch);
     printView(args, memberView(*member, pictures, clock.today()));
     return 0;
 }
@@ -263,7 +267,8 @@ int memberShow(const Arguments& args, const Session& session, Settings& settings
 int memberSearch(const Arguments& args, const Session& session, const Settings& settings)
 {
     const QString text = args.positional.mid(2).join(u' ');
-    const SearchList list = RecordSearch(session.paths, settings.companyWebAddress()).LoadSearch(RecordKind::Member, text);
+    const SearchList list
+        = RecordSearch(session.paths, settings.companyWebAddress()).LoadSearch(RecordKind::Member, text);
     if (list.lines.isEmpty())
         throw Refusal(RecordSearch::nothingListedMessage(RecordKind::Member, text));
     if (args.json()) {
@@ -296,7 +301,8 @@ int commandMember(const Arguments& args)
         Database db(session.paths.transactionDatabase, Database::Mode::ReadOnly);
         const QString code = GetMemberID(db);
         if (code.isEmpty())
-            throw Refusal(u"Automatic assignment of Member number\nfailed. 999,999 record limit is reached."_s);
+            throw Refusal(
+                u"Automatic assignment of Member number\nfailed. 999,999 record limit is reached."_s);
         if (args.json())
             outJson({ { u"code"_s, code } });
         else
@@ -312,10 +318,10 @@ void addMemberCommands(QList<Command>& commands)
 {
     commands << Command { u"member"_s, Usage,
         { u"--last"_s, u"--first"_s, u"--middle"_s, u"--birth"_s, u"--sex"_s, u"--status"_s, u"--address"_s,
-            u"--address2"_s, u"--outlet"_s, u"--sms"_s, u"--contact"_s, u"--email"_s, u"--registered"_s, u"--ci"_s,
-            u"--credit-max"_s, u"--credit-min"_s, u"--percent-down"_s, u"--remarks"_s, u"--active"_s,
-            u"--upline"_s, u"--info1"_s, u"--info2"_s, u"--info3"_s, u"--info4"_s, u"--group"_s, u"--picture"_s,
-            u"--signature"_s },
+            u"--address2"_s, u"--outlet"_s, u"--sms"_s, u"--contact"_s, u"--email"_s, u"--registered"_s,
+            u"--ci"_s, u"--credit-max"_s, u"--credit-min"_s, u"--percent-down"_s, u"--remarks"_s,
+            u"--active"_s, u"--upline"_s, u"--info1"_s, u"--info2"_s, u"--info3"_s, u"--info4"_s,
+            u"--group"_s, u"--picture"_s, u"--signature"_s },
         {}, commandMember };
 }
 

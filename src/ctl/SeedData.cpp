@@ -290,8 +290,8 @@ DemoCounts seedDemoBranch(Database& transaction, Database& users, const QString&
     return DemoCounts { memberCount, userCount };
 }
 
-DemoDocumentCounts seedDemoDocuments(Database& korb, const QString& libraryDatabase, const QString& areaCode,
-    int year, const QDate& today)
+DemoDocumentCounts seedDemoDocuments(
+    Database& korb, const QString& libraryDatabase, const QString& areaCode, int year, const QDate& today)
 {
     QRandomGenerator rng(20261213);
     DemoDocumentCounts counts;
@@ -301,7 +301,8 @@ DemoDocumentCounts seedDemoDocuments(Database& korb, const QString& libraryDatab
         return from.addDays(rng.bounded(int(from.daysTo(to)) + 1));
     };
     const QString submitted = QStringLiteral("\u00BA");
-    const auto number = [](int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); };
+    const auto number
+        = [](int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); };
 
     QString encoder;
     {
@@ -316,7 +317,8 @@ DemoDocumentCounts seedDemoDocuments(Database& korb, const QString& libraryDatab
         if (q.next())
             outletName = q.text(1).isEmpty() ? q.text(0) : q.text(1) + QStringLiteral(", ") + q.text(0);
     }
-    const auto areaName = [](const Area& a) -> QString { return s(a.province) + QStringLiteral(", ") + s(a.description); };
+    const auto areaName
+        = [](const Area& a) -> QString { return s(a.province) + QStringLiteral(", ") + s(a.description); };
 
     const auto addLine = [&](const char* table, const char* column, const QString& doc, const Item& item,
                              double qty, double discount) {
@@ -324,7 +326,8 @@ DemoDocumentCounts seedDemoDocuments(Database& korb, const QString& libraryDatab
         korb.exec(std::string("INSERT INTO ") + table + " (" + column
                 + ", itemcode, itemdesc, pricecode, price, pricedesc, qty, grossamount, discount, netamount) "
                   "VALUES (?, ?, ?, '001', ?, 'REGULAR PRICE', ?, ?, ?, ?)",
-            doc, s(item.code), s(item.name), item.price, qty, gross, discount, gross - gross * discount / 100.0);
+            doc, s(item.code), s(item.name), item.price, qty, gross, discount,
+            gross - gross * discount / 100.0);
     };
 
     // Deliveries from the company's warehouse stock the branch.
@@ -333,15 +336,16 @@ DemoDocumentCounts seedDemoDocuments(Database& korb, const QString& libraryDatab
         const Area& source = Areas[0];
         korb.exec("INSERT INTO DR (drno, sino, dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, "
                   "remarks, discount) VALUES (?, ?, ?, ?, ?, ?, ?, '000001', ?, ?, 0)",
-            drno, QStringLiteral("SI-%1").arg(4400 + d), first.addDays(d - 1), areaCode, outletName, s(source.code),
-            areaName(source), encoder + submitted, QStringLiteral("DELIVERY %1").arg(d));
+            drno, QStringLiteral("SI-%1").arg(4400 + d), first.addDays(d - 1), areaCode, outletName,
+            s(source.code), areaName(source), encoder + submitted, QStringLiteral("DELIVERY %1").arg(d));
         for (const Item& item : Items)
             addLine("DRDetails", "drno", drno, item, 20 + rng.bounded(31), 0);
         ++counts.drs;
     }
     // Part of it goes on to another outlet.
-    korb.exec("INSERT INTO STR (strno, sino, dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, remarks, "
-              "discount) VALUES ('000001', '', ?, ?, ?, ?, ?, '000001', ?, 'TRANSFER TO MAKATI', 0)",
+    korb.exec(
+        "INSERT INTO STR (strno, sino, dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, remarks, "
+        "discount) VALUES ('000001', '', ?, ?, ?, ?, ?, '000001', ?, 'TRANSFER TO MAKATI', 0)",
         first.addDays(4), s(Areas[1].code), areaName(Areas[1]), areaCode, outletName, encoder + submitted);
     addLine("STRDetails", "strno", QStringLiteral("000001"), Items[0], 5, 0);
     addLine("STRDetails", "strno", QStringLiteral("000001"), Items[6], 3, 0);
@@ -355,12 +359,13 @@ DemoDocumentCounts seedDemoDocuments(Database& korb, const QString& libraryDatab
     QList<Buyer> buyers;
     {
         Query q(korb,
-            "SELECT m.IDNo, m.lastname, m.firstname, m.middlename, m.actives, m.address, m.statcode, u.IDNo2, "
+            "SELECT m.IDNo, m.lastname, m.firstname, m.middlename, m.actives, m.address, m.statcode, "
+            "u.IDNo2, "
             "u.lastname, u.firstname, u.middlename FROM MEMBERS m JOIN xUplines u ON u.IDNo = m.IDNo "
             "WHERE m.actives = 'YES' ORDER BY m.IDNo LIMIT 12");
         while (q.next())
-            buyers.append({ q.text(0), memberDocumentName(q.text(1), q.text(2), q.text(3), q.text(4)), q.text(5),
-                q.text(6), q.text(7), uplineDisplayName(q.text(8), q.text(9), q.text(10)) });
+            buyers.append({ q.text(0), memberDocumentName(q.text(1), q.text(2), q.text(3), q.text(4)),
+                q.text(5), q.text(6), q.text(7), uplineDisplayName(q.text(8), q.text(9), q.text(10)) });
     }
     const char* const types[] = { "OTC", "IOU", "CSH", "OTC", "IOU", "OTC" };
     int cash = 0;
@@ -375,17 +380,20 @@ DemoDocumentCounts seedDemoDocuments(Database& korb, const QString& libraryDatab
         const QDate due = scheduledDueDate(libraryDatabase, b.statCode, date).value_or(date);
         // The newest few wait for their submission.
         const bool isSubmitted = t < buyers.size() - 3;
-        korb.exec("INSERT INTO TRA (TRANo, Dates, times, OutCode, outdesc, NameCode, namedesc, nameadd, reccode, "
-                  "recdesc, StatCode, tratype, upcode, updesc, discount, discount2, discount3, duedate) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '000001', ?, ?, ?, ?, ?, 0, 0, 0, ?)",
-            trano, date, QStringLiteral("%1:%2:00").arg(9 + t % 8, 2, 10, QLatin1Char('0')).arg(5 * t % 60, 2, 10,
-                                QLatin1Char('0')),
-            areaCode, outletName, b.code, b.name, address, isSubmitted ? encoder + submitted : encoder, b.statCode,
-            type, b.upCode, b.upDesc, due);
+        korb.exec(
+            "INSERT INTO TRA (TRANo, Dates, times, OutCode, outdesc, NameCode, namedesc, nameadd, reccode, "
+            "recdesc, StatCode, tratype, upcode, updesc, discount, discount2, discount3, duedate) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '000001', ?, ?, ?, ?, ?, 0, 0, 0, ?)",
+            trano, date,
+            QStringLiteral("%1:%2:00")
+                .arg(9 + t % 8, 2, 10, QLatin1Char('0'))
+                .arg(5 * t % 60, 2, 10, QLatin1Char('0')),
+            areaCode, outletName, b.code, b.name, address, isSubmitted ? encoder + submitted : encoder,
+            b.statCode, type, b.upCode, b.upDesc, due);
         const int lineCount = 1 + rng.bounded(3);
         for (int l = 0; l < lineCount; ++l)
-            addLine("TRADetails", "trano", trano, Items[(t * 3 + l * 5) % std::size(Items)], 1 + rng.bounded(3),
-                l == 0 ? 0 : 5);
+            addLine("TRADetails", "trano", trano, Items[(t * 3 + l * 5) % std::size(Items)],
+                1 + rng.bounded(3), l == 0 ? 0 : 5);
         ++counts.tras;
     }
 
@@ -394,10 +402,12 @@ DemoDocumentCounts seedDemoDocuments(Database& korb, const QString& libraryDatab
         if (QString::fromLatin1(types[t % std::size(types)]) != QLatin1String("IOU"))
             continue;
         const Buyer& b = buyers.at(t);
-        korb.exec("INSERT INTO REP (drno, sino, dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, remarks, "
+        korb.exec("INSERT INTO REP (drno, sino, dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, "
+                  "remarks, "
                   "discount) VALUES ('000001', '', ?, ?, ?, ?, ?, '000001', ?, 'DAMAGED ON DELIVERY', 0)",
             last, areaCode, outletName, b.code, b.name, encoder + submitted);
-        Query line(korb, "SELECT itemcode FROM TRADetails WHERE trano = ? ORDER BY rowid LIMIT 1", number(t + 1, 6));
+        Query line(
+            korb, "SELECT itemcode FROM TRADetails WHERE trano = ? ORDER BY rowid LIMIT 1", number(t + 1, 6));
         if (line.next())
             for (const Item& item : Items)
                 if (s(item.code) == line.text(0))

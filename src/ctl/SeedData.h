@@ -40,7 +40,7 @@ struct DemoDocumentCounts
     int strs = 0;
     int reps = 0;
 };
-DemoDocumentCounts seedDemoDocuments(Database& transaction, const QString& libraryDatabase, const QString& areaCode,
-    int year, const QDate& today);
+DemoDocumentCounts seedDemoDocuments(Database& transaction, const QString& libraryDatabase,
+    const QString& areaCode, int year, const QDate& today);
 
 } // namespace drav::ctl

@@ -24,7 +24,8 @@ public:
         const QString& memberCode, const QString& traNumber, const QDate& asOf, bool cashDocument)
         = 0;
     // Fills the receipt block of a cash ("-CSH") or I.O.U. ("-IOU") T.R.A.'s statement.
-    virtual void FillCashBlock(const QString& memberCode, const QString& traNumber, const QString& suffix) = 0;
+    virtual void FillCashBlock(const QString& memberCode, const QString& traNumber, const QString& suffix)
+        = 0;
 };
 
 } // namespace drav

@@ -18,7 +18,6 @@
 #include "members/DeliveryAlerts.h"
 #include "members/MemberCodes.h"
 #include "members/MemberNames.h"
-#include "session/AlertNumbers.h"
 #include "session/MemberDisplayName.h"
 #include "session/Session.h"
 
@@ -86,8 +85,7 @@ DocumentHeaders::DocumentHeaders(const Session& session, const Settings& setting
     , m_clock(clock)
     , m_prompter(prompter)
     , m_alerts(alerts)
-{
-}
+{ }
 
 DocumentOutcome DocumentHeaders::SubmitTRA(const DocumentEntry& entry, const QString& number)
 {
@@ -139,7 +137,8 @@ std::optional<DocumentOutcome> DocumentHeaders::checkExisting(
     stored = load(kind, number);
     if (!stored)
         return DocumentOutcome::refused(
-            documentTables(kind).numberCaption() + number + QStringLiteral(" not found."), DocumentField::Number);
+            documentTables(kind).numberCaption() + number + QStringLiteral(" not found."),
+            DocumentField::Number);
     if (auto refusal = rules.reservedRefusal(*stored))
         return DocumentOutcome::refused(*refusal);
     if (auto refusal = rules.postedRefusal(*stored))
@@ -152,7 +151,8 @@ std::optional<DocumentOutcome> DocumentHeaders::checkExisting(
 
 QString DocumentHeaders::encoderName() const
 {
-    return cutDisplayName(LookupDescription(m_session.paths, m_session.nameCode, LookupKind::Member)).trimmed();
+    return cutDisplayName(LookupDescription(m_session.paths, m_session.nameCode, LookupKind::Member))
+        .trimmed();
 }
 
 QString DocumentHeaders::numberTakenQuestion(RecordKind kind, const QString& number) const
@@ -177,7 +177,8 @@ QList<UplineRow> DocumentHeaders::memberUplines(const QString& memberCode) const
 bool DocumentHeaders::memberHasSubmittedIou(const QString& memberCode) const
 {
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-    Query q(db, "SELECT 1 FROM TRA WHERE NameCode = ? AND ucase(tratype) = 'IOU' AND substr(recdesc, -1) = ? LIMIT 1",
+    Query q(db,
+        "SELECT 1 FROM TRA WHERE NameCode = ? AND ucase(tratype) = 'IOU' AND substr(recdesc, -1) = ? LIMIT 1",
         memberCode, submittedText());
     return q.next();
 }
@@ -209,22 +210,26 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
     const QString outletName = LookupDescription(m_session.paths, outletCode, LookupKind::Area);
     if (outletName.isEmpty())
         return DocumentOutcome::refused(
-            QStringLiteral("Outlet Code not found in library database. Re-check entries."), DocumentField::Outlet);
+            QStringLiteral("Outlet Code not found in library database. Re-check entries."),
+            DocumentField::Outlet);
     const QString member = padMemberCode(entry.partyCode);
     QString memberName = LookupDescription(m_session.paths, member, LookupKind::Member);
     if (memberName.isEmpty())
         return DocumentOutcome::refused(
-            QStringLiteral("Member Name not found in library database. Re-check entries."), DocumentField::Party);
+            QStringLiteral("Member Name not found in library database. Re-check entries."),
+            DocumentField::Party);
     if (endsInactive(memberName)) {
         if (adding)
             return DocumentOutcome::refused(
-                QStringLiteral("Selected Member is already In-Active. Re-check entries."), DocumentField::Party);
+                QStringLiteral("Selected Member is already In-Active. Re-check entries."),
+                DocumentField::Party);
         memberName = withoutInactive(memberName);
     }
     const QString encoder = encoderName();
     if (encoder.isEmpty())
         return DocumentOutcome::refused(
-            QStringLiteral("Encoder Code not found in library database. Re-check entries."), DocumentField::Encoder);
+            QStringLiteral("Encoder Code not found in library database. Re-check entries."),
+            DocumentField::Encoder);
 
     const QList<UplineRow> uplines = memberUplines(member);
     std::optional<UplineRow> upline;
@@ -244,12 +249,14 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
         return DocumentOutcome::cancelled(DocumentField::Party);
     if (type != QLatin1String("IOU") && type != QLatin1String("OTC") && type != QLatin1String("CSH"))
         return DocumentOutcome::refused(
-            QStringLiteral("Choose the posting type: I.O.U. = F5, O.T.C. = F6 or CASH = F7."), DocumentField::Type);
+            QStringLiteral("Choose the posting type: I.O.U. = F5, O.T.C. = F6 or CASH = F7."),
+            DocumentField::Type);
     QTime time = adding || !stored->time.isValid() ? now.time() : stored->time;
     if (!entry.time.trimmed().isEmpty()) {
         const std::optional<QTime> typed = parseUserTime(entry.time);
         if (!typed)
-            return DocumentOutcome::refused(QStringLiteral("Only Time values are allowed here."), DocumentField::Time);
+            return DocumentOutcome::refused(
+                QStringLiteral("Only Time values are allowed here."), DocumentField::Time);
         time = *typed;
     }
 
@@ -257,7 +264,8 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
     const QString baseAddress = stored && stored->partyCode == member
         ? stored->address
         : LookupDescription(m_session.paths, member, LookupKind::Member, MemberColumn::Address);
-    const QString statCode = LookupDescription(m_session.paths, member, LookupKind::Member, MemberColumn::StatCode);
+    const QString statCode
+        = LookupDescription(m_session.paths, member, LookupKind::Member, MemberColumn::StatCode);
     const QString upDesc = uplineDisplayName(upline->lastName, upline->firstName, upline->middleName);
     // Asked before the transaction: the warning of a missing schedule window must not hold the database.
     const QDate dueDate = dueDateForPurchase(library, statCode, date, now.date(), m_prompter);
@@ -274,24 +282,25 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
             } else {
                 const std::optional<DocumentHeader> current = loadDocumentHeader(db, kind, number);
                 if (!current || current->posted)
-                    return DocumentOutcome::refused(
-                        documentTables(kind).numberCaption() + number
-                        + QStringLiteral(" was changed on another computer. Please open it again."));
+                    return DocumentOutcome::refused(DocumentRules::changedElsewhere(kind, number));
             }
             const QString address = addressForType(baseAddress, type, [&db] { return NextCashNumber(db); });
             if (adding) {
-                db.exec("INSERT INTO TRA (TRANo, Dates, OutCode, outdesc, NameCode, namedesc, nameadd, reccode, "
-                        "recdesc, StatCode, tratype, upcode, updesc, times, duedate, discount, discount2, "
-                        "discount3) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)",
-                    saved, date, outletCode, outletName, member, memberName, address, m_session.nameCode, encoder,
-                    statCode, type, upline->code, upDesc, toStorageTime(time), dueDate);
+                db.exec(
+                    "INSERT INTO TRA (TRANo, Dates, OutCode, outdesc, NameCode, namedesc, nameadd, reccode, "
+                    "recdesc, StatCode, tratype, upcode, updesc, times, duedate, discount, discount2, "
+                    "discount3) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)",
+                    saved, date, outletCode, outletName, member, memberName, address, m_session.nameCode,
+                    encoder, statCode, type, upline->code, upDesc, toStorageTime(time), dueDate);
             } else {
                 // Rewriting recdesc with the encoder's name also withdraws a submission.
-                db.exec("UPDATE TRA SET Dates = ?, OutCode = ?, outdesc = ?, NameCode = ?, namedesc = ?, nameadd = ?, "
-                        "reccode = ?, recdesc = ?, StatCode = ?, tratype = ?, upcode = ?, updesc = ?, times = ?, "
-                        "duedate = ? WHERE TRANo = ?",
-                    date, outletCode, outletName, member, memberName, address, m_session.nameCode, encoder, statCode,
-                    type, upline->code, upDesc, toStorageTime(time), dueDate, saved);
+                db.exec(
+                    "UPDATE TRA SET Dates = ?, OutCode = ?, outdesc = ?, NameCode = ?, namedesc = ?, nameadd "
+                    "= ?, "
+                    "reccode = ?, recdesc = ?, StatCode = ?, tratype = ?, upcode = ?, updesc = ?, times = ?, "
+                    "duedate = ? WHERE TRANo = ?",
+                    date, outletCode, outletName, member, memberName, address, m_session.nameCode, encoder,
+                    statCode, type, upline->code, upDesc, toStorageTime(time), dueDate, saved);
             }
             tx.commit();
         } catch (const DbError& e) {
@@ -302,11 +311,15 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
                 return DocumentOutcome::cancelled(DocumentField::Party);
             continue;
         }
-        const QString head = QStringLiteral("T.R.A. No. ") + saved + QStringLiteral(" (") + type + QStringLiteral(") ");
+        const QString head
+            = QStringLiteral("T.R.A. No. ") + saved + QStringLiteral(" (") + type + QStringLiteral(") ");
         return DocumentOutcome::success(saved,
-            adding ? head + QStringLiteral("successfully saved. System\nwill now take you to the Item Editor. Thank you.")
+            adding ? head
+                    + QStringLiteral(
+                        "successfully saved. System\nwill now take you to the Item Editor. Thank you.")
                    : head
-                    + QStringLiteral("successfully updated. System\nwill now take you back to the viewing area. Thank you."));
+                    + QStringLiteral("successfully updated. System\nwill now take you back to the viewing "
+                                     "area. Thank you."));
     }
 }
 
@@ -333,7 +346,8 @@ DocumentOutcome DocumentHeaders::saveStock(const DocumentEntry& entry, const QSt
     const QString outletName = LookupDescription(m_session.paths, outletCode, LookupKind::Area);
     if (outletName.isEmpty())
         return DocumentOutcome::refused(
-            QStringLiteral("Outlet Code (To) not found in library database. Re-check entries."), DocumentField::Outlet);
+            QStringLiteral("Outlet Code (To) not found in library database. Re-check entries."),
+            DocumentField::Outlet);
     const QString party = padMemberCode(entry.partyCode);
     QString partyName;
     if (kind == RecordKind::Rep) {
@@ -342,11 +356,13 @@ DocumentOutcome DocumentHeaders::saveStock(const DocumentEntry& entry, const QSt
             partyName = LookupDescription(m_session.paths, party, LookupKind::Member);
         if (partyName.isEmpty())
             return DocumentOutcome::refused(
-                QStringLiteral("Member Name not found in library database. Re-check entries."), DocumentField::Party);
+                QStringLiteral("Member Name not found in library database. Re-check entries."),
+                DocumentField::Party);
         if (endsInactive(partyName)) {
             if (adding)
                 return DocumentOutcome::refused(
-                    QStringLiteral("Selected Member is already In-Active. Re-check entries."), DocumentField::Party);
+                    QStringLiteral("Selected Member is already In-Active. Re-check entries."),
+                    DocumentField::Party);
             partyName = withoutInactive(partyName);
         }
     } else {
@@ -360,7 +376,8 @@ DocumentOutcome DocumentHeaders::saveStock(const DocumentEntry& entry, const QSt
     const QString encoder = encoderName();
     if (encoder.isEmpty())
         return DocumentOutcome::refused(
-            QStringLiteral("Encoder Code not found in library database. Re-check entries."), DocumentField::Encoder);
+            QStringLiteral("Encoder Code not found in library database. Re-check entries."),
+            DocumentField::Encoder);
 
     QString sino = CleanText(entry.sino);
     // An imported D.R.'s S.I. number names the document it came from; the field is locked.
@@ -371,9 +388,11 @@ DocumentOutcome DocumentHeaders::saveStock(const DocumentEntry& entry, const QSt
             QStringLiteral("Only imported D.R.s carry an S.I. No. beginning with \u00BA. Re-check entries."));
     const QString remarks = CleanText(entry.remarks);
     if (sino.size() > 10)
-        return DocumentOutcome::refused(QStringLiteral("S.I. No. accepts at most 10 characters. Re-check entries."));
+        return DocumentOutcome::refused(
+            QStringLiteral("S.I. No. accepts at most 10 characters. Re-check entries."));
     if (remarks.size() > 250)
-        return DocumentOutcome::refused(QStringLiteral("Remarks accept at most 250 characters. Re-check entries."));
+        return DocumentOutcome::refused(
+            QStringLiteral("Remarks accept at most 250 characters. Re-check entries."));
     const double discount = headerDiscount(entry.discount);
 
     const std::string table = t.headerTable;
@@ -388,22 +407,21 @@ DocumentOutcome DocumentHeaders::saveStock(const DocumentEntry& entry, const QSt
                 if (!isUsableDocumentNumber(saved))
                     return DocumentOutcome::refused(emptyNumberMessage(kind), DocumentField::Number);
                 db.exec("INSERT INTO " + table + " (" + numberColumn
-                        + ", dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, remarks, discount, sino) "
+                        + ", dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, remarks, discount, "
+                          "sino) "
                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    saved, date, outletCode, outletName, party, partyName, m_session.nameCode, encoder, remarks,
-                    discount, sino);
+                    saved, date, outletCode, outletName, party, partyName, m_session.nameCode, encoder,
+                    remarks, discount, sino);
             } else {
                 const std::optional<DocumentHeader> current = loadDocumentHeader(db, kind, number);
                 if (!current || current->posted)
-                    return DocumentOutcome::refused(
-                        t.numberCaption() + number
-                        + QStringLiteral(" was changed on another computer. Please open it again."));
+                    return DocumentOutcome::refused(DocumentRules::changedElsewhere(kind, number));
                 db.exec("UPDATE " + table
                         + " SET dates = ?, tocode = ?, todesc = ?, fromcode = ?, fromdesc = ?, reccode = ?, "
                           "recdesc = ?, remarks = ?, discount = ?, sino = ? WHERE "
                         + numberColumn + " = ?",
-                    date, outletCode, outletName, party, partyName, m_session.nameCode, encoder, remarks, discount,
-                    sino, saved);
+                    date, outletCode, outletName, party, partyName, m_session.nameCode, encoder, remarks,
+                    discount, sino, saved);
             }
             tx.commit();
         } catch (const DbError& e) {
@@ -415,10 +433,12 @@ DocumentOutcome DocumentHeaders::saveStock(const DocumentEntry& entry, const QSt
         }
         const QString head = t.numberCaption() + saved;
         return DocumentOutcome::success(saved,
-            adding ? head + QStringLiteral(" successfully saved. System\nwill now take you to the Item Editor. Thank you.")
-                   : head
+            adding ? head
                     + QStringLiteral(
-                        " successfully updated. System\nwill now take you back to the viewing area. Thank you."));
+                        " successfully saved. System\nwill now take you to the Item Editor. Thank you.")
+                   : head
+                    + QStringLiteral(" successfully updated. System\nwill now take you back to the viewing "
+                                     "area. Thank you."));
     }
 }
 
@@ -460,14 +480,13 @@ DocumentOutcome DocumentHeaders::deleteDocument(RecordKind kind, const QString& 
     DocumentOutcome outcome = DocumentOutcome::success(number);
     const QDateTime now = m_clock.now();
     const paths::ServerLayout layout(m_session.paths.serverFolder);
-    if (!ReadWriteSpy(layout.deletionLog(), m_session.activeBranch, m_session.activeYear, logKind(kind), number,
-            m_session.userName, now))
-        outcome.warnings << QStringLiteral("The deletion log %1 could not be written.").arg(layout.deletionLog());
-    const QStringList numbers = m_session.alertNumbers.isEmpty()
-        ? loadAlertNumbers(m_session.paths.libraryDatabase, m_settings.alertNumber())
-        : m_session.alertNumbers;
-    sendDeliveryAlerts(m_alerts, numbers,
-        deletionLogLine(m_session.activeBranch, m_session.activeYear, logKind(kind), number, m_session.userName, now));
+    if (!ReadWriteSpy(layout.deletionLog(), m_session.activeBranch, m_session.activeYear, logKind(kind),
+            number, m_session.userName, now))
+        outcome.warnings
+            << QStringLiteral("The deletion log %1 could not be written.").arg(layout.deletionLog());
+    sendDeliveryAlerts(m_alerts, deliveryAlertNumbers(m_session, m_settings),
+        deletionLogLine(
+            m_session.activeBranch, m_session.activeYear, logKind(kind), number, m_session.userName, now));
     return outcome;
 }
 
@@ -475,9 +494,11 @@ double DocumentHeaders::iouBalance(const QString& memberCode) const
 {
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
     Query q(db,
-        "SELECT ifnull((SELECT sum(d.netamount - d.netamount * ifnull(h.discount, 0) / 100) FROM TRADetails d "
+        "SELECT ifnull((SELECT sum(d.netamount - d.netamount * ifnull(h.discount, 0) / 100) FROM TRADetails "
+        "d "
         "JOIN TRA h ON h.TRANo = d.trano WHERE h.NameCode = ?1 AND ucase(h.tratype) = 'IOU' "
-        "AND substr(h.recdesc, -1) = ?2), 0) - ifnull((SELECT sum(d.netamount - d.netamount * ifnull(h.discount, 0) "
+        "AND substr(h.recdesc, -1) = ?2), 0) - ifnull((SELECT sum(d.netamount - d.netamount * "
+        "ifnull(h.discount, 0) "
         "/ 100) FROM REPDetails d JOIN REP h ON h.drno = d.drno WHERE h.fromcode = ?1 "
         "AND substr(h.recdesc, -1) = ?2), 0)",
         memberCode, submittedText());
@@ -495,7 +516,8 @@ IouBreakdown DocumentHeaders::iouBreakdown(const QString& memberCode) const
         "SELECT t.typedesc, ifnull((SELECT sum(d.netamount - d.netamount * ifnull(h.discount, 0) / 100) "
         "FROM TRADetails d JOIN TRA h ON h.TRANo = d.trano JOIN lib.ITEMS i ON i.itemcode = d.itemcode "
         "WHERE h.NameCode = ?1 AND ucase(h.tratype) = 'IOU' AND substr(h.recdesc, -1) = ?2 "
-        "AND i.typecode = t.typecode), 0) - ifnull((SELECT sum(d.netamount - d.netamount * ifnull(h.discount, 0) "
+        "AND i.typecode = t.typecode), 0) - ifnull((SELECT sum(d.netamount - d.netamount * "
+        "ifnull(h.discount, 0) "
         "/ 100) FROM REPDetails d JOIN REP h ON h.drno = d.drno JOIN lib.ITEMS i ON i.itemcode = d.itemcode "
         "WHERE h.fromcode = ?1 AND substr(h.recdesc, -1) = ?2 AND i.typecode = t.typecode), 0) "
         "FROM lib.TYPEZ t ORDER BY t.typecode",

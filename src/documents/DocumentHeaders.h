@@ -69,8 +69,8 @@ public:
 private:
     DocumentOutcome saveTra(const DocumentEntry& entry, const QString& number);
     DocumentOutcome saveStock(const DocumentEntry& entry, const QString& number);
-    std::optional<DocumentOutcome> checkExisting(RecordKind kind, const QString& number,
-        std::optional<DocumentHeader>& stored) const;
+    std::optional<DocumentOutcome> checkExisting(
+        RecordKind kind, const QString& number, std::optional<DocumentHeader>& stored) const;
     QString encoderName() const;
     QString numberTakenQuestion(RecordKind kind, const QString& number) const;
     bool memberHasSubmittedIou(const QString& memberCode) const;

@@ -29,7 +29,7 @@ bool MarkSubmitted(Database& db, RecordKind kind, const QString& number)
     const DocumentTables& t = documentTables(kind);
     // substr(x, -1) counts characters, so the two-byte "º" is one.
     return db.exec(std::string("UPDATE ") + t.headerTable + " SET recdesc = ifnull(recdesc, '') || ?1 WHERE "
-                       + t.numberColumn + " = ?3 AND ifnull(substr(recdesc, -1), '') NOT IN (?1, ?2)",
+                   + t.numberColumn + " = ?3 AND ifnull(substr(recdesc, -1), '') NOT IN (?1, ?2)",
                QString(submittedMark()), QString(heldMark()), number)
         > 0;
 }
@@ -37,8 +37,9 @@ bool MarkSubmitted(Database& db, RecordKind kind, const QString& number)
 bool WithdrawSubmission(Database& db, RecordKind kind, const QString& number)
 {
     const DocumentTables& t = documentTables(kind);
-    return db.exec(std::string("UPDATE ") + t.headerTable + " SET recdesc = substr(recdesc, 1, length(recdesc) - 1) "
-                       + "WHERE " + t.numberColumn + " = ?2 AND substr(recdesc, -1) = ?1",
+    return db.exec(std::string("UPDATE ") + t.headerTable
+                   + " SET recdesc = substr(recdesc, 1, length(recdesc) - 1) " + "WHERE " + t.numberColumn
+                   + " = ?2 AND substr(recdesc, -1) = ?1",
                QString(submittedMark()), number)
         > 0;
 }

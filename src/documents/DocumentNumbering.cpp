@@ -8,8 +8,8 @@ namespace {
 
 // The highest free value below the top: one below a value in use whose predecessor is free. Uses the
 // expression index on the number's last digits.
-QString highestGap(Database& db, const std::string& valueExpr, const std::string& from, const std::string& where,
-    qint64 top, int digits)
+QString highestGap(Database& db, const std::string& valueExpr, const std::string& from,
+    const std::string& where, qint64 top, int digits)
 {
     const std::string outer = where.empty() ? std::string(" WHERE ") : " WHERE " + where + " AND ";
     const std::string inner = where.empty() ? std::string(" WHERE ") : " WHERE " + where + " AND ";
@@ -23,11 +23,12 @@ QString highestGap(Database& db, const std::string& valueExpr, const std::string
     return QStringLiteral("%1").arg(q.integer(0), digits, 10, QLatin1Char('0'));
 }
 
-QString nextNumber(Database& db, const std::string& valueExpr, const std::string& from, const std::string& where,
-    qint64 top, int digits)
+QString nextNumber(Database& db, const std::string& valueExpr, const std::string& from,
+    const std::string& where, qint64 top, int digits)
 {
     const std::string filter = where.empty() ? std::string() : " WHERE " + where;
-    Query q(db, "SELECT " + valueExpr + " FROM " + from + filter + " ORDER BY " + valueExpr + " DESC LIMIT 1");
+    Query q(
+        db, "SELECT " + valueExpr + " FROM " + from + filter + " ORDER BY " + valueExpr + " DESC LIMIT 1");
     if (!q.next() || q.isNull(0))
         return QStringLiteral("%1").arg(1, digits, 10, QLatin1Char('0'));
     const qint64 highest = q.integer(0);
@@ -70,7 +71,8 @@ bool hasCashNumber(const QString& address)
     return true;
 }
 
-QString addressForType(const QString& address, const QString& traType, const std::function<QString()>& nextCash)
+QString addressForType(
+    const QString& address, const QString& traType, const std::function<QString()>& nextCash)
 {
     const QString trimmed = address.trimmed();
     if (traType == QLatin1String("CSH")) {

@@ -26,6 +26,7 @@ bool isUsableDocumentNumber(const QString& number);
 bool hasCashNumber(const QString& address);
 // The address of a T.R.A. saved with the type: a cash T.R.A. gets " - " and the next cash number (nextCash is
 // asked only then); another type loses a cash number it carried.
-QString addressForType(const QString& address, const QString& traType, const std::function<QString()>& nextCash);
+QString addressForType(
+    const QString& address, const QString& traType, const std::function<QString()>& nextCash);
 
 } // namespace drav

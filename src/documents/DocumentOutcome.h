@@ -7,8 +7,21 @@
 namespace drav {
 
 // The header field the cursor goes to after a refused save.
-enum class DocumentField { Number, Date, Outlet, Party, Encoder, Upline, Type, Time, ItemCode, PriceCode, Price,
-    Quantity, Discount };
+enum class DocumentField {
+    Number,
+    Date,
+    Outlet,
+    Party,
+    Encoder,
+    Upline,
+    Type,
+    Time,
+    ItemCode,
+    PriceCode,
+    Price,
+    Quantity,
+    Discount
+};
 
 // What became of a document action. A refusal carries the system's message for the caller to show; a
 // success carries the system's confirmation; questions on the way go through the prompter.

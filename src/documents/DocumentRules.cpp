@@ -28,15 +28,15 @@ int levelOption(RecordKind kind)
     }
 }
 
-const QString RequestLine = QStringLiteral("Please make a request to System Admins for any adjustment needed.");
+const QString RequestLine
+    = QStringLiteral("Please make a request to System Admins for any adjustment needed.");
 
 } // namespace
 
 DocumentRules::DocumentRules(const Session& session, const Settings& settings)
     : m_session(session)
     , m_settings(settings)
-{
-}
+{ }
 
 std::optional<QString> DocumentRules::rightRefusal(RecordKind kind) const
 {
@@ -44,7 +44,8 @@ std::optional<QString> DocumentRules::rightRefusal(RecordKind kind) const
         return QStringLiteral("Online users have READ-ONLY access only.");
     if (kind == RecordKind::Tra) {
         if (m_session.level < 3)
-            return QStringLiteral("Only users with level access of 3\nand above can Add/Edit T.R.A. Entries.");
+            return QStringLiteral(
+                "Only users with level access of 3\nand above can Add/Edit T.R.A. Entries.");
         return std::nullopt;
     }
     if (Settings::levelRuleAllows(m_settings.sysOption(levelOption(kind)), m_session.level))
@@ -74,6 +75,12 @@ std::optional<QString> DocumentRules::postedRefusal(const DocumentHeader& header
     return std::nullopt;
 }
 
+QString DocumentRules::changedElsewhere(RecordKind kind, const QString& number)
+{
+    return documentTables(kind).numberCaption() + number
+        + QStringLiteral(" was changed on another computer. Please open it again.");
+}
+
 LockDate DocumentRules::SetPosting() const
 {
     return readLockDate(m_session.paths.libraryDatabase, m_session.areaCode);
@@ -89,8 +96,9 @@ std::optional<QString> DocumentRules::lockRefusal(const QDate& documentDate) con
 std::optional<QString> DocumentRules::lockRefusal(const LockDate& lock, const QDate& date, bool strictMonth)
 {
     if (!date.isValid() || date <= lock.date)
-        return QStringLiteral("Action Failed!!!\n\nDates on or before ") + formatDate(lock.date, patterns::longDate)
-            + QStringLiteral(" are already locked by ") + lock.setBy + QStringLiteral(".\n") + RequestLine;
+        return QStringLiteral("Action Failed!!!\n\nDates on or before ")
+            + formatDate(lock.date, patterns::longDate) + QStringLiteral(" are already locked by ")
+            + lock.setBy + QStringLiteral(".\n") + RequestLine;
     if (strictMonth && !lock.disabled()) {
         const QDate open = lock.date.addDays(1);
         if (date.year() != open.year() || date.month() != open.month())

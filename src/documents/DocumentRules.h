@@ -34,8 +34,13 @@ public:
     // The lock-date refusal for a document date, reading the lock date now. A missing library refuses with
     // the library warning.
     std::optional<QString> lockRefusal(const QDate& documentDate) const;
+    // The refusal of a change whose document another PC removed or posted since the checks (read again inside
+    // the changing transaction).
+    static QString changedElsewhere(RecordKind kind, const QString& number);
+
     // The same check against a known lock date; strictMonth is System Option 17.
-    static std::optional<QString> lockRefusal(const LockDate& lock, const QDate& documentDate, bool strictMonth);
+    static std::optional<QString> lockRefusal(
+        const LockDate& lock, const QDate& documentDate, bool strictMonth);
 
 private:
     const Session& m_session;

@@ -21,7 +21,8 @@ bool firstLinePosted(Database& db, const DocumentTables& t, const QString& numbe
 std::optional<DocumentHeader> loadDocumentHeader(Database& db, RecordKind kind, const QString& number)
 {
     const DocumentTables& t = documentTables(kind);
-    Query q(db, std::string("SELECT * FROM ") + t.headerTable + " WHERE " + t.numberColumn + " = ? LIMIT 1", number);
+    Query q(db, std::string("SELECT * FROM ") + t.headerTable + " WHERE " + t.numberColumn + " = ? LIMIT 1",
+        number);
     if (!q.next())
         return std::nullopt;
     DocumentHeader h;
@@ -64,8 +65,9 @@ QList<ItemLine> loadItemLines(Database& db, RecordKind kind, const QString& numb
 {
     const DocumentTables& t = documentTables(kind);
     Query q(db,
-        std::string("SELECT rowid, itemcode, itemdesc, pricecode, price, pricedesc, qty, grossamount, discount, "
-                    "netamount, posted FROM ")
+        std::string(
+            "SELECT rowid, itemcode, itemdesc, pricecode, price, pricedesc, qty, grossamount, discount, "
+            "netamount, posted FROM ")
             + t.itemTable + " WHERE " + t.itemNumberColumn + " = ? ORDER BY rowid",
         number);
     QList<ItemLine> lines;
@@ -90,7 +92,8 @@ QList<ItemLine> loadItemLines(Database& db, RecordKind kind, const QString& numb
 bool documentHasLines(Database& db, RecordKind kind, const QString& number)
 {
     const DocumentTables& t = documentTables(kind);
-    Query q(db, std::string("SELECT 1 FROM ") + t.itemTable + " WHERE " + t.itemNumberColumn + " = ? LIMIT 1", number);
+    Query q(db, std::string("SELECT 1 FROM ") + t.itemTable + " WHERE " + t.itemNumberColumn + " = ? LIMIT 1",
+        number);
     return q.next();
 }
 

@@ -12,7 +12,8 @@ class Database;
 
 // Reading document headers and item lines from an open transaction database.
 
-std::optional<DocumentHeader> loadDocumentHeader(Database& transaction, RecordKind kind, const QString& number);
+std::optional<DocumentHeader> loadDocumentHeader(
+    Database& transaction, RecordKind kind, const QString& number);
 // The lines in the item table's own order.
 QList<ItemLine> loadItemLines(Database& transaction, RecordKind kind, const QString& number);
 bool documentHasLines(Database& transaction, RecordKind kind, const QString& number);

@@ -29,8 +29,7 @@ DocumentSubmission::DocumentSubmission(const Session& session, const Settings& s
     , m_prompter(prompter)
     , m_printer(printer)
     , m_accounts(accounts)
-{
-}
+{ }
 
 QString DocumentSubmission::commandCaption(const QString& recdesc)
 {
@@ -59,8 +58,9 @@ SubmissionOutcome DocumentSubmission::submit(RecordKind kind, const QString& num
 
     // A T.R.A.'s statement is filled by the account computation, on every preview.
     if (kind == RecordKind::Tra && !m_accounts) {
-        result.outcome = DocumentOutcome::refused(QStringLiteral(
-            "T.R.A.s cannot be submitted or previewed here: the member's account computation is not available."));
+        result.outcome
+            = DocumentOutcome::refused(QStringLiteral("T.R.A.s cannot be submitted or previewed here: the "
+                                                      "member's account computation is not available."));
         return result;
     }
     const bool wasSubmitted = header->submitted();
@@ -71,7 +71,8 @@ SubmissionOutcome DocumentSubmission::submit(RecordKind kind, const QString& num
             return result;
         }
         if (header->reservedNumber()) {
-            result.outcome = DocumentOutcome::refused(QStringLiteral("Only Online users can SUBMIT/PREVIEW this record."));
+            result.outcome = DocumentOutcome::refused(
+                QStringLiteral("Only Online users can SUBMIT/PREVIEW this record."));
             return result;
         }
         // Submitting changes the document, so it takes the right of changing the kind.
@@ -84,7 +85,8 @@ SubmissionOutcome DocumentSubmission::submit(RecordKind kind, const QString& num
                 t.numberCaption() + number + QStringLiteral(" has no items to submit yet."));
             return result;
         }
-        const QString question = QStringLiteral("Notice... Please read carefully:\n\nOnly Supervisors can EDIT this ")
+        const QString question
+            = QStringLiteral("Notice... Please read carefully:\n\nOnly Supervisors can EDIT this ")
             + t.labelText()
             + QStringLiteral(" document once\nit has been successfully submitted to the Main Server.\n\n"
                              "Do you really want to Submit and Preview Report?");
@@ -121,7 +123,8 @@ SubmissionOutcome DocumentSubmission::submitTra(const QString& number, bool wasS
         Transaction tx(db);
         header = loadDocumentHeader(db, RecordKind::Tra, number);
         if (!header) {
-            result.outcome = DocumentOutcome::refused(QStringLiteral("T.R.A. No. ") + number + QStringLiteral(" not found."));
+            result.outcome = DocumentOutcome::refused(
+                QStringLiteral("T.R.A. No. ") + number + QStringLiteral(" not found."));
             return result;
         }
         // A held T.R.A. keeps its marks: the computation decides whether it stays held.
@@ -150,7 +153,8 @@ SubmissionOutcome DocumentSubmission::submitTra(const QString& number, bool wasS
                                   "A/R Dues detected. Please Pay First. Printing disabled.")
                  : QStringLiteral("A/R Dues detected. Please Pay First. Printing disabled."));
     } else if (state == AccountComputation::OverCreditLimit) {
-        m_prompter.messageBox(Prompter::Icon::Warning, QStringLiteral("You reached your Credit Limits. Printing disabled."));
+        m_prompter.messageBox(
+            Prompter::Icon::Warning, QStringLiteral("You reached your Credit Limits. Printing disabled."));
     }
     result.outcome = DocumentOutcome::success(number);
     m_printer.printDocument(RecordKind::Tra, number, result.printingAllowed);

@@ -40,21 +40,23 @@ Number readNumber(const QString& typed, double low, double high, const char* ran
         return { std::nullopt, QStringLiteral("Only numeric values are allowed here. Re-check entries.") };
     if (*value < low || *value > high)
         return { std::nullopt,
-            QStringLiteral("Only numeric values from %1 are allowed here.").arg(QString::fromLatin1(range)) + TryAgain };
+            QStringLiteral("Only numeric values from %1 are allowed here.").arg(QString::fromLatin1(range))
+                + TryAgain };
     return { value, std::nullopt };
 }
 
 QString lineDuplicateWarning(const QString& sign, const QString& code)
 {
-    return QStringLiteral("Warning!!!\n\nThere's already a ") + sign + QStringLiteral(" entry of Item Code ") + code
-        + QStringLiteral(".\nDuplicate entry of this Item Code is not allowed anymore.");
+    return QStringLiteral("Warning!!!\n\nThere's already a ") + sign + QStringLiteral(" entry of Item Code ")
+        + code + QStringLiteral(".\nDuplicate entry of this Item Code is not allowed anymore.");
 }
 
-bool hasLineWithSign(Database& db, const DocumentTables& t, const QString& number, const QString& code, bool negative)
+bool hasLineWithSign(
+    Database& db, const DocumentTables& t, const QString& number, const QString& code, bool negative)
 {
     Query q(db,
-        std::string("SELECT 1 FROM ") + t.itemTable + " WHERE " + t.itemNumberColumn + " = ? AND itemcode = ? AND qty "
-            + (negative ? "< 0" : "> 0") + " LIMIT 1",
+        std::string("SELECT 1 FROM ") + t.itemTable + " WHERE " + t.itemNumberColumn
+            + " = ? AND itemcode = ? AND qty " + (negative ? "< 0" : "> 0") + " LIMIT 1",
         number, code);
     return q.next();
 }
@@ -68,8 +70,9 @@ QString amount(double value)
 
 QStringList DocumentTotals::lines() const
 {
-    QStringList out { QStringLiteral("Count: ") + QString::number(count), QStringLiteral("QTY: ") + amount(qty),
-        QStringLiteral("Gross: ") + amount(gross), QStringLiteral("Net: ") + amount(net) };
+    QStringList out { QStringLiteral("Count: ") + QString::number(count),
+        QStringLiteral("QTY: ") + amount(qty), QStringLiteral("Gross: ") + amount(gross),
+        QStringLiteral("Net: ") + amount(net) };
     if (headerDiscount > 0)
         out << QStringLiteral("Less ") + formatNumber(headerDiscount, QStringLiteral("0.00"))
                 + QStringLiteral("% Discount: ") + amount(netAfterDiscount());
@@ -79,8 +82,8 @@ QStringList DocumentTotals::lines() const
 QString OtcBalance::text() const
 {
     if (unposted > 0)
-        return amount(balance) + QStringLiteral(" + ") + amount(unposted) + QStringLiteral(" (Unposted T.R.A.) = ")
-            + amount(balance + unposted);
+        return amount(balance) + QStringLiteral(" + ") + amount(unposted)
+            + QStringLiteral(" (Unposted T.R.A.) = ") + amount(balance + unposted);
     return amount(balance);
 }
 
@@ -88,8 +91,7 @@ ItemLines::ItemLines(const Session& session, const Settings& settings, Prompter&
     : m_session(session)
     , m_settings(settings)
     , m_prompter(prompter)
-{
-}
+{ }
 
 QString ItemLines::itemCodeFromTyped(const QString& typed)
 {
@@ -113,8 +115,9 @@ DocumentTotals ItemLines::totals(RecordKind kind, const QString& number) const
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
     DocumentTotals totals;
     Query q(db,
-        std::string("SELECT count(*), ifnull(sum(qty), 0), ifnull(sum(grossamount), 0), ifnull(sum(netamount), 0) "
-                    "FROM ")
+        std::string(
+            "SELECT count(*), ifnull(sum(qty), 0), ifnull(sum(grossamount), 0), ifnull(sum(netamount), 0) "
+            "FROM ")
             + t.itemTable + " WHERE " + t.itemNumberColumn + " = ?",
         number);
     if (q.next()) {
@@ -135,7 +138,8 @@ QList<PriceRow> ItemLines::pricesOn(const QString& itemCode, const QDate& date) 
         return prices;
     Database db(m_session.paths.libraryDatabase, Database::Mode::ReadOnly);
     Query q(db,
-        "SELECT pricecode, pricedesc, date1, date2, price FROM ITEMPRICES WHERE itemcode = ?1 AND date1 <= ?2 "
+        "SELECT pricecode, pricedesc, date1, date2, price FROM ITEMPRICES WHERE itemcode = ?1 AND date1 <= "
+        "?2 "
         "AND date2 >= ?2 ORDER BY rowid",
         itemCode, date);
     while (q.next())
@@ -183,7 +187,8 @@ std::optional<DocumentOutcome> ItemLines::guard(
         header = loadDocumentHeader(db, kind, number);
     }
     if (!header)
-        return DocumentOutcome::refused(documentTables(kind).numberCaption() + number + QStringLiteral(" not found."));
+        return DocumentOutcome::refused(
+            documentTables(kind).numberCaption() + number + QStringLiteral(" not found."));
     if (auto refusal = rules.reservedRefusal(*header))
         return DocumentOutcome::refused(*refusal);
     if (header->importedDr())
@@ -215,8 +220,8 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
         Database lib(library, Database::Mode::ReadOnly);
         Query q(lib, "SELECT itemname, itemtype FROM ITEMS WHERE itemcode = ? LIMIT 1", code);
         if (!q.next() || code.isEmpty())
-            return DocumentOutcome::refused(
-                QStringLiteral("Item Code ") + code + QStringLiteral(" not found in library database. Re-check entries."),
+            return DocumentOutcome::refused(QStringLiteral("Item Code ") + code
+                    + QStringLiteral(" not found in library database. Re-check entries."),
                 DocumentField::ItemCode);
         itemName = q.text(0);
         itemType = q.text(1).trimmed();
@@ -270,8 +275,8 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
         if (!anySign) {
             Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
             if (hasLineWithSign(db, t, number, code, false))
-                return DocumentOutcome::refused(lineDuplicateWarning(QStringLiteral("POSITIVE"), code),
-                    DocumentField::ItemCode);
+                return DocumentOutcome::refused(
+                    lineDuplicateWarning(QStringLiteral("POSITIVE"), code), DocumentField::ItemCode);
         }
         if (itemType.toUpper() != QLatin1String("DISCOUNT")
             && !m_prompter.messageBox(
@@ -290,8 +295,7 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
     // since the checks above.
     const std::optional<DocumentHeader> current = loadDocumentHeader(db, kind, number);
     if (!current || current->posted)
-        return DocumentOutcome::refused(
-            t.numberCaption() + number + QStringLiteral(" was changed on another computer. Please open it again."));
+        return DocumentOutcome::refused(DocumentRules::changedElsewhere(kind, number));
     if (checkStock) {
         const double available = stockFigures(db, current->outletCode, code).available();
         if (available <= 0 || qty > available)
@@ -334,13 +338,14 @@ LineRemoval ItemLines::removeLine(RecordKind kind, const QString& number, qint64
 
     Prompter::Message question;
     question.text = QStringLiteral("Selected Row Details...\n       Item Code: ") + line->itemCode
-        + QStringLiteral("\n       Item Description: ") + line->itemDesc + QStringLiteral("\n       Quantity: ")
-        + amount(line->qty) + QStringLiteral("\n       Price: ") + amount(line->price)
-        + QStringLiteral("\n       Gross Amount: ") + amount(line->grossAmount)
+        + QStringLiteral("\n       Item Description: ") + line->itemDesc
+        + QStringLiteral("\n       Quantity: ") + amount(line->qty) + QStringLiteral("\n       Price: ")
+        + amount(line->price) + QStringLiteral("\n       Gross Amount: ") + amount(line->grossAmount)
         + QStringLiteral("\n       % Discount: ") + amount(line->discount)
         + QStringLiteral("\n       Net Amount: ") + amount(line->netAmount)
         + QStringLiteral("\n       Price Description: ") + line->priceDesc
-        + QStringLiteral("\n\nYes = Remove selected table row...\nNo = Remove and Edit selected table row...");
+        + QStringLiteral(
+            "\n\nYes = Remove selected table row...\nNo = Remove and Edit selected table row...");
     question.buttons = 3;
     question.focused = 3;
     question.caption1 = QStringLiteral("&YES");
@@ -356,13 +361,12 @@ LineRemoval ItemLines::removeLine(RecordKind kind, const QString& number, qint64
     Transaction tx(db);
     const std::optional<DocumentHeader> current = loadDocumentHeader(db, kind, number);
     if (!current || current->posted) {
-        removal.outcome = DocumentOutcome::refused(
-            t.numberCaption() + number + QStringLiteral(" was changed on another computer. Please open it again."));
+        removal.outcome = DocumentOutcome::refused(DocumentRules::changedElsewhere(kind, number));
         return removal;
     }
     WithdrawSubmission(db, kind, number);
-    db.exec(std::string("DELETE FROM ") + t.itemTable + " WHERE rowid = ? AND " + t.itemNumberColumn + " = ?", rowId,
-        number);
+    db.exec(std::string("DELETE FROM ") + t.itemTable + " WHERE rowid = ? AND " + t.itemNumberColumn + " = ?",
+        rowId, number);
     tx.commit();
     removal.outcome = DocumentOutcome::success(number);
     removal.reopenEditor = answer == 2;
@@ -384,8 +388,7 @@ DocumentOutcome ItemLines::removeAllLines(RecordKind kind, const QString& number
     Transaction tx(db);
     const std::optional<DocumentHeader> current = loadDocumentHeader(db, kind, number);
     if (!current || current->posted)
-        return DocumentOutcome::refused(
-            t.numberCaption() + number + QStringLiteral(" was changed on another computer. Please open it again."));
+        return DocumentOutcome::refused(DocumentRules::changedElsewhere(kind, number));
     WithdrawSubmission(db, kind, number);
     db.exec(std::string("DELETE FROM ") + t.itemTable + " WHERE " + t.itemNumberColumn + " = ?", number);
     tx.commit();

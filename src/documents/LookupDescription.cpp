@@ -7,7 +7,8 @@
 
 namespace drav {
 
-QString LookupDescription(const DatabasePaths& paths, const QString& code, LookupKind kind, MemberColumn column)
+QString LookupDescription(
+    const DatabasePaths& paths, const QString& code, LookupKind kind, MemberColumn column)
 {
     const QString path = kind == LookupKind::Member ? paths.transactionDatabase : paths.libraryDatabase;
     if (code.trimmed().isEmpty() || !QFileInfo(path).isFile())
@@ -15,7 +16,8 @@ QString LookupDescription(const DatabasePaths& paths, const QString& code, Looku
     try {
         Database db(path, Database::Mode::ReadOnly);
         if (kind == LookupKind::Area) {
-            Query q(db, "SELECT description, description2 FROM AREA WHERE codes = ? ORDER BY rowid LIMIT 1", code);
+            Query q(db, "SELECT description, description2 FROM AREA WHERE codes = ? ORDER BY rowid LIMIT 1",
+                code);
             if (!q.next())
                 return QString();
             const QString second = q.text(1);
@@ -37,8 +39,7 @@ QString LookupDescription(const DatabasePaths& paths, const QString& code, Looku
         case MemberColumn::StatCode:
             return q.text(6);
         }
-    } catch (const DbError&) {
-    }
+    } catch (const DbError&) { }
     return QString();
 }
 

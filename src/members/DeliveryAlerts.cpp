@@ -1,8 +1,18 @@
 #include "members/DeliveryAlerts.h"
 
+#include "foundation/Settings.h"
 #include "members/AlertSender.h"
+#include "session/AlertNumbers.h"
+#include "session/Session.h"
 
 namespace drav {
+
+QStringList deliveryAlertNumbers(const Session& session, const Settings& settings)
+{
+    if (!session.alertNumbers.isEmpty())
+        return session.alertNumbers;
+    return loadAlertNumbers(session.paths.libraryDatabase, settings.alertNumber());
+}
 
 int sendDeliveryAlerts(AlertSender& sender, const QStringList& numbers, const QString& text)
 {

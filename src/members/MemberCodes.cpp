@@ -13,13 +13,15 @@ QString GetMemberID(Database& transaction)
     Query q(transaction,
         "SELECT MIN(CAST(m.IDNo AS INTEGER)) + 1 FROM MEMBERS m "
         "WHERE m.IDNo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]' AND CAST(m.IDNo AS INTEGER) < 999999 "
-        "AND NOT EXISTS (SELECT 1 FROM MEMBERS n WHERE n.IDNo = printf('%06d', CAST(m.IDNo AS INTEGER) + 1))");
+        "AND NOT EXISTS (SELECT 1 FROM MEMBERS n WHERE n.IDNo = printf('%06d', CAST(m.IDNo AS INTEGER) + "
+        "1))");
     if (!q.next() || q.isNull(0))
         return QString();
     return QStringLiteral("%1").arg(q.integer(0), 6, 10, QLatin1Char('0'));
 }
 
-int CheckIDNo(Database& transaction, const QString& lastName, const QString& firstName, const QString& middleName)
+int CheckIDNo(
+    Database& transaction, const QString& lastName, const QString& firstName, const QString& middleName)
 {
     // ucase() on both sides: the engine's own case folding only knows ASCII, and names carry letters like Ñ.
     Query sameFull(transaction,

@@ -13,7 +13,8 @@ QString GetMemberID(Database& transaction);
 
 // Duplicate names: 0 none, 1 a member with the same last and first name, 2 one with the same full name (a
 // middle name that is empty never counts). Names compare without regard to case.
-int CheckIDNo(Database& transaction, const QString& lastName, const QString& firstName, const QString& middleName);
+int CheckIDNo(
+    Database& transaction, const QString& lastName, const QString& firstName, const QString& middleName);
 
 // The upline table in use: "xUplines" when the database has a version record, "Uplines" in an older one.
 QString uplineTableName(Database& transaction);

@@ -42,7 +42,8 @@ MemberEntry MemberEntry::fromRecord(const MemberRecord& record)
     entry.remarks = record.remarks;
     entry.active = record.active;
     if (!record.uplineCode.isEmpty())
-        entry.upline = uplineDisplayName(record.uplineLastName, record.uplineFirstName, record.uplineMiddleName)
+        entry.upline
+            = uplineDisplayName(record.uplineLastName, record.uplineFirstName, record.uplineMiddleName)
             + QStringLiteral(" - ") + record.uplineCode;
     for (int i = 0; i < 4; ++i)
         entry.otherInformation[i] = record.reserved[i];

@@ -18,8 +18,8 @@ QString memberViewName(const QString& lastName, const QString& firstName, const 
 // "LAST, FIRST (MIDDLE)": the form of the look-up lists and of the duplicate-name messages.
 QString memberListName(const QString& lastName, const QString& firstName, const QString& middleName);
 
-// An upline as a T.R.A. stores it ("LAST, FIRST M.", or "LAST, FIRST" without a middle name or with "."), without the
-// characters / $ ( * = \ | : that would break the printed forms.
+// An upline as a T.R.A. stores it ("LAST, FIRST M.", or "LAST, FIRST" without a middle name or with "."),
+// without the characters / $ ( * = \ | : that would break the printed forms.
 QString uplineDisplayName(const QString& lastName, const QString& firstName, const QString& middleName);
 
 // The text " (IN-ACTIVE)" that ends an in-active member's display name.

@@ -11,8 +11,7 @@ namespace drav {
 
 MemberPictures::MemberPictures(QString picturesFolder)
     : m_folder(std::move(picturesFolder))
-{
-}
+{ }
 
 QString MemberPictures::picturePath(const QString& idNo) const
 {

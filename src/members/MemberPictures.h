@@ -20,7 +20,8 @@ public:
     bool hasSignature(const QString& idNo) const;
 
     // Applies both changes. Returns the files that could not be written or removed (empty on success).
-    QStringList apply(const QString& idNo, const PictureChange& picture, const PictureChange& signature) const;
+    QStringList apply(
+        const QString& idNo, const PictureChange& picture, const PictureChange& signature) const;
     // Removes both files of a deleted member; returns the files that could not be removed.
     QStringList removeAll(const QString& idNo) const;
 

@@ -13,7 +13,6 @@
 #include "members/MemberLookups.h"
 #include "members/MemberNames.h"
 #include "members/MemberPictures.h"
-#include "session/AlertNumbers.h"
 #include "session/Session.h"
 
 #include <QFileInfo>
@@ -73,6 +72,22 @@ bool isPhoneText(const QString& text)
     return true;
 }
 
+// A member of the same last and first name exists: YES saves anyway, NO goes back to check for a double
+// entry.
+bool sameNameConfirmed(
+    Prompter& prompter, const QString& lastName, const QString& firstName, bool leadingBreak)
+{
+    Prompter::Message question;
+    question.text = (leadingBreak ? QStringLiteral("\n") : QString()) + lastName + QStringLiteral(", ")
+        + firstName
+        + QStringLiteral(" is already recorded.\n\nMiddlenames may differ though.\n"
+                         "[YES] to continue and save Member.\n[NO] to check for double posting.");
+    question.buttons = 2;
+    question.caption1 = QStringLiteral("&YES");
+    question.caption2 = QStringLiteral("&NO");
+    return prompter.showMessage(question) == 1;
+}
+
 } // namespace
 
 // The entry after cleaning: the values that reach the database.
@@ -92,8 +107,7 @@ MemberRecords::MemberRecords(const Session& session, const Settings& settings, c
     , m_clock(clock)
     , m_prompter(prompter)
     , m_alerts(alerts)
-{
-}
+{ }
 
 std::optional<QString> MemberRecords::memberRightRefusal() const
 {
@@ -112,7 +126,8 @@ std::optional<MemberOutcome> MemberRecords::prepare(const MemberEntry& entry, bo
     out.middleName = clean(entry.middleName);
     if (out.lastName.endsWith(QLatin1String("CANCELLED")))
         return refused(adding
-                ? QStringLiteral("CANCELLED is a reserved word. You can not use it as Lastnames. Re-check entries.")
+                ? QStringLiteral(
+                    "CANCELLED is a reserved word. You can not use it as Lastnames. Re-check entries.")
                 : QStringLiteral("Record is already CANCELLED. Editing is not allowed anymore."),
             MemberField::LastName);
     if (out.lastName.isEmpty())
@@ -138,10 +153,10 @@ std::optional<MemberOutcome> MemberRecords::prepare(const MemberEntry& entry, bo
 
     const QString sex = clean(entry.sex);
     out.sex = sex == QLatin1String("FEMALE") || sex == QLatin1String("F") ? QStringLiteral("FEMALE")
-                                                                        : QStringLiteral("MALE");
+                                                                          : QStringLiteral("MALE");
     const QString active = clean(entry.active);
     out.active = active == QLatin1String("NO") || active == QLatin1String("N") ? QStringLiteral("NO")
-                                                                             : QStringLiteral("YES");
+                                                                               : QStringLiteral("YES");
     out.address = clean(entry.address);
     out.address2 = clean(entry.address2);
     out.telno = clean(entry.smsNumber);
@@ -190,11 +205,13 @@ std::optional<MemberOutcome> MemberRecords::prepare(const MemberEntry& entry, bo
                 w.field);
     if (!isPhoneText(out.telno))
         return refused(
-            QStringLiteral("Auto SMS No. Field accepts only digits and ( ) , - . characters. Re-check entries."),
+            QStringLiteral(
+                "Auto SMS No. Field accepts only digits and ( ) , - . characters. Re-check entries."),
             MemberField::SmsNumber);
     if (!isPhoneText(out.contact))
         return refused(
-            QStringLiteral("Contact Nos. Field accepts only digits and ( ) , - . characters. Re-check entries."),
+            QStringLiteral(
+                "Contact Nos. Field accepts only digits and ( ) , - . characters. Re-check entries."),
             MemberField::Contact);
     return std::nullopt;
 }
@@ -212,7 +229,8 @@ std::optional<MemberOutcome> MemberRecords::checkUpline(
         return refused(QStringLiteral("A member cannot be his or her own upline. Re-check entries."),
             MemberField::Upline);
     if (!load(code))
-        return refused(QStringLiteral("Upline %1 not found in the Member Database. Re-check entries.").arg(code),
+        return refused(
+            QStringLiteral("Upline %1 not found in the Member Database. Re-check entries.").arg(code),
             MemberField::Upline);
     return std::nullopt;
 }
@@ -284,14 +302,7 @@ MemberOutcome MemberRecords::SaveNewMembers(const MemberEntry& entry)
         if (duplicate == 2)
             return refused(sameFullName, MemberField::LastName);
         if (duplicate == 1) {
-            Prompter::Message question;
-            question.text = QStringLiteral("\n") + f.lastName + QStringLiteral(", ") + f.firstName
-                + QStringLiteral(" is already recorded.\n\nMiddlenames may differ though.\n"
-                                 "[YES] to continue and save Member.\n[NO] to check for double posting.");
-            question.buttons = 2;
-            question.caption1 = QStringLiteral("&YES");
-            question.caption2 = QStringLiteral("&NO");
-            if (m_prompter.showMessage(question) != 1)
+            if (!sameNameConfirmed(m_prompter, f.lastName, f.firstName, true))
                 return cancelled(MemberField::LastName);
         }
     }
@@ -303,8 +314,8 @@ MemberOutcome MemberRecords::SaveNewMembers(const MemberEntry& entry)
         return refused(sameFullName, MemberField::LastName);
     const QString idNo = GetMemberID(db);
     if (idNo.isEmpty())
-        return refused(
-            QStringLiteral("\nAutomatic assignment of Member number\nfailed. 999,999 record limit is reached."));
+        return refused(QStringLiteral(
+            "\nAutomatic assignment of Member number\nfailed. 999,999 record limit is reached."));
     db.exec("INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, sex, statcode, statdesc, address, "
             "address2, outlet, telno, datereg, dateci, credits, credits2, percentdown, remarks, actives) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -345,14 +356,7 @@ MemberOutcome MemberRecords::UpdateOldMembers(const QString& idNo, const MemberE
         if (duplicate == 2)
             return refused(sameFullName, MemberField::LastName);
         if (duplicate == 1) {
-            Prompter::Message question;
-            question.text = f.lastName + QStringLiteral(", ") + f.firstName
-                + QStringLiteral(" is already recorded.\n\nMiddlenames may differ though.\n"
-                                 "[YES] to continue and save Member.\n[NO] to check for double posting.");
-            question.buttons = 2;
-            question.caption1 = QStringLiteral("&YES");
-            question.caption2 = QStringLiteral("&NO");
-            if (m_prompter.showMessage(question) != 1)
+            if (!sameNameConfirmed(m_prompter, f.lastName, f.firstName, false))
                 return cancelled(MemberField::LastName);
         }
     }
@@ -361,12 +365,14 @@ MemberOutcome MemberRecords::UpdateOldMembers(const QString& idNo, const MemberE
     Transaction tx(db);
     if (renamed && CheckIDNo(db, f.lastName, f.firstName, f.middleName) == 2)
         return refused(sameFullName, MemberField::LastName);
-    const int changed = db.exec("UPDATE MEMBERS SET lastname = ?, firstname = ?, middlename = ?, sex = ?, "
-                                "statcode = ?, statdesc = ?, address = ?, address2 = ?, outlet = ?, telno = ?, "
-                                "datereg = ?, dateci = ?, credits = ?, credits2 = ?, percentdown = ?, "
-                                "remarks = ?, actives = ? WHERE IDNo = ?",
-        f.lastName, f.firstName, f.middleName, f.sex, f.statCode, f.statDesc, f.address, f.address2, f.outlet,
-        f.telno, f.dateRegistered, f.dateCI, f.creditMax, f.creditMin, f.percentDown, f.remarks, f.active, idNo);
+    const int changed
+        = db.exec("UPDATE MEMBERS SET lastname = ?, firstname = ?, middlename = ?, sex = ?, "
+                  "statcode = ?, statdesc = ?, address = ?, address2 = ?, outlet = ?, telno = ?, "
+                  "datereg = ?, dateci = ?, credits = ?, credits2 = ?, percentdown = ?, "
+                  "remarks = ?, actives = ? WHERE IDNo = ?",
+            f.lastName, f.firstName, f.middleName, f.sex, f.statCode, f.statDesc, f.address, f.address2,
+            f.outlet, f.telno, f.dateRegistered, f.dateCI, f.creditMax, f.creditMin, f.percentDown, f.remarks,
+            f.active, idNo);
     if (changed == 0)
         return refused(QStringLiteral("Member %1 not found in the Member Database.").arg(idNo));
     writeDetails(db, idNo, f, false);
@@ -385,8 +391,8 @@ MemberOutcome MemberRecords::deleteMember(const QString& idNo)
         = memberDocumentName(member->lastName, member->firstName, member->middleName, member->active);
 
     Prompter::Message confirm;
-    confirm.text = QStringLiteral("\nDo you really want\nto DELETE the record of...\n\n") + name
-        + QLatin1Char('?');
+    confirm.text
+        = QStringLiteral("\nDo you really want\nto DELETE the record of...\n\n") + name + QLatin1Char('?');
     confirm.buttons = 3;
     confirm.caption1 = QStringLiteral("Yes, Delete it.");
     confirm.caption2 = QStringLiteral("ESC = Cancel");
@@ -400,8 +406,9 @@ MemberOutcome MemberRecords::deleteMember(const QString& idNo)
         Transaction tx(db);
         // Read under this transaction's lock, so no payment or T.R.A. can arrive between check and delete.
         if (memberInUse(path, idNo))
-            return refused(QStringLiteral("\n") + name + QStringLiteral("\nhas Ledger Records already.\n"
-                                                                        "Delete action failed."));
+            return refused(QStringLiteral("\n") + name
+                + QStringLiteral("\nhas Ledger Records already.\n"
+                                 "Delete action failed."));
         const std::string uplines = uplineTableName(db).toStdString();
         db.exec("DELETE FROM MEMBERS WHERE IDNo = ?", idNo);
         db.exec("DELETE FROM MEMBERSExt WHERE IDNo = ?", idNo);
@@ -414,13 +421,13 @@ MemberOutcome MemberRecords::deleteMember(const QString& idNo)
     outcome.idNo = idNo;
     const QDateTime now = m_clock.now();
     const paths::ServerLayout layout(m_session.paths.serverFolder);
-    if (!ReadWriteSpy(layout.deletionLog(), m_session.activeBranch, m_session.activeYear, DeletedRecord::Member,
-            idNo, m_session.userName, now))
-        outcome.warnings << QStringLiteral("The deletion log %1 could not be written.").arg(layout.deletionLog());
+    if (!ReadWriteSpy(layout.deletionLog(), m_session.activeBranch, m_session.activeYear,
+            DeletedRecord::Member, idNo, m_session.userName, now))
+        outcome.warnings
+            << QStringLiteral("The deletion log %1 could not be written.").arg(layout.deletionLog());
     const QString line = deletionLogLine(
         m_session.activeBranch, m_session.activeYear, DeletedRecord::Member, idNo, m_session.userName, now);
-    const QStringList numbers = loadAlertNumbers(m_session.paths.libraryDatabase, m_settings.alertNumber());
-    sendDeliveryAlerts(m_alerts, numbers, line);
+    sendDeliveryAlerts(m_alerts, deliveryAlertNumbers(m_session, m_settings), line);
     for (const QString& file : MemberPictures(picturesFolder()).removeAll(idNo))
         outcome.warnings << QStringLiteral("The picture %1 could not be removed.").arg(file);
     return outcome;

@@ -22,21 +22,23 @@ MemberView memberView(const MemberRecord& m, const QString& picturesFolder, cons
 {
     MemberView view;
     // A record whose first and middle names are "." is a company or group account: it has no person's data.
-    const bool noPerson = m.firstName.trimmed() == QLatin1String(".") && m.middleName.trimmed() == QLatin1String(".");
+    const bool noPerson
+        = m.firstName.trimmed() == QLatin1String(".") && m.middleName.trimmed() == QLatin1String(".");
     QString birth;
     QString age;
     QString gender;
     if (noPerson) {
         birth = age = gender = QStringLiteral("N/A");
     } else {
-        birth = m.hasExtension ? formatDate(m.birthDate, patterns::longDate) : QStringLiteral("<Not Encoded>");
+        birth
+            = m.hasExtension ? formatDate(m.birthDate, patterns::longDate) : QStringLiteral("<Not Encoded>");
         age = m.hasExtension ? ageInWords(GetAge(m.birthDate, today)) : QString();
         gender = m.sex;
     }
     QString upline;
     if (!m.uplineCode.isEmpty())
-        upline = memberListName(m.uplineLastName, m.uplineFirstName, m.uplineMiddleName) + QStringLiteral(" - ")
-            + m.uplineCode;
+        upline = memberListName(m.uplineLastName, m.uplineFirstName, m.uplineMiddleName)
+            + QStringLiteral(" - ") + m.uplineCode;
 
     view.lines = {
         { QStringLiteral("I.D. No.:"), m.idNo },

@@ -94,9 +94,9 @@ SearchList loadMembers(Database& db, const QString& text)
     Query q(db,
         std::string("SELECT ") + MemberLine + " FROM MEMBERS WHERE "
             + p.fold("lastname || ', ' || firstname || ' (' || middlename || ')'") + like + " OR "
-            + p.fold("lastname || ', ' || firstname || ' ' || middlename") + like + " OR " + p.fold("lastname") + like
-            + " OR " + p.fold("firstname") + like + " OR " + p.fold("middlename") + like + " OR sex = :text OR "
-            + p.fold("statdesc") + like + " OR IDNo LIKE :any ESCAPE '\\' "
+            + p.fold("lastname || ', ' || firstname || ' ' || middlename") + like + " OR "
+            + p.fold("lastname") + like + " OR " + p.fold("firstname") + like + " OR " + p.fold("middlename")
+            + like + " OR sex = :text OR " + p.fold("statdesc") + like + " OR IDNo LIKE :any ESCAPE '\\' "
             + "ORDER BY lastname, firstname, middlename LIMIT 500");
     q.bind(":pre", p.prefix).bind(":any", p.anywhere).bind(":text", text);
     return finish(collect(q), text);
@@ -126,8 +126,8 @@ SearchList loadDocuments(Database& db, const DocumentTables& t, const QString& t
             + " LIKE :any ESCAPE '\\' OR " + number + " LIKE :any ESCAPE '\\'" + order;
     else
         sql = "SELECT " + name + " || " + SinoPart + " || ' - ' || " + number + " FROM " + table + " WHERE "
-            + p.fold(name) + " LIKE :any ESCAPE '\\' OR " + number + " LIKE :any ESCAPE '\\' OR " + p.fold("sino")
-            + " LIKE :any ESCAPE '\\'" + order;
+            + p.fold(name) + " LIKE :any ESCAPE '\\' OR " + number + " LIKE :any ESCAPE '\\' OR "
+            + p.fold("sino") + " LIKE :any ESCAPE '\\'" + order;
     Query q(db, sql);
     q.bind(":any", p.anywhere);
     return finish(collect(q), text);
@@ -138,14 +138,14 @@ SearchList loadDocuments(Database& db, const DocumentTables& t, const QString& t
 RecordSearch::RecordSearch(DatabasePaths paths, QString webAddress)
     : m_paths(std::move(paths))
     , m_webAddress(std::move(webAddress))
-{
-}
+{ }
 
 QString RecordSearch::countLine(int matches, const QString& text)
 {
     const QString shown = text.trimmed().toUpper().left(20);
     if (matches == 1)
-        return QStringLiteral("       Displaying the only possible match of \"") + shown + QStringLiteral("\"...");
+        return QStringLiteral("       Displaying the only possible match of \"") + shown
+            + QStringLiteral("\"...");
     return QStringLiteral("       Displaying Top ") + QString::number(matches)
         + QStringLiteral(" possible matches of \"") + shown + QStringLiteral("\"...");
 }
@@ -208,7 +208,8 @@ std::optional<RecordSearch::Found> RecordSearch::ExecSearch(RecordKind kind, con
         Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
         if (kind == RecordKind::Member) {
             Query q(db,
-                "SELECT IDNo, lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ')' FROM MEMBERS "
+                "SELECT IDNo, lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ')' FROM "
+                "MEMBERS "
                 "WHERE IDNo = ? LIMIT 1",
                 code);
             if (q.next())
@@ -224,8 +225,7 @@ std::optional<RecordSearch::Found> RecordSearch::ExecSearch(RecordKind kind, con
             code.right(6));
         if (q.next())
             return Found { q.text(0), q.text(1) };
-    } catch (const DbError&) {
-    }
+    } catch (const DbError&) { }
     return std::nullopt;
 }
 
@@ -233,7 +233,8 @@ SearchList RecordSearch::LoadSearch2(RecordKind kind, HeaderLookupField field, c
 {
     const QString text = CleanText(typed);
     const Patterns p = patternsFor(text);
-    const bool areaList = field == HeaderLookupField::Outlet || kind == RecordKind::Dr || kind == RecordKind::Str;
+    const bool areaList
+        = field == HeaderLookupField::Outlet || kind == RecordKind::Dr || kind == RecordKind::Str;
     try {
         if (areaList) {
             if (!QFileInfo(m_paths.libraryDatabase).isFile()) {
@@ -245,8 +246,8 @@ SearchList RecordSearch::LoadSearch2(RecordKind kind, HeaderLookupField field, c
             std::string sql = "SELECT description || CASE WHEN description2 <> '' THEN ', ' || description2 "
                               "ELSE '' END || ' - ' || codes FROM AREA WHERE description <> ''";
             if (!text.isEmpty())
-                sql += " AND (" + p.fold("description") + " LIKE :pre ESCAPE '\\' OR " + p.fold("description2")
-                    + " LIKE :pre ESCAPE '\\' OR codes LIKE :any ESCAPE '\\')";
+                sql += " AND (" + p.fold("description") + " LIKE :pre ESCAPE '\\' OR "
+                    + p.fold("description2") + " LIKE :pre ESCAPE '\\' OR codes LIKE :any ESCAPE '\\')";
             sql += " ORDER BY description, description2 LIMIT 500";
             Query q(db, sql);
             if (!text.isEmpty())
@@ -254,16 +255,18 @@ SearchList RecordSearch::LoadSearch2(RecordKind kind, HeaderLookupField field, c
             return finish(collect(q), text);
         }
         Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
-        std::string sql = "SELECT lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || "
-                          "CASE WHEN ucase(actives) = 'YES' THEN '' ELSE '(IN-ACTIVE) - ' END || IDNo "
-                          "FROM MEMBERS WHERE 1";
+        std::string sql
+            = "SELECT lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || "
+              "CASE WHEN ucase(actives) = 'YES' THEN '' ELSE '(IN-ACTIVE) - ' END || IDNo "
+              "FROM MEMBERS WHERE 1";
         if (!text.isEmpty())
             sql += " AND (" + p.fold("lastname") + " LIKE :pre ESCAPE '\\' OR " + p.fold("firstname")
-                + " LIKE :pre ESCAPE '\\' OR " + p.fold("middlename") + " LIKE :pre ESCAPE '\\' OR IDNo LIKE :any "
-                + "ESCAPE '\\')";
+                + " LIKE :pre ESCAPE '\\' OR " + p.fold("middlename")
+                + " LIKE :pre ESCAPE '\\' OR IDNo LIKE :any " + "ESCAPE '\\')";
         // A replacement goes only to a member who took goods on an I.O.U. that was submitted.
         if (kind == RecordKind::Rep)
-            sql += " AND IDNo IN (SELECT NameCode FROM TRA WHERE ucase(tratype) = 'IOU' AND substr(recdesc, -1) "
+            sql += " AND IDNo IN (SELECT NameCode FROM TRA WHERE ucase(tratype) = 'IOU' AND substr(recdesc, "
+                   "-1) "
                    "= :mark)";
         sql += " ORDER BY lastname, firstname, middlename LIMIT 500";
         Query q(db, sql);
@@ -272,8 +275,7 @@ SearchList RecordSearch::LoadSearch2(RecordKind kind, HeaderLookupField field, c
         if (kind == RecordKind::Rep)
             q.bind(":mark", QStringLiteral("\u00BA"));
         return finish(collect(q), text);
-    } catch (const DbError&) {
-    }
+    } catch (const DbError&) { }
     return {};
 }
 
@@ -286,8 +288,8 @@ QList<DocumentListRow> RecordSearch::documentList(RecordKind kind, DocumentListO
     const std::string number = t.numberColumn;
     const std::string date = t.dateColumn;
     // The S.T.R. list shows its sending outlet like the others show their source.
-    const std::string name = kind == RecordKind::Tra ? "namedesc || ' (' || tratype || ')'"
-                                                      : "fromdesc || ' (' || sino || ')'";
+    const std::string name
+        = kind == RecordKind::Tra ? "namedesc || ' (' || tratype || ')'" : "fromdesc || ' (' || sino || ')'";
     std::string orderBy;
     switch (order) {
     case DocumentListOrder::Default:
@@ -310,8 +312,7 @@ QList<DocumentListRow> RecordSearch::documentList(RecordKind kind, DocumentListO
                 + (limit > 0 ? " LIMIT " + std::to_string(limit) : std::string()));
         while (q.next())
             rows.append({ q.text(0), q.date(1), q.text(2) });
-    } catch (const DbError&) {
-    }
+    } catch (const DbError&) { }
     return rows;
 }
 

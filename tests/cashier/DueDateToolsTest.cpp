@@ -1,5 +1,4 @@
 #include "BranchFixture.h"
-
 #include "cashier/AssignDueDate.h"
 #include "cashier/SetupDueDateSchedules.h"
 #include "foundation/Database.h"
@@ -26,12 +25,14 @@ TEST_F(DueDateTools, TheStartingDateIsAskedUntilItIsADate)
     settings.writeNumber(QStringLiteral("Repetition"), QStringLiteral("Value"), 3);
     prompter.inputAnswers = { QStringLiteral("02/30/2015"), QStringLiteral("03/01/2016") };
     EXPECT_EQ(SetupDueDateSchedules(session, settings, clock, prompter), ScheduleSetupResult::Updated);
-    const QStringList expected = { QStringLiteral("Enter Starting Date:"), QStringLiteral("Only Date values are allowed here."),
-        QStringLiteral("Enter Starting Date:"), QStringLiteral("Due Dates Schedule successfully updated.") };
+    const QStringList expected = { QStringLiteral("Enter Starting Date:"),
+        QStringLiteral("Only Date values are allowed here."), QStringLiteral("Enter Starting Date:"),
+        QStringLiteral("Due Dates Schedule successfully updated.") };
     EXPECT_EQ(prompter.shown, expected);
     for (const char* table : { "SCHED", "SCHED2", "SCHED3", "SCHED4", "SCHED5" })
         EXPECT_EQ(rows(table), 3) << table;
-    EXPECT_EQ(text(session.paths.libraryDatabase, "SELECT group_concat(duedate) FROM (SELECT duedate FROM SCHED ORDER BY date1)"),
+    EXPECT_EQ(text(session.paths.libraryDatabase,
+                  "SELECT group_concat(duedate) FROM (SELECT duedate FROM SCHED ORDER BY date1)"),
         QStringLiteral("2016-04-07,2016-04-08,2016-04-09"));
     // The settings the generation used are in the store now, defaults included.
     EXPECT_EQ(settings.readNumber(QStringLiteral("MonthInterval3"), QStringLiteral("Value"), -1), 60);
@@ -49,17 +50,20 @@ TEST_F(DueDateTools, AnEmptyAnswerLevelsBelowFiveAndAMissingLibraryChangeNothing
     EXPECT_EQ(rows("SCHED"), before);
 
     session.level = 5;
-    settings.writeText(QStringLiteral("Company"), QStringLiteral("WebAddress"), QStringLiteral("www.example.com"));
+    settings.writeText(
+        QStringLiteral("Company"), QStringLiteral("WebAddress"), QStringLiteral("www.example.com"));
     QFile::remove(session.paths.libraryDatabase);
     prompter.shown.clear();
     EXPECT_EQ(SetupDueDateSchedules(session, settings, clock, prompter), ScheduleSetupResult::Refused);
     EXPECT_EQ(prompter.shown,
-        QStringList { QStringLiteral("Library file not found. Please download\nthis file from www.example.com") });
+        QStringList {
+            QStringLiteral("Library file not found. Please download\nthis file from www.example.com") });
 }
 
 TEST_F(DueDateTools, AssignDueDateWritesTheWindowsDueDateOrToday)
 {
-    addMember(QStringLiteral("000002"), QStringLiteral("SANTOS"), QStringLiteral("MARIA"), QStringLiteral("CRUZ"));
+    addMember(
+        QStringLiteral("000002"), QStringLiteral("SANTOS"), QStringLiteral("MARIA"), QStringLiteral("CRUZ"));
     addTra(QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("OTC"), QStringLiteral("ANNA"));
     struct Case
     {
@@ -78,7 +82,8 @@ TEST_F(DueDateTools, AssignDueDateWritesTheWindowsDueDateOrToday)
         EXPECT_EQ(AssignDueDate(session.paths, QStringLiteral("000001"), QString::fromUtf8(c.date),
                       QString::fromUtf8(c.status), clock, prompter),
             c.expected);
-        EXPECT_EQ(korbText("SELECT duedate FROM TRA WHERE TRANo = '000001'"), c.expected.toString(Qt::ISODate));
+        EXPECT_EQ(
+            korbText("SELECT duedate FROM TRA WHERE TRANo = '000001'"), c.expected.toString(Qt::ISODate));
     }
     EXPECT_TRUE(prompter.shown.isEmpty());
 
@@ -86,6 +91,7 @@ TEST_F(DueDateTools, AssignDueDateWritesTheWindowsDueDateOrToday)
     EXPECT_EQ(AssignDueDate(session.paths, QStringLiteral("000001"), QStringLiteral("December 31, 2024"),
                   QStringLiteral("2"), clock, prompter),
         clock.today());
-    EXPECT_EQ(prompter.shown, QStringList { QStringLiteral("Please setup Due Date library for new set of Schedules.\n"
-                                                           "Temporarily, system will set Today's date as the Due Date.") });
+    EXPECT_EQ(prompter.shown,
+        QStringList { QStringLiteral("Please setup Due Date library for new set of Schedules.\n"
+                                     "Temporarily, system will set Today's date as the Due Date.") });
 }

@@ -28,9 +28,10 @@ protected:
     void SetUp() override
     {
         server = env.path(QStringLiteral("demo server"));
-        const CtlRun init = wait(start({ QStringLiteral("init"), QStringLiteral("--server"), server,
-            QStringLiteral("--branch"), QStringLiteral("MAIN"), QStringLiteral("--year"), QStringLiteral("2026"),
-            QStringLiteral("--today"), QStringLiteral("2026-03-10"), QStringLiteral("--demo") }));
+        const CtlRun init = wait(
+            start({ QStringLiteral("init"), QStringLiteral("--server"), server, QStringLiteral("--branch"),
+                QStringLiteral("MAIN"), QStringLiteral("--year"), QStringLiteral("2026"),
+                QStringLiteral("--today"), QStringLiteral("2026-03-10"), QStringLiteral("--demo") }));
         ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
         korb = server + QStringLiteral("/DataServ/MAIN/2026/KORB.mdb");
     }
@@ -43,7 +44,7 @@ protected:
         process->setProcessEnvironment(environment);
         if (args.first() != QLatin1String("init"))
             args = QStringList { QStringLiteral("--server"), server, QStringLiteral("--user"),
-                       QStringLiteral("SUPERVISOR"), QStringLiteral("--today"), QStringLiteral("2026-03-10") }
+                QStringLiteral("SUPERVISOR"), QStringLiteral("--today"), QStringLiteral("2026-03-10") }
                 + args;
         process->start(test::TestEnvironment::buildRoot() + QStringLiteral("/dravctl"), args);
         return process;
@@ -52,7 +53,8 @@ protected:
     {
         process->waitForFinished(120000);
         return CtlRun { process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1,
-            QString::fromUtf8(process->readAllStandardOutput()), QString::fromUtf8(process->readAllStandardError()) };
+            QString::fromUtf8(process->readAllStandardOutput()),
+            QString::fromUtf8(process->readAllStandardError()) };
     }
     CtlRun ctl(const QStringList& args) { return wait(start(args)); }
 
@@ -89,8 +91,10 @@ TEST_F(DocumentCtl, TwoComputersSavingAtOnceNeverShareANumber)
         const CtlRun b = wait(second);
         ASSERT_EQ(a.exitCode, 0) << a.err.toStdString();
         ASSERT_EQ(b.exitCode, 0) << b.err.toStdString();
-        const QString numberA = QJsonDocument::fromJson(a.out.toUtf8()).object().value(QStringLiteral("number")).toString();
-        const QString numberB = QJsonDocument::fromJson(b.out.toUtf8()).object().value(QStringLiteral("number")).toString();
+        const QString numberA
+            = QJsonDocument::fromJson(a.out.toUtf8()).object().value(QStringLiteral("number")).toString();
+        const QString numberB
+            = QJsonDocument::fromJson(b.out.toUtf8()).object().value(QStringLiteral("number")).toString();
         EXPECT_FALSE(numberA.isEmpty());
         EXPECT_NE(numberA, numberB);
     }
@@ -103,27 +107,31 @@ TEST_F(DocumentCtl, TwoComputersSavingAtOnceNeverShareANumber)
 
 TEST_F(DocumentCtl, ADeliveryIsEnteredSubmittedAndPrinted)
 {
-    const CtlRun add = ctl({ QStringLiteral("doc"), QStringLiteral("add"), QStringLiteral("dr"), QStringLiteral("--from"),
-        QStringLiteral("130001"), QStringLiteral("--sino"), QStringLiteral("SI-77") });
+    const CtlRun add
+        = ctl({ QStringLiteral("doc"), QStringLiteral("add"), QStringLiteral("dr"), QStringLiteral("--from"),
+            QStringLiteral("130001"), QStringLiteral("--sino"), QStringLiteral("SI-77") });
     ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
     EXPECT_TRUE(add.out.startsWith(QStringLiteral("D.R. No. 000004 successfully saved.")));
-    ASSERT_EQ(ctl({ QStringLiteral("doc"), QStringLiteral("line"), QStringLiteral("add"), QStringLiteral("dr"),
-                  QStringLiteral("4"), QStringLiteral("--item"), QStringLiteral("10000011"), QStringLiteral("--qty"),
-                  QStringLiteral("7") })
+    ASSERT_EQ(ctl({ QStringLiteral("doc"), QStringLiteral("line"), QStringLiteral("add"),
+                      QStringLiteral("dr"), QStringLiteral("4"), QStringLiteral("--item"),
+                      QStringLiteral("10000011"), QStringLiteral("--qty"), QStringLiteral("7") })
                   .exitCode,
         0);
 
     // Without --yes the question is answered No and nothing changes.
-    const CtlRun declined = ctl({ QStringLiteral("doc"), QStringLiteral("submit"), QStringLiteral("dr"), QStringLiteral("4") });
+    const CtlRun declined
+        = ctl({ QStringLiteral("doc"), QStringLiteral("submit"), QStringLiteral("dr"), QStringLiteral("4") });
     EXPECT_EQ(declined.exitCode, 1);
     EXPECT_TRUE(declined.err.contains(QLatin1String("Do you really want to Submit and Preview Report?")));
-    EXPECT_FALSE(column("SELECT recdesc FROM DR WHERE drno = '000004'").value(0).endsWith(QStringLiteral("\u00BA")));
+    EXPECT_FALSE(
+        column("SELECT recdesc FROM DR WHERE drno = '000004'").value(0).endsWith(QStringLiteral("\u00BA")));
 
     const QString pdf = env.path(QStringLiteral("out/dr 4.pdf"));
     const CtlRun submit = ctl({ QStringLiteral("--yes"), QStringLiteral("doc"), QStringLiteral("submit"),
         QStringLiteral("dr"), QStringLiteral("4"), QStringLiteral("--pdf"), pdf });
     ASSERT_EQ(submit.exitCode, 0) << submit.err.toStdString();
-    EXPECT_TRUE(column("SELECT recdesc FROM DR WHERE drno = '000004'").value(0).endsWith(QStringLiteral("\u00BA")));
+    EXPECT_TRUE(
+        column("SELECT recdesc FROM DR WHERE drno = '000004'").value(0).endsWith(QStringLiteral("\u00BA")));
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 
     // Submitted stock counts at once; a document with items cannot be deleted.
@@ -141,9 +149,10 @@ TEST_F(DocumentCtl, ADeliveryIsEnteredSubmittedAndPrinted)
 TEST_F(DocumentCtl, MembersAreAddedShownAndDeleted)
 {
     const CtlRun add = ctl({ QStringLiteral("--json"), QStringLiteral("member"), QStringLiteral("add"),
-        QStringLiteral("--last"), QStringLiteral("Dela Cruz"), QStringLiteral("--first"), QStringLiteral("Juan"),
-        QStringLiteral("--status"), QStringLiteral("2"), QStringLiteral("--outlet"), QStringLiteral("130001"),
-        QStringLiteral("--upline"), QStringLiteral("7"), QStringLiteral("--birth"), QStringLiteral("1990-05-20") });
+        QStringLiteral("--last"), QStringLiteral("Dela Cruz"), QStringLiteral("--first"),
+        QStringLiteral("Juan"), QStringLiteral("--status"), QStringLiteral("2"), QStringLiteral("--outlet"),
+        QStringLiteral("130001"), QStringLiteral("--upline"), QStringLiteral("7"), QStringLiteral("--birth"),
+        QStringLiteral("1990-05-20") });
     ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(add.out.toUtf8()).object().value(QStringLiteral("code")).toString(),
         QStringLiteral("000061"));

@@ -1,6 +1,6 @@
-#include "BranchFixture.h"
-
 #include "documents/DocumentHeaders.h"
+
+#include "BranchFixture.h"
 #include "documents/DocumentRules.h"
 #include "foundation/Database.h"
 
@@ -15,17 +15,18 @@ class DocumentHeadersTest : public test::BranchFixture
 protected:
     DocumentHeadersTest()
     {
-        addMember(QStringLiteral("000002"), QStringLiteral("SANTOS"), QStringLiteral("MARIA"), QStringLiteral("CRUZ"),
-            QStringLiteral("1"));
-        addMember(QStringLiteral("000003"), QStringLiteral("TOMAS"), QStringLiteral("JUAN"), QStringLiteral("BAUTISTA"),
-            QStringLiteral("2"), QStringLiteral("YES"), QStringLiteral("000002"));
-        addMember(QStringLiteral("000004"), QStringLiteral("LIM"), QStringLiteral("ROSA"), QStringLiteral("."),
-            QStringLiteral("2"), QStringLiteral("NO"), QStringLiteral("000002"));
+        addMember(QStringLiteral("000002"), QStringLiteral("SANTOS"), QStringLiteral("MARIA"),
+            QStringLiteral("CRUZ"), QStringLiteral("1"));
+        addMember(QStringLiteral("000003"), QStringLiteral("TOMAS"), QStringLiteral("JUAN"),
+            QStringLiteral("BAUTISTA"), QStringLiteral("2"), QStringLiteral("YES"), QStringLiteral("000002"));
+        addMember(QStringLiteral("000004"), QStringLiteral("LIM"), QStringLiteral("ROSA"),
+            QStringLiteral("."), QStringLiteral("2"), QStringLiteral("NO"), QStringLiteral("000002"));
     }
 
     DocumentHeaders headers() { return DocumentHeaders(session, settings, clock, prompter, alerts); }
 
-    static DocumentEntry tra(const QString& type = QStringLiteral("OTC"), const QString& member = QStringLiteral("3"))
+    static DocumentEntry tra(
+        const QString& type = QStringLiteral("OTC"), const QString& member = QStringLiteral("3"))
     {
         DocumentEntry e;
         e.kind = RecordKind::Tra;
@@ -58,8 +59,9 @@ TEST_F(DocumentHeadersTest, ANewTraIsNumberedAndGetsItsUplineAndDueDate)
     ASSERT_TRUE(outcome.done()) << outcome.message.toStdString();
     EXPECT_EQ(outcome.number, QStringLiteral("000001"));
     EXPECT_EQ(outcome.message,
-        QStringLiteral("T.R.A. No. 000001 (OTC) successfully saved. System\nwill now take you to the Item Editor. "
-                       "Thank you."));
+        QStringLiteral(
+            "T.R.A. No. 000001 (OTC) successfully saved. System\nwill now take you to the Item Editor. "
+            "Thank you."));
     const std::optional<DocumentHeader> h = headers().load(RecordKind::Tra, QStringLiteral("000001"));
     ASSERT_TRUE(h);
     EXPECT_EQ(h->date, QDate(2026, 3, 5));
@@ -87,8 +89,9 @@ TEST_F(DocumentHeadersTest, ADateOutsideTheSchedulesWarnsAndTakesToday)
     e.date = QStringLiteral("03/05/2030");
     const DocumentOutcome outcome = headers().SubmitTRA(e);
     ASSERT_TRUE(outcome.done()) << outcome.message.toStdString();
-    EXPECT_EQ(prompter.shown, QStringList { QStringLiteral("Please setup Due Date library for new set of Schedules.\n"
-                                                           "Temporarily, system will set Today's date as the Due Date.") });
+    EXPECT_EQ(prompter.shown,
+        QStringList { QStringLiteral("Please setup Due Date library for new set of Schedules.\n"
+                                     "Temporarily, system will set Today's date as the Due Date.") });
     EXPECT_EQ(headers().load(RecordKind::Tra, outcome.number)->dueDate, clock.today());
 }
 
@@ -105,8 +108,9 @@ TEST_F(DocumentHeadersTest, CashTrasCarryACashNumberThatOtherTypesDrop)
     // Back to cash it takes the next cash number, not its old one.
     const DocumentOutcome back = headers().SubmitTRA(tra(QStringLiteral("CSH")), number);
     EXPECT_EQ(back.message,
-        QStringLiteral("T.R.A. No. 000001 (CSH) successfully updated. System\nwill now take you back to the viewing "
-                       "area. Thank you."));
+        QStringLiteral(
+            "T.R.A. No. 000001 (CSH) successfully updated. System\nwill now take you back to the viewing "
+            "area. Thank you."));
     EXPECT_EQ(headers().load(RecordKind::Tra, number)->address, QStringLiteral("12 RIZAL ST. - 00000003"));
 }
 
@@ -131,8 +135,11 @@ TEST_F(DocumentHeadersTest, InactiveMembersMayNotTakeNewTras)
 
     // An existing T.R.A. of a member who became in-active can still be changed; the suffix is dropped.
     addTra(QStringLiteral("000009"), QStringLiteral("000004"), QStringLiteral("OTC"), QStringLiteral("X"));
-    EXPECT_TRUE(headers().SubmitTRA(tra(QStringLiteral("OTC"), QStringLiteral("000004")), QStringLiteral("000009")).done());
-    EXPECT_EQ(headers().load(RecordKind::Tra, QStringLiteral("000009"))->partyName, QStringLiteral("LIM, ROSA"));
+    EXPECT_TRUE(headers()
+                    .SubmitTRA(tra(QStringLiteral("OTC"), QStringLiteral("000004")), QStringLiteral("000009"))
+                    .done());
+    EXPECT_EQ(
+        headers().load(RecordKind::Tra, QStringLiteral("000009"))->partyName, QStringLiteral("LIM, ROSA"));
 }
 
 TEST_F(DocumentHeadersTest, TraSavesAreRefusedWithTheScreensMessages)
@@ -146,16 +153,20 @@ TEST_F(DocumentHeadersTest, TraSavesAreRefusedWithTheScreensMessages)
     };
     const Case cases[] = {
         { "unknown outlet", [](DocumentEntry& e) { e.outletCode = QStringLiteral("123"); },
-            QStringLiteral("Outlet Code not found in library database. Re-check entries."), DocumentField::Outlet },
+            QStringLiteral("Outlet Code not found in library database. Re-check entries."),
+            DocumentField::Outlet },
         { "unknown member", [](DocumentEntry& e) { e.partyCode = QStringLiteral("777"); },
-            QStringLiteral("Member Name not found in library database. Re-check entries."), DocumentField::Party },
+            QStringLiteral("Member Name not found in library database. Re-check entries."),
+            DocumentField::Party },
         { "member without upline", [](DocumentEntry& e) { e.partyCode = QStringLiteral("000002"); },
-            QStringLiteral("Upline Code for: \n\nSANTOS, MARIA C.\n\nnot found in library database. Please input\n"
-                           "at least one upline in the Library Database."),
+            QStringLiteral(
+                "Upline Code for: \n\nSANTOS, MARIA C.\n\nnot found in library database. Please input\n"
+                "at least one upline in the Library Database."),
             DocumentField::Upline },
         { "upline not of the member", [](DocumentEntry& e) { e.uplineCode = QStringLiteral("000001"); },
-            QStringLiteral("Upline Code for: \n\nTOMAS, JUAN B.\n\nnot found in library database. Please input\n"
-                           "at least one upline in the Library Database."),
+            QStringLiteral(
+                "Upline Code for: \n\nTOMAS, JUAN B.\n\nnot found in library database. Please input\n"
+                "at least one upline in the Library Database."),
             DocumentField::Upline },
         { "bad time", [](DocumentEntry& e) { e.time = QStringLiteral("25:99"); },
             QStringLiteral("Only Time values are allowed here."), DocumentField::Time },
@@ -193,7 +204,8 @@ TEST_F(DocumentHeadersTest, RightsFollowTheLevelAndTheKindsOption)
         bool online;
         std::optional<QString> refusal;
     };
-    const QString dr4 = QStringLiteral("Only users with level access of 4\nand above can Add/Edit D.R. Entries.");
+    const QString dr4
+        = QStringLiteral("Only users with level access of 4\nand above can Add/Edit D.R. Entries.");
     const Case cases[] = {
         { RecordKind::Tra, 2, -1, false,
             QStringLiteral("Only users with level access of 3\nand above can Add/Edit T.R.A. Entries.") },
@@ -223,7 +235,8 @@ TEST_F(DocumentHeadersTest, StockDocumentsNameTheirPartiesFromTheLibrary)
     const DocumentOutcome dr = headers().SubmitDR(stock(RecordKind::Dr, QStringLiteral("130001")));
     ASSERT_TRUE(dr.done()) << dr.message.toStdString();
     EXPECT_EQ(dr.message,
-        QStringLiteral("D.R. No. 000001 successfully saved. System\nwill now take you to the Item Editor. Thank you."));
+        QStringLiteral(
+            "D.R. No. 000001 successfully saved. System\nwill now take you to the Item Editor. Thank you."));
     std::optional<DocumentHeader> h = headers().load(RecordKind::Dr, dr.number);
     EXPECT_EQ(h->partyName, QStringLiteral("METRO MANILA, QUEZON CITY"));
     EXPECT_EQ(h->sino, QStringLiteral("SI-1001"));
@@ -244,7 +257,8 @@ TEST_F(DocumentHeadersTest, StockDocumentsNameTheirPartiesFromTheLibrary)
     noOutlet.outletCode.clear();
     EXPECT_EQ(headers().SubmitSTR(noOutlet).message,
         QStringLiteral("Outlet Code (To) not found in library database. Re-check entries."));
-    EXPECT_EQ(headers().SubmitSTR(stock(RecordKind::Str, QStringLiteral("130001"))).number, QStringLiteral("000001"));
+    EXPECT_EQ(headers().SubmitSTR(stock(RecordKind::Str, QStringLiteral("130001"))).number,
+        QStringLiteral("000001"));
 }
 
 TEST_F(DocumentHeadersTest, ReplacementsGoOnlyToMembersWithASubmittedIou)
@@ -265,26 +279,28 @@ TEST_F(DocumentHeadersTest, ReplacementsGoOnlyToMembersWithASubmittedIou)
 
 TEST_F(DocumentHeadersTest, ReservedAndPostedDocumentsStayAsTheyAre)
 {
-    addTra(QStringLiteral("\u00BA00007"), QStringLiteral("000003"), QStringLiteral("OTC"), QStringLiteral("X"));
+    addTra(
+        QStringLiteral("\u00BA00007"), QStringLiteral("000003"), QStringLiteral("OTC"), QStringLiteral("X"));
     EXPECT_EQ(headers().SubmitTRA(tra(), QStringLiteral("\u00BA00007")).message,
         QStringLiteral("Only Online users can ACCESS this record."));
 
-    addStockDocument("DR", "drno", QStringLiteral("000005"), QStringLiteral("900001"), QStringLiteral("130001"),
-        QStringLiteral("X"));
+    addStockDocument("DR", "drno", QStringLiteral("000005"), QStringLiteral("900001"),
+        QStringLiteral("130001"), QStringLiteral("X"));
     addLine("DRDetails", "drno", QStringLiteral("000005"), QStringLiteral("10000011"), 5);
     {
         Database db(session.paths.transactionDatabase);
         db.exec("UPDATE DRDetails SET posted = 1");
     }
-    EXPECT_EQ(headers().SubmitDR(stock(RecordKind::Dr, QStringLiteral("130001")), QStringLiteral("000005")).message,
+    EXPECT_EQ(
+        headers().SubmitDR(stock(RecordKind::Dr, QStringLiteral("130001")), QStringLiteral("000005")).message,
         QStringLiteral("D.R. No. 000005 is already posted and can no longer be changed."));
     EXPECT_EQ(korbText("SELECT sino FROM DR WHERE drno = '000005'"), QString());
 }
 
 TEST_F(DocumentHeadersTest, OnlyDocumentsWithoutItemsAreDeletedAndEveryDeletionIsLogged)
 {
-    addStockDocument("STR", "strno", QStringLiteral("000004"), QStringLiteral("900001"), QStringLiteral("130001"),
-        QStringLiteral("X"));
+    addStockDocument("STR", "strno", QStringLiteral("000004"), QStringLiteral("900001"),
+        QStringLiteral("130001"), QStringLiteral("X"));
     addLine("STRDetails", "strno", QStringLiteral("000004"), QStringLiteral("10000011"), 1);
     EXPECT_EQ(headers().deleteDocument(RecordKind::Str, QStringLiteral("000004")).message,
         QStringLiteral("S.T.R. No. 000004 still has items. Remove all its items before deleting it."));
@@ -296,7 +312,8 @@ TEST_F(DocumentHeadersTest, OnlyDocumentsWithoutItemsAreDeletedAndEveryDeletionI
     prompter.boxAnswers = { false };
     EXPECT_EQ(headers().deleteDocument(RecordKind::Str, QStringLiteral("000004")).status,
         DocumentOutcome::Status::Cancelled);
-    EXPECT_EQ(prompter.shown.last(), QStringLiteral("Do you really want to delete S.T.R. No. 000004 permanently?"));
+    EXPECT_EQ(
+        prompter.shown.last(), QStringLiteral("Do you really want to delete S.T.R. No. 000004 permanently?"));
     EXPECT_EQ(korbCount("SELECT count(*) FROM STR"), 1);
 
     session.alertNumbers = { QStringLiteral("09170000001"), QString(), QStringLiteral("09170000003") };
@@ -310,8 +327,8 @@ TEST_F(DocumentHeadersTest, OnlyDocumentsWithoutItemsAreDeletedAndEveryDeletionI
     EXPECT_EQ(alerts.alerts(), expected);
 
     // A locked document cannot be deleted.
-    addStockDocument("DR", "drno", QStringLiteral("000001"), QStringLiteral("900001"), QStringLiteral("130001"),
-        QStringLiteral("X"), QDate(2026, 1, 15));
+    addStockDocument("DR", "drno", QStringLiteral("000001"), QStringLiteral("900001"),
+        QStringLiteral("130001"), QStringLiteral("X"), QDate(2026, 1, 15));
     lockUntil(QDate(2026, 1, 31));
     EXPECT_EQ(headers().deleteDocument(RecordKind::Dr, QStringLiteral("000001")).field, DocumentField::Date);
     EXPECT_EQ(korbCount("SELECT count(*) FROM DR"), 1);
@@ -319,7 +336,8 @@ TEST_F(DocumentHeadersTest, OnlyDocumentsWithoutItemsAreDeletedAndEveryDeletionI
 
 TEST_F(DocumentHeadersTest, TheIouBalanceIsSubmittedIousLessSubmittedReplacements)
 {
-    addTra(QStringLiteral("000001"), QStringLiteral("000003"), QStringLiteral("IOU"), QStringLiteral("ANNA") + Submitted);
+    addTra(QStringLiteral("000001"), QStringLiteral("000003"), QStringLiteral("IOU"),
+        QStringLiteral("ANNA") + Submitted);
     addLine("TRADetails", "trano", QStringLiteral("000001"), QStringLiteral("10000011"), 2, 100);
     addLine("TRADetails", "trano", QStringLiteral("000001"), QStringLiteral("10000158"), 1, 300);
     addTra(QStringLiteral("000002"), QStringLiteral("000003"), QStringLiteral("IOU"), QStringLiteral("ANNA"));
@@ -328,8 +346,8 @@ TEST_F(DocumentHeadersTest, TheIouBalanceIsSubmittedIousLessSubmittedReplacement
         Database db(session.paths.transactionDatabase);
         db.exec("UPDATE TRA SET discount = 10 WHERE TRANo = '000001'");
     }
-    addStockDocument("REP", "drno", QStringLiteral("000001"), QStringLiteral("900001"), QStringLiteral("000003"),
-        QStringLiteral("ANNA") + Submitted);
+    addStockDocument("REP", "drno", QStringLiteral("000001"), QStringLiteral("900001"),
+        QStringLiteral("000003"), QStringLiteral("ANNA") + Submitted);
     addLine("REPDetails", "drno", QStringLiteral("000001"), QStringLiteral("10000158"), 1, 270);
 
     EXPECT_DOUBLE_EQ(headers().iouBalance(QStringLiteral("000003")), 180.0);

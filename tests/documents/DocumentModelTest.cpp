@@ -26,8 +26,8 @@ protected:
         const QString& address = {}, const QString& recdesc = QStringLiteral("ANNA"))
     {
         Database db(path);
-        db.exec("INSERT INTO TRA (TRANo, tratype, nameadd, recdesc) VALUES (?, ?, ?, ?)", number, type, address,
-            recdesc);
+        db.exec("INSERT INTO TRA (TRANo, tratype, nameadd, recdesc) VALUES (?, ?, ?, ?)", number, type,
+            address, recdesc);
     }
     QString recdesc(const QString& number)
     {
@@ -52,11 +52,15 @@ TEST_F(DocumentModel, NumbersFollowTheHighestLastSixDigits)
     };
     const Case cases[] = {
         { "empty table", {}, QStringLiteral("000001") },
-        { "next after the highest", { QStringLiteral("000041"), QStringLiteral("000007") }, QStringLiteral("000042") },
-        { "a prefix does not count", { QStringLiteral("AB000077"), QStringLiteral("000041") }, QStringLiteral("000078") },
+        { "next after the highest", { QStringLiteral("000041"), QStringLiteral("000007") },
+            QStringLiteral("000042") },
+        { "a prefix does not count", { QStringLiteral("AB000077"), QStringLiteral("000041") },
+            QStringLiteral("000078") },
         { "the highest free below the top",
-            { QStringLiteral("999999"), QStringLiteral("999997"), QStringLiteral("000001") }, QStringLiteral("999998") },
-        { "a run at the top", { QStringLiteral("999999"), QStringLiteral("999998"), QStringLiteral("999996") },
+            { QStringLiteral("999999"), QStringLiteral("999997"), QStringLiteral("000001") },
+            QStringLiteral("999998") },
+        { "a run at the top",
+            { QStringLiteral("999999"), QStringLiteral("999998"), QStringLiteral("999996") },
             QStringLiteral("999997") },
     };
     for (const Case& c : cases) {
@@ -147,7 +151,8 @@ TEST_F(DocumentModel, MarksAreAppendedOnceAndWithdrawnAlone)
     EXPECT_TRUE(IsHeld(QStringLiteral("ANNA") + Submitted + QStringLiteral("*")));
 
     insertTra(QStringLiteral("000001"));
-    insertTra(QStringLiteral("000002"), QStringLiteral("OTC"), {}, QStringLiteral("ANNA") + Submitted + QStringLiteral("*"));
+    insertTra(QStringLiteral("000002"), QStringLiteral("OTC"), {},
+        QStringLiteral("ANNA") + Submitted + QStringLiteral("*"));
     Database db(path);
     EXPECT_TRUE(MarkSubmitted(db, RecordKind::Tra, QStringLiteral("000001")));
     EXPECT_FALSE(MarkSubmitted(db, RecordKind::Tra, QStringLiteral("000001")));
@@ -174,12 +179,14 @@ TEST_F(DocumentModel, MarksAreAppendedOnceAndWithdrawnAlone)
 TEST(LockRules, DatesOnOrBeforeTheLockDateAndOutsideItsMonthAreRefused)
 {
     const LockDate lock { QDate(2026, 2, 28), QStringLiteral("MARK") };
-    const QString locked = QStringLiteral("Action Failed!!!\n\nDates on or before February 28, 2026 are already "
-                                          "locked by MARK.\nPlease make a request to System Admins for any "
-                                          "adjustment needed.");
-    const QString month = QStringLiteral("Action Failed!!!\n\nAllowable Dates should only fall under the month of "
-                                         "March 2026.\nPlease make a request to System Admins for any adjustment "
-                                         "needed.");
+    const QString locked
+        = QStringLiteral("Action Failed!!!\n\nDates on or before February 28, 2026 are already "
+                         "locked by MARK.\nPlease make a request to System Admins for any "
+                         "adjustment needed.");
+    const QString month
+        = QStringLiteral("Action Failed!!!\n\nAllowable Dates should only fall under the month of "
+                         "March 2026.\nPlease make a request to System Admins for any adjustment "
+                         "needed.");
     struct Case
     {
         QDate date;
@@ -200,7 +207,8 @@ TEST(LockRules, DatesOnOrBeforeTheLockDateAndOutsideItsMonthAreRefused)
         EXPECT_EQ(DocumentRules::lockRefusal(lock, c.date, c.strict), c.expected);
     }
     // With locking off the month rule does not apply either.
-    EXPECT_EQ(DocumentRules::lockRefusal({ lockingDisabledDate(), QStringLiteral("X") }, QDate(2026, 7, 1), true),
+    EXPECT_EQ(
+        DocumentRules::lockRefusal({ lockingDisabledDate(), QStringLiteral("X") }, QDate(2026, 7, 1), true),
         std::nullopt);
     EXPECT_TRUE(DocumentRules::lockRefusal(systemLockDate(), QDate(2049, 12, 31), false).has_value());
 }

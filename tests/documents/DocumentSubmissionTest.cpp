@@ -1,9 +1,9 @@
-#include "BranchFixture.h"
+#include "documents/DocumentSubmission.h"
 
+#include "BranchFixture.h"
 #include "documents/AccountComputation.h"
 #include "documents/DocumentMarks.h"
 #include "documents/DocumentPrinter.h"
-#include "documents/DocumentSubmission.h"
 #include "foundation/Database.h"
 
 using namespace drav;
@@ -36,8 +36,7 @@ class FakeAccounts : public AccountComputation
 public:
     explicit FakeAccounts(QString transactionDatabase)
         : m_path(std::move(transactionDatabase))
-    {
-    }
+    { }
     int ComputeAccount(const QString& member, const QString& number, const QDate& asOf, bool cash) override
     {
         runs << QStringLiteral("%1 %2 %3 %4").arg(member, number, asOf.toString(Qt::ISODate)).arg(cash);
@@ -63,11 +62,13 @@ protected:
     DocumentSubmissionTest()
         : accounts(session.paths.transactionDatabase)
     {
-        addMember(QStringLiteral("000002"), QStringLiteral("SANTOS"), QStringLiteral("MARIA"), QStringLiteral("CRUZ"));
-        addStockDocument("DR", "drno", QStringLiteral("000007"), QStringLiteral("900001"), QStringLiteral("130001"),
-            QStringLiteral("ANNA"));
+        addMember(QStringLiteral("000002"), QStringLiteral("SANTOS"), QStringLiteral("MARIA"),
+            QStringLiteral("CRUZ"));
+        addStockDocument("DR", "drno", QStringLiteral("000007"), QStringLiteral("900001"),
+            QStringLiteral("130001"), QStringLiteral("ANNA"));
         addLine("DRDetails", "drno", QStringLiteral("000007"), QStringLiteral("10000011"), 5);
-        addTra(QStringLiteral("000003"), QStringLiteral("000002"), QStringLiteral("OTC"), QStringLiteral("ANNA"));
+        addTra(QStringLiteral("000003"), QStringLiteral("000002"), QStringLiteral("OTC"),
+            QStringLiteral("ANNA"));
         addLine("TRADetails", "trano", QStringLiteral("000003"), QStringLiteral("10000011"), 1);
     }
 
@@ -94,9 +95,10 @@ TEST_F(DocumentSubmissionTest, TheFirstSubmitMarksAndPrintsALaterOneOnlyPrints)
     EXPECT_EQ(submission().submit(RecordKind::Dr, QStringLiteral("000007")).outcome.status,
         DocumentOutcome::Status::Cancelled);
     EXPECT_EQ(prompter.shown.last(),
-        QStringLiteral("Notice... Please read carefully:\n\nOnly Supervisors can EDIT this D.R. document once\n"
-                       "it has been successfully submitted to the Main Server.\n\n"
-                       "Do you really want to Submit and Preview Report?"));
+        QStringLiteral(
+            "Notice... Please read carefully:\n\nOnly Supervisors can EDIT this D.R. document once\n"
+            "it has been successfully submitted to the Main Server.\n\n"
+            "Do you really want to Submit and Preview Report?"));
     EXPECT_TRUE(printer.prints.isEmpty());
 
     const SubmissionOutcome first = submission().submit(RecordKind::Dr, QStringLiteral("000007"));
@@ -112,17 +114,17 @@ TEST_F(DocumentSubmissionTest, TheFirstSubmitMarksAndPrintsALaterOneOnlyPrints)
     EXPECT_FALSE(again.newlySubmitted);
     EXPECT_EQ(prompter.shown.size(), asked) << "a reprint asks nothing";
     EXPECT_EQ(recdesc("DR", "drno", QStringLiteral("000007")), QStringLiteral("ANNA") + Submitted);
-    const QList<Print> expected
-        = { { RecordKind::Dr, QStringLiteral("000007"), true }, { RecordKind::Dr, QStringLiteral("000007"), true } };
+    const QList<Print> expected = { { RecordKind::Dr, QStringLiteral("000007"), true },
+        { RecordKind::Dr, QStringLiteral("000007"), true } };
     EXPECT_EQ(printer.prints, expected);
 }
 
 TEST_F(DocumentSubmissionTest, SubmissionsAreRefusedOnlineForReservedEmptyOrUnrightedDocuments)
 {
-    addStockDocument("STR", "strno", QStringLiteral("000001"), QStringLiteral("130001"), QStringLiteral("900001"),
-        QStringLiteral("ANNA"));
-    addStockDocument("REP", "drno", QStringLiteral("\u00BA00002"), QStringLiteral("900001"), QStringLiteral("000002"),
-        QStringLiteral("ANNA"));
+    addStockDocument("STR", "strno", QStringLiteral("000001"), QStringLiteral("130001"),
+        QStringLiteral("900001"), QStringLiteral("ANNA"));
+    addStockDocument("REP", "drno", QStringLiteral("\u00BA00002"), QStringLiteral("900001"),
+        QStringLiteral("000002"), QStringLiteral("ANNA"));
     addLine("REPDetails", "drno", QStringLiteral("\u00BA00002"), QStringLiteral("10000011"), 1);
     EXPECT_EQ(submission().submit(RecordKind::Str, QStringLiteral("000001")).outcome.message,
         QStringLiteral("S.T.R. No. 000001 has no items to submit yet."));
@@ -149,8 +151,10 @@ TEST_F(DocumentSubmissionTest, ATraOfAMemberWithDuesIsHeldAndPreviewedWithoutPri
     const SubmissionOutcome held = submission().submit(RecordKind::Tra, QStringLiteral("000003"));
     EXPECT_TRUE(held.outcome.done());
     EXPECT_FALSE(held.printingAllowed);
-    EXPECT_EQ(recdesc("TRA", "TRANo", QStringLiteral("000003")), QStringLiteral("ANNA") + Submitted + QStringLiteral("*"));
-    EXPECT_EQ(prompter.shown.last(), QStringLiteral("A/R Dues detected. Please Pay First. Printing disabled."));
+    EXPECT_EQ(recdesc("TRA", "TRANo", QStringLiteral("000003")),
+        QStringLiteral("ANNA") + Submitted + QStringLiteral("*"));
+    EXPECT_EQ(
+        prompter.shown.last(), QStringLiteral("A/R Dues detected. Please Pay First. Printing disabled."));
     EXPECT_EQ(accounts.runs.size(), 2);
     EXPECT_EQ(accounts.runs.first(), QStringLiteral("000002 000003 2026-03-02 0"));
     EXPECT_TRUE(accounts.blocks.isEmpty()) << "an O.T.C. T.R.A. has no receipt block";
@@ -185,7 +189,8 @@ TEST_F(DocumentSubmissionTest, CashTrasAreCheckedForDuesOnlyWithOptionFour)
     settings.setSysOption(4, true);
     cash = submission().submit(RecordKind::Tra, QStringLiteral("000003"));
     EXPECT_FALSE(cash.printingAllowed);
-    EXPECT_TRUE(prompter.shown.last().startsWith(QStringLiteral("Warning!!! Rule on not yet Submitted T.R.A.s\n\n")));
+    EXPECT_TRUE(
+        prompter.shown.last().startsWith(QStringLiteral("Warning!!! Rule on not yet Submitted T.R.A.s\n\n")));
 
     // Already submitted when the command was given: printed whatever the dues.
     Database(session.paths.transactionDatabase).exec("UPDATE TRA SET recdesc = 'ANNA' || ?", Submitted);

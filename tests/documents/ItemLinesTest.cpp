@@ -1,7 +1,7 @@
-#include "BranchFixture.h"
-
-#include "documents/DocumentHeaders.h"
 #include "documents/ItemLines.h"
+
+#include "BranchFixture.h"
+#include "documents/DocumentHeaders.h"
 #include "foundation/Database.h"
 
 using namespace drav;
@@ -16,8 +16,10 @@ class ItemLinesTest : public test::BranchFixture
 protected:
     ItemLinesTest()
     {
-        addMember(QStringLiteral("000002"), QStringLiteral("SANTOS"), QStringLiteral("MARIA"), QStringLiteral("CRUZ"));
-        addTra(QStringLiteral("000100"), QStringLiteral("000002"), QStringLiteral("OTC"), QStringLiteral("ANNA"));
+        addMember(QStringLiteral("000002"), QStringLiteral("SANTOS"), QStringLiteral("MARIA"),
+            QStringLiteral("CRUZ"));
+        addTra(QStringLiteral("000100"), QStringLiteral("000002"), QStringLiteral("OTC"),
+            QStringLiteral("ANNA"));
     }
 
     ItemLines lines() { return ItemLines(session, settings, prompter); }
@@ -25,24 +27,26 @@ protected:
     // 5 units delivered to the branch, 2 sent on to another outlet, 2 on a T.R.A. not yet submitted.
     void stockOfOne()
     {
-        addStockDocument("DR", "drno", QStringLiteral("000001"), QStringLiteral("900001"), QStringLiteral("130001"),
-            QStringLiteral("ANNA") + Submitted);
+        addStockDocument("DR", "drno", QStringLiteral("000001"), QStringLiteral("900001"),
+            QStringLiteral("130001"), QStringLiteral("ANNA") + Submitted);
         addLine("DRDetails", "drno", QStringLiteral("000001"), Item, 5);
-        addStockDocument("STR", "strno", QStringLiteral("000001"), QStringLiteral("130002"), QStringLiteral("900001"),
-            QStringLiteral("ANNA") + Submitted);
+        addStockDocument("STR", "strno", QStringLiteral("000001"), QStringLiteral("130002"),
+            QStringLiteral("900001"), QStringLiteral("ANNA") + Submitted);
         addLine("STRDetails", "strno", QStringLiteral("000001"), Item, 2);
-        addTra(QStringLiteral("000050"), QStringLiteral("000002"), QStringLiteral("OTC"), QStringLiteral("ANNA"));
+        addTra(QStringLiteral("000050"), QStringLiteral("000002"), QStringLiteral("OTC"),
+            QStringLiteral("ANNA"));
         addLine("TRADetails", "trano", QStringLiteral("000050"), Item, 2);
         // Documents not submitted and other outlets do not count.
-        addStockDocument("DR", "drno", QStringLiteral("000002"), QStringLiteral("900001"), QStringLiteral("130001"),
-            QStringLiteral("ANNA"));
+        addStockDocument("DR", "drno", QStringLiteral("000002"), QStringLiteral("900001"),
+            QStringLiteral("130001"), QStringLiteral("ANNA"));
         addLine("DRDetails", "drno", QStringLiteral("000002"), Item, 50);
-        addStockDocument("DR", "drno", QStringLiteral("000003"), QStringLiteral("130002"), QStringLiteral("130001"),
-            QStringLiteral("ANNA") + Submitted);
+        addStockDocument("DR", "drno", QStringLiteral("000003"), QStringLiteral("130002"),
+            QStringLiteral("130001"), QStringLiteral("ANNA") + Submitted);
         addLine("DRDetails", "drno", QStringLiteral("000003"), Item, 70);
     }
 
-    static LineEntry line(const QString& code, const QString& qty, const QString& priceCode = QStringLiteral("001"))
+    static LineEntry line(
+        const QString& code, const QString& qty, const QString& priceCode = QStringLiteral("001"))
     {
         return LineEntry { code, priceCode, QString(), qty, QString() };
     }
@@ -57,19 +61,27 @@ TEST_F(ItemLinesTest, TheStockCheckHoldsAgainstWhatIsLeftAtTheOutlet)
     EXPECT_DOUBLE_EQ(figures.available(), 1.0);
     EXPECT_EQ(figures.formula(), QStringLiteral("(5 + 0) - (2 + 2) = 1"));
 
-    const DocumentOutcome refused = lines().addLine(RecordKind::Tra, QStringLiteral("000100"), line(Item, QStringLiteral("2")));
-    EXPECT_EQ(refused.message, QStringLiteral("Note:\n\nAvaliable QTY for:\n\nLIPSTICK ROSE RED\nis only 1 item(s).\n\n"
-                                              "There's is a shortage of stock this time."));
-    EXPECT_TRUE(lines().addLine(RecordKind::Tra, QStringLiteral("000100"), line(Item, QStringLiteral("1"))).done());
-    EXPECT_EQ(lines().addLine(RecordKind::Tra, QStringLiteral("000100"), line(Item, QStringLiteral("1"))).field,
+    const DocumentOutcome refused
+        = lines().addLine(RecordKind::Tra, QStringLiteral("000100"), line(Item, QStringLiteral("2")));
+    EXPECT_EQ(refused.message,
+        QStringLiteral("Note:\n\nAvaliable QTY for:\n\nLIPSTICK ROSE RED\nis only 1 item(s).\n\n"
+                       "There's is a shortage of stock this time."));
+    EXPECT_TRUE(
+        lines().addLine(RecordKind::Tra, QStringLiteral("000100"), line(Item, QStringLiteral("1"))).done());
+    EXPECT_EQ(
+        lines().addLine(RecordKind::Tra, QStringLiteral("000100"), line(Item, QStringLiteral("1"))).field,
         DocumentField::Quantity)
         << "nothing is left now";
 
     // Releasing at zero stock is an option; codes above 99999900 are never stock.
     settings.setSysOption(16, true);
-    EXPECT_TRUE(lines().addLine(RecordKind::Tra, QStringLiteral("000100"), line(Item, QStringLiteral("2"))).done());
+    EXPECT_TRUE(
+        lines().addLine(RecordKind::Tra, QStringLiteral("000100"), line(Item, QStringLiteral("2"))).done());
     settings.setSysOption(16, false);
-    EXPECT_TRUE(lines().addLine(RecordKind::Tra, QStringLiteral("000100"), line(QStringLiteral("99999980"), QStringLiteral("3"))).done());
+    EXPECT_TRUE(lines()
+                    .addLine(RecordKind::Tra, QStringLiteral("000100"),
+                        line(QStringLiteral("99999980"), QStringLiteral("3")))
+                    .done());
     EXPECT_EQ(korbCount("SELECT count(*) FROM TRADetails WHERE trano = '000100'"), 3);
 }
 
@@ -92,18 +104,23 @@ TEST_F(ItemLinesTest, ALineIsStoredWithItsDatedPriceAndAmounts)
     LineEntry typed = line(QStringLiteral("10000158"), QStringLiteral("1"), QStringLiteral("000"));
     typed.unitPrice = QStringLiteral("1,250.00");
     ASSERT_TRUE(lines().addLine(RecordKind::Tra, QStringLiteral("000100"), typed).done());
-    EXPECT_EQ(lines().lines(RecordKind::Tra, QStringLiteral("000100")).last().priceDesc, QStringLiteral("PRICE OVERRIDE"));
-    EXPECT_EQ(lines().addLine(RecordKind::Tra, QStringLiteral("000100"), line(QStringLiteral("10000158"), QStringLiteral("1"), QStringLiteral("002"))).message,
+    EXPECT_EQ(lines().lines(RecordKind::Tra, QStringLiteral("000100")).last().priceDesc,
+        QStringLiteral("PRICE OVERRIDE"));
+    EXPECT_EQ(lines()
+                  .addLine(RecordKind::Tra, QStringLiteral("000100"),
+                      line(QStringLiteral("10000158"), QStringLiteral("1"), QStringLiteral("002")))
+                  .message,
         QStringLiteral("Price Code 002 not found in library database. Re-check entries."));
-    EXPECT_EQ(lines().pricesOn(QStringLiteral("10000158"), QDate(2024, 6, 1)).value(0).code, QStringLiteral("002"));
+    EXPECT_EQ(
+        lines().pricesOn(QStringLiteral("10000158"), QDate(2024, 6, 1)).value(0).code, QStringLiteral("002"));
 
     {
         Database db(session.paths.transactionDatabase);
         db.exec("UPDATE TRA SET discount = 5 WHERE TRANo = '000100'");
     }
-    const QStringList expected = { QStringLiteral("Count: 2"), QStringLiteral("QTY: 4.00"),
-        QStringLiteral("Gross: 1,806.50"), QStringLiteral("Net: 1,750.85"),
-        QStringLiteral("Less 5.00% Discount: 1,663.31") };
+    const QStringList expected
+        = { QStringLiteral("Count: 2"), QStringLiteral("QTY: 4.00"), QStringLiteral("Gross: 1,806.50"),
+              QStringLiteral("Net: 1,750.85"), QStringLiteral("Less 5.00% Discount: 1,663.31") };
     EXPECT_EQ(lines().totals(RecordKind::Tra, QStringLiteral("000100")).lines(), expected);
 }
 
@@ -116,23 +133,32 @@ TEST_F(ItemLinesTest, NumbersOutsideTheirRangesAreRefused)
         QString message;
         DocumentField field;
     };
-    const QString tryAgain = QStringLiteral("\nPlease try again and be sure to enter a valid number, thank you.");
+    const QString tryAgain
+        = QStringLiteral("\nPlease try again and be sure to enter a valid number, thank you.");
     const Case cases[] = {
-        { "zero", line(Item, QStringLiteral("0")), QStringLiteral("Zero QTY Value is not allowed here. Re-check entries."),
+        { "zero", line(Item, QStringLiteral("0")),
+            QStringLiteral("Zero QTY Value is not allowed here. Re-check entries."),
             DocumentField::Quantity },
         { "not a number", line(Item, QStringLiteral("two")),
-            QStringLiteral("Only numeric values are allowed here. Re-check entries."), DocumentField::Quantity },
+            QStringLiteral("Only numeric values are allowed here. Re-check entries."),
+            DocumentField::Quantity },
         { "huge", line(Item, QStringLiteral("100000000")),
             QStringLiteral("Only numeric values from -99999999 up to 99999999 are allowed here.") + tryAgain,
             DocumentField::Quantity },
-        { "discount 150", LineEntry { Item, QStringLiteral("001"), {}, QStringLiteral("1"), QStringLiteral("150") },
-            QStringLiteral("Only numeric values from 0 up to 100 are allowed here.") + tryAgain, DocumentField::Discount },
-        { "negative override", LineEntry { Item, QStringLiteral("000"), QStringLiteral("-5"), QStringLiteral("1"), {} },
-            QStringLiteral("Only numeric values from 0 up to 99999999 are allowed here.") + tryAgain, DocumentField::Price },
+        { "discount 150",
+            LineEntry { Item, QStringLiteral("001"), {}, QStringLiteral("1"), QStringLiteral("150") },
+            QStringLiteral("Only numeric values from 0 up to 100 are allowed here.") + tryAgain,
+            DocumentField::Discount },
+        { "negative override",
+            LineEntry { Item, QStringLiteral("000"), QStringLiteral("-5"), QStringLiteral("1"), {} },
+            QStringLiteral("Only numeric values from 0 up to 99999999 are allowed here.") + tryAgain,
+            DocumentField::Price },
         { "unknown item", line(QStringLiteral("4242"), QStringLiteral("1")),
-            QStringLiteral("Item Code 00004242 not found in library database. Re-check entries."), DocumentField::ItemCode },
+            QStringLiteral("Item Code 00004242 not found in library database. Re-check entries."),
+            DocumentField::ItemCode },
         { "no price code", line(Item, QStringLiteral("1"), QString()),
-            QStringLiteral("Price Code  not found in library database. Re-check entries."), DocumentField::PriceCode },
+            QStringLiteral("Price Code  not found in library database. Re-check entries."),
+            DocumentField::PriceCode },
     };
     settings.setSysOption(16, true);
     for (const Case& c : cases) {
@@ -155,45 +181,58 @@ TEST_F(ItemLinesTest, NegativeQuantitiesAreReturnsOrDiscountsOfTrasOnly)
 
     // A return of another item is asked about; No leaves it out.
     prompter.boxAnswers = { false, true };
-    EXPECT_EQ(lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("10000028"), QStringLiteral("-2"))).status,
+    EXPECT_EQ(
+        lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("10000028"), QStringLiteral("-2"))).status,
         DocumentOutcome::Status::Cancelled);
     EXPECT_EQ(prompter.shown.last(), QStringLiteral("Is this a Return of Purchase Transaction?"));
-    EXPECT_TRUE(lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("10000028"), QStringLiteral("-2"))).done());
-    EXPECT_EQ(lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("10000028"), QStringLiteral("1"))).message,
+    EXPECT_TRUE(
+        lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("10000028"), QStringLiteral("-2"))).done());
+    EXPECT_EQ(
+        lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("10000028"), QStringLiteral("1"))).message,
         QStringLiteral("Warning!!!\n\nThere's already a NEGATIVE entry of Item Code 10000028.\n"
                        "Duplicate entry of this Item Code is not allowed anymore."));
 
     // Discount lines need no question; 99999980 may appear with either sign; an item without a type may not.
     const int asked = int(prompter.shown.size());
-    EXPECT_TRUE(lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("99999990"), QStringLiteral("-1"))).done());
+    EXPECT_TRUE(
+        lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("99999990"), QStringLiteral("-1"))).done());
     EXPECT_EQ(prompter.shown.size(), asked);
-    EXPECT_TRUE(lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("99999980"), QStringLiteral("2"))).done());
+    EXPECT_TRUE(
+        lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("99999980"), QStringLiteral("2"))).done());
     prompter.boxAnswers = { true };
-    EXPECT_TRUE(lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("99999980"), QStringLiteral("-2"))).done());
-    EXPECT_EQ(lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("10000999"), QStringLiteral("-1"))).message,
+    EXPECT_TRUE(
+        lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("99999980"), QStringLiteral("-2"))).done());
+    EXPECT_EQ(
+        lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("10000999"), QStringLiteral("-1"))).message,
         QStringLiteral("Negative QTY is only allowed on T.R.A. Discounts. Re-check entries."));
 
-    addStockDocument("DR", "drno", QStringLiteral("000009"), QStringLiteral("900001"), QStringLiteral("130001"),
-        QStringLiteral("ANNA"));
-    EXPECT_EQ(lines().addLine(RecordKind::Dr, QStringLiteral("000009"), line(Item, QStringLiteral("-5"))).message,
+    addStockDocument("DR", "drno", QStringLiteral("000009"), QStringLiteral("900001"),
+        QStringLiteral("130001"), QStringLiteral("ANNA"));
+    EXPECT_EQ(
+        lines().addLine(RecordKind::Dr, QStringLiteral("000009"), line(Item, QStringLiteral("-5"))).message,
         QStringLiteral("Negative QTY is only allowed on T.R.A. Transactions. Re-check entries."));
 }
 
 TEST_F(ItemLinesTest, ChangingTheLinesOfASubmittedDocumentWithdrawsIt)
 {
-    addStockDocument("DR", "drno", QStringLiteral("000009"), QStringLiteral("900001"), QStringLiteral("130001"),
-        QStringLiteral("ANNA") + Submitted);
+    addStockDocument("DR", "drno", QStringLiteral("000009"), QStringLiteral("900001"),
+        QStringLiteral("130001"), QStringLiteral("ANNA") + Submitted);
     const auto recdesc = [this] { return korbText("SELECT recdesc FROM DR WHERE drno = '000009'"); };
-    ASSERT_TRUE(lines().addLine(RecordKind::Dr, QStringLiteral("000009"), line(Item, QStringLiteral("4"))).done());
+    ASSERT_TRUE(
+        lines().addLine(RecordKind::Dr, QStringLiteral("000009"), line(Item, QStringLiteral("4"))).done());
     EXPECT_EQ(recdesc(), QStringLiteral("ANNA"));
-    ASSERT_TRUE(lines().addLine(RecordKind::Dr, QStringLiteral("000009"), line(QStringLiteral("10000028"), QStringLiteral("4"))).done());
+    ASSERT_TRUE(lines()
+                    .addLine(RecordKind::Dr, QStringLiteral("000009"),
+                        line(QStringLiteral("10000028"), QStringLiteral("4")))
+                    .done());
 
     Database(session.paths.transactionDatabase).exec("UPDATE DR SET recdesc = 'ANNA' || ?", Submitted);
     const qint64 first = lines().lines(RecordKind::Dr, QStringLiteral("000009")).first().rowId;
     prompter.messageAnswers = { 3, 2 };
     EXPECT_EQ(lines().removeLine(RecordKind::Dr, QStringLiteral("000009"), first).outcome.status,
         DocumentOutcome::Status::Cancelled);
-    EXPECT_TRUE(prompter.shown.last().startsWith(QStringLiteral("Selected Row Details...\n       Item Code: 10000011\n")));
+    EXPECT_TRUE(prompter.shown.last().startsWith(
+        QStringLiteral("Selected Row Details...\n       Item Code: 10000011\n")));
     EXPECT_EQ(recdesc(), QStringLiteral("ANNA") + Submitted);
     const LineRemoval removal = lines().removeLine(RecordKind::Dr, QStringLiteral("000009"), first);
     ASSERT_TRUE(removal.outcome.done());
@@ -212,11 +251,12 @@ TEST_F(ItemLinesTest, ChangingTheLinesOfASubmittedDocumentWithdrawsIt)
 
 TEST_F(ItemLinesTest, ImportedPostedAndLockedDocumentsKeepTheirLines)
 {
-    addStockDocument("DR", "drno", QStringLiteral("000009"), QStringLiteral("900001"), QStringLiteral("130001"),
-        QStringLiteral("ANNA"));
-    Database(session.paths.transactionDatabase).exec("UPDATE DR SET sino = ? WHERE drno = '000009'",
-        Submitted + QStringLiteral("000123"));
-    EXPECT_EQ(lines().addLine(RecordKind::Dr, QStringLiteral("000009"), line(Item, QStringLiteral("1"))).message,
+    addStockDocument("DR", "drno", QStringLiteral("000009"), QStringLiteral("900001"),
+        QStringLiteral("130001"), QStringLiteral("ANNA"));
+    Database(session.paths.transactionDatabase)
+        .exec("UPDATE DR SET sino = ? WHERE drno = '000009'", Submitted + QStringLiteral("000123"));
+    EXPECT_EQ(
+        lines().addLine(RecordKind::Dr, QStringLiteral("000009"), line(Item, QStringLiteral("1"))).message,
         QStringLiteral("You cannot ADD an Item to an Imported TRA/STR record."));
     EXPECT_EQ(lines().removeAllLines(RecordKind::Dr, QStringLiteral("000009")).message,
         QStringLiteral("You cannot REMOVE an Item from an Imported TRA/STR record."));
@@ -234,14 +274,17 @@ TEST_F(ItemLinesTest, ImportedPostedAndLockedDocumentsKeepTheirLines)
 
 TEST_F(ItemLinesTest, TheOtcBalanceCountsSubmittedSalesLessCashAndRebates)
 {
-    addTra(QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("OTC"), QStringLiteral("ANNA") + Submitted);
+    addTra(QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("OTC"),
+        QStringLiteral("ANNA") + Submitted);
     addLine("TRADetails", "trano", QStringLiteral("000001"), Item, 10, 100);
-    addTra(QStringLiteral("000002"), QStringLiteral("000002"), QStringLiteral("IOU"), QStringLiteral("ANNA") + Submitted);
+    addTra(QStringLiteral("000002"), QStringLiteral("000002"), QStringLiteral("IOU"),
+        QStringLiteral("ANNA") + Submitted);
     addLine("TRADetails", "trano", QStringLiteral("000002"), Item, 10, 100);
     addLine("TRADetails", "trano", QStringLiteral("000100"), Item, 2, 100);
     {
         Database db(session.paths.transactionDatabase);
-        db.exec("INSERT INTO OFR (orno, paycode, tradesc, charpay, amount) VALUES ('1', '000002', 'OTC', 'CASH', 300), "
+        db.exec("INSERT INTO OFR (orno, paycode, tradesc, charpay, amount) VALUES ('1', '000002', 'OTC', "
+                "'CASH', 300), "
                 "('2', '000002', 'BAL', 'CASH', 50), ('3', '000002', 'OTC', 'CHECK', 70)");
         db.exec("INSERT INTO Rebates (fdcode, discamount) VALUES ('000002', 25)");
     }

@@ -17,11 +17,13 @@ void seedLibrary(const QString& path)
 {
     Database lib(path);
     Transaction tx(lib);
-    for (const auto& [code, desc] : { std::pair { "1", "DEALER" }, { "2", "MEMBER" }, { "6", "SENIOR DEALER" } })
+    for (const auto& [code, desc] :
+        { std::pair { "1", "DEALER" }, { "2", "MEMBER" }, { "6", "SENIOR DEALER" } })
         lib.exec("INSERT INTO STATCODE (statcode, statdesc) VALUES (?, ?)", code, desc);
     lib.exec("INSERT INTO STATCODE (statcode, statdesc) VALUES ('9', '')");
-    const char* const areas[][3] = { { "900001", "MAIN", "BRANCH" }, { "130001", "QUEZON CITY", "METRO MANILA" },
-        { "130002", "MAKATI CITY", "" }, { "034001", "SAN FERNANDO", "PAMPANGA" } };
+    const char* const areas[][3]
+        = { { "900001", "MAIN", "BRANCH" }, { "130001", "QUEZON CITY", "METRO MANILA" },
+              { "130002", "MAKATI CITY", "" }, { "034001", "SAN FERNANDO", "PAMPANGA" } };
     for (const auto& a : areas)
         lib.exec("INSERT INTO AREA (codes, description, description2) VALUES (?, ?, ?)", a[0], a[1], a[2]);
     const char* const types[][2] = { { "01", "REGULAR" }, { "02", "HEALTH" }, { "90", "DISCOUNT" } };
@@ -36,11 +38,11 @@ void seedLibrary(const QString& path)
     };
     const Item items[] = { { "10000011", "LIPSTICK ROSE RED", "01", "REGULAR" },
         { "10000028", "COLOGNE 100ML", "01", "REGULAR" }, { "10000158", "MULTIVITAMINS", "02", "HEALTH" },
-        { "99999980", "SPECIAL CHARGE", "01", "REGULAR" }, { "99999990", "VOLUME DISCOUNT", "90", "DISCOUNT" },
-        { "10000999", "NO TYPE ITEM", "", "" } };
+        { "99999980", "SPECIAL CHARGE", "01", "REGULAR" },
+        { "99999990", "VOLUME DISCOUNT", "90", "DISCOUNT" }, { "10000999", "NO TYPE ITEM", "", "" } };
     for (const Item& i : items) {
-        lib.exec("INSERT INTO ITEMS (itemcode, itemname, typecode, itemtype) VALUES (?, ?, ?, ?)", i.code, i.name,
-            i.typeCode, i.type);
+        lib.exec("INSERT INTO ITEMS (itemcode, itemname, typecode, itemtype) VALUES (?, ?, ?, ?)", i.code,
+            i.name, i.typeCode, i.type);
         lib.exec("INSERT INTO ITEMPRICES (itemcode, pricecode, pricedesc, date1, date2, price) "
                  "VALUES (?, '001', 'REGULAR PRICE', '2025-01-01', '2027-12-31', 185.5)",
             i.code);
@@ -67,7 +69,8 @@ BranchFixture::BranchFixture()
     ScheduleSettings schedules;
     schedules.repetition = 1200;
     generateDueDateSchedules(layout.libraryDatabase(), QDate(2025, 1, 1), schedules);
-    writeLockDate(layout.libraryDatabase(), QStringLiteral("900001"), lockingDisabledDate(), QStringLiteral("SUPERVISOR"));
+    writeLockDate(layout.libraryDatabase(), QStringLiteral("900001"), lockingDisabledDate(),
+        QStringLiteral("SUPERVISOR"));
 
     session.loggedIn = true;
     session.userName = QStringLiteral("ANNA");
@@ -78,15 +81,18 @@ BranchFixture::BranchFixture()
     session.activeYear = QStringLiteral("2026");
     session.areaCode = QStringLiteral("900001");
     EXPECT_TRUE(ResolveDatabasePaths(server, session.activeBranch, session.activeYear, session.paths));
-    addMember(QStringLiteral("000001"), QStringLiteral("REYES"), QStringLiteral("ANNA"), QStringLiteral("LOPEZ"));
+    addMember(
+        QStringLiteral("000001"), QStringLiteral("REYES"), QStringLiteral("ANNA"), QStringLiteral("LOPEZ"));
 }
 
-void BranchFixture::addMember(const QString& code, const QString& last, const QString& first, const QString& middle,
-    const QString& statCode, const QString& actives, const QString& upline)
+void BranchFixture::addMember(const QString& code, const QString& last, const QString& first,
+    const QString& middle, const QString& statCode, const QString& actives, const QString& upline)
 {
     Database db(session.paths.transactionDatabase);
-    db.exec("INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, sex, statcode, statdesc, address, outlet, "
-            "datereg, credits, credits2, percentdown, actives) VALUES (?, ?, ?, ?, 'FEMALE', ?, 'MEMBER', ?, 'MAIN', "
+    db.exec("INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, sex, statcode, statdesc, address, "
+            "outlet, "
+            "datereg, credits, credits2, percentdown, actives) VALUES (?, ?, ?, ?, 'FEMALE', ?, 'MEMBER', ?, "
+            "'MAIN', "
             "'2025-06-01', 5000, 0, 0, ?)",
         code, last, first, middle, statCode, QStringLiteral("12 RIZAL ST."), actives);
     db.exec("INSERT INTO MEMBERSExt (IDNo, bdate) VALUES (?, '1990-05-20')", code);
@@ -96,11 +102,12 @@ void BranchFixture::addMember(const QString& code, const QString& last, const QS
             code, upline);
 }
 
-void BranchFixture::addTra(const QString& number, const QString& member, const QString& type, const QString& recdesc,
-    const QDate& date, const QString& outlet)
+void BranchFixture::addTra(const QString& number, const QString& member, const QString& type,
+    const QString& recdesc, const QDate& date, const QString& outlet)
 {
     Database db(session.paths.transactionDatabase);
-    db.exec("INSERT INTO TRA (TRANo, Dates, OutCode, outdesc, NameCode, namedesc, nameadd, reccode, recdesc, tratype, "
+    db.exec("INSERT INTO TRA (TRANo, Dates, OutCode, outdesc, NameCode, namedesc, nameadd, reccode, recdesc, "
+            "tratype, "
             "discount) VALUES (?, ?, ?, 'MAIN', ?, 'SOMEONE', '12 RIZAL ST.', '000001', ?, ?, 0)",
         number, date, outlet, member, recdesc, type);
 }
@@ -115,8 +122,8 @@ void BranchFixture::addStockDocument(const char* table, const char* numberColumn
         number, date, to, from, recdesc);
 }
 
-void BranchFixture::addLine(const char* table, const char* numberColumn, const QString& number, const QString& item,
-    double qty, double price)
+void BranchFixture::addLine(const char* table, const char* numberColumn, const QString& number,
+    const QString& item, double qty, double price)
 {
     Database db(session.paths.transactionDatabase);
     db.exec(std::string("INSERT INTO ") + table + " (" + numberColumn

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "QStringPrinter.h"
 #include "foundation/Clock.h"
 #include "foundation/Settings.h"
-#include "QStringPrinter.h"
 #include "members/RecordingAlertSender.h"
 #include "session/Session.h"
 #include "support/ScriptedPrompter.h"
@@ -31,8 +31,9 @@ protected:
     // A header row written directly; recdesc decides whether it is submitted.
     void addTra(const QString& number, const QString& member, const QString& type, const QString& recdesc,
         const QDate& date = QDate(2026, 3, 2), const QString& outlet = QStringLiteral("900001"));
-    void addStockDocument(const char* table, const char* numberColumn, const QString& number, const QString& to,
-        const QString& from, const QString& recdesc, const QDate& date = QDate(2026, 3, 2));
+    void addStockDocument(const char* table, const char* numberColumn, const QString& number,
+        const QString& to, const QString& from, const QString& recdesc,
+        const QDate& date = QDate(2026, 3, 2));
     void addLine(const char* table, const char* numberColumn, const QString& number, const QString& item,
         double qty, double price = 100.0);
     // The branch's lock date.

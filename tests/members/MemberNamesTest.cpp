@@ -1,6 +1,7 @@
+#include "members/MemberNames.h"
+
 #include "QStringPrinter.h"
 #include "members/MemberAge.h"
-#include "members/MemberNames.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,13 @@ TEST(MemberNames, TheFormsOfAName)
         SCOPED_TRACE(c.last);
         const QString last = QString::fromUtf8(c.last), first = QString::fromUtf8(c.first),
                       middle = QString::fromUtf8(c.middle);
-        EXPECT_EQ(memberDocumentName(last, first, middle, QStringLiteral("yes")), QString::fromUtf8(c.document));
+        EXPECT_EQ(
+            memberDocumentName(last, first, middle, QStringLiteral("yes")), QString::fromUtf8(c.document));
         EXPECT_EQ(memberViewName(last, first, middle), QString::fromUtf8(c.view));
         EXPECT_EQ(uplineDisplayName(last, first, middle), QString::fromUtf8(c.upline));
     }
-    EXPECT_EQ(memberDocumentName(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("NO")),
+    EXPECT_EQ(memberDocumentName(
+                  QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("NO")),
         QStringLiteral("A, B C. (IN-ACTIVE)"));
 }
 

@@ -1,10 +1,10 @@
-#include "BranchFixture.h"
+#include "members/MemberRecords.h"
 
+#include "BranchFixture.h"
 #include "foundation/Database.h"
 #include "foundation/Paths.h"
 #include "foundation/Schema.h"
 #include "members/MemberCodes.h"
-#include "members/MemberRecords.h"
 #include "members/MemberView.h"
 
 #include <QFileInfo>
@@ -20,8 +20,8 @@ class MemberRecordsTest : public test::BranchFixture
 protected:
     MemberRecordsTest()
     {
-        addMember(QStringLiteral("000002"), QStringLiteral("SANTOS"), QStringLiteral("MARIA"), QStringLiteral("CRUZ"),
-            QStringLiteral("1"));
+        addMember(QStringLiteral("000002"), QStringLiteral("SANTOS"), QStringLiteral("MARIA"),
+            QStringLiteral("CRUZ"), QStringLiteral("1"));
     }
 
     MemberRecords records() { return MemberRecords(session, settings, clock, prompter, alerts); }
@@ -53,12 +53,14 @@ TEST(MemberCodes, TheLowestFreeCodeIsTaken)
     };
     const Case cases[] = {
         { {}, QStringLiteral("000001") },
-        { { QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000004"), QStringLiteral("000005") },
+        { { QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("000004"),
+              QStringLiteral("000005") },
             QStringLiteral("000003") },
         { { QStringLiteral("000002"), QStringLiteral("000003") }, QStringLiteral("000001") },
         { { QStringLiteral("000001"), QStringLiteral("000002") }, QStringLiteral("000003") },
         // Codes that are not six digits never block a code.
-        { { QStringLiteral("000001"), QStringLiteral("2"), QStringLiteral("X00002") }, QStringLiteral("000002") },
+        { { QStringLiteral("000001"), QStringLiteral("2"), QStringLiteral("X00002") },
+            QStringLiteral("000002") },
         { { QStringLiteral("000001"), QStringLiteral("999999") }, QStringLiteral("000002") },
     };
     for (const Case& c : cases) {
@@ -108,7 +110,8 @@ TEST_F(MemberRecordsTest, DuplicateNamesCompareWithoutCase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.last);
-        EXPECT_EQ(CheckIDNo(db, QString::fromUtf8(c.last), QString::fromUtf8(c.first), QString::fromUtf8(c.middle)),
+        EXPECT_EQ(
+            CheckIDNo(db, QString::fromUtf8(c.last), QString::fromUtf8(c.first), QString::fromUtf8(c.middle)),
             c.expected);
     }
     // An empty middle name never makes a full-name match.
@@ -156,7 +159,8 @@ TEST_F(MemberRecordsTest, ANewMemberIsStoredCleanedWithDetailsUplineAndPicture)
         QStringLiteral("SANTOS/MEMBER"));
     EXPECT_EQ(korbCount("SELECT count(*) FROM Uplines"), 0);
 
-    const QString folder = paths::ServerLayout(session.paths.serverFolder).picturesFolder(QStringLiteral("MAIN"));
+    const QString folder
+        = paths::ServerLayout(session.paths.serverFolder).picturesFolder(QStringLiteral("MAIN"));
     QImageReader reader(folder + QStringLiteral("/000003.jpg"));
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     EXPECT_EQ(reader.size(), QSize(40, 30));
@@ -190,24 +194,29 @@ TEST_F(MemberRecordsTest, SavesAreRefusedWithTheScreensMessages)
             QStringLiteral("Lastname Field should not be empty."), MemberField::LastName },
         { "no first name", [](MemberEntry& e) { e.firstName.clear(); }, 5,
             QStringLiteral("Firstname Field should not be empty."), MemberField::FirstName },
-        { "no status", [](MemberEntry& e) { e.statCode.clear(); }, 5, QStringLiteral("Status Field should not be empty."),
-            MemberField::Status },
+        { "no status", [](MemberEntry& e) { e.statCode.clear(); }, 5,
+            QStringLiteral("Status Field should not be empty."), MemberField::Status },
         { "status without description", [](MemberEntry& e) { e.statCode = QStringLiteral("9"); }, 5,
             QStringLiteral("Status Field should not be empty."), MemberField::Status },
-        { "no outlet", [](MemberEntry& e) { e.outlet.clear(); }, 5, QStringLiteral("Outlet Field should not be empty."),
-            MemberField::Outlet },
+        { "no outlet", [](MemberEntry& e) { e.outlet.clear(); }, 5,
+            QStringLiteral("Outlet Field should not be empty."), MemberField::Outlet },
         { "no upline at level 3", [](MemberEntry& e) { e.upline.clear(); }, 3,
             QStringLiteral("Upline Field should not be empty."), MemberField::Upline },
         { "unknown upline", [](MemberEntry& e) { e.upline = QStringLiteral("000777"); }, 5,
-            QStringLiteral("Upline 000777 not found in the Member Database. Re-check entries."), MemberField::Upline },
+            QStringLiteral("Upline 000777 not found in the Member Database. Re-check entries."),
+            MemberField::Upline },
         { "reserved word", [](MemberEntry& e) { e.lastName = QStringLiteral("Ramos cancelled"); }, 5,
-            QStringLiteral("CANCELLED is a reserved word. You can not use it as Lastnames. Re-check entries."),
+            QStringLiteral(
+                "CANCELLED is a reserved word. You can not use it as Lastnames. Re-check entries."),
             MemberField::LastName },
-        { "letters in the SMS number", [](MemberEntry& e) { e.smsNumber = QStringLiteral("0917-CALL-ME"); }, 5,
-            QStringLiteral("Auto SMS No. Field accepts only digits and ( ) , - . characters. Re-check entries."),
+        { "letters in the SMS number", [](MemberEntry& e) { e.smsNumber = QStringLiteral("0917-CALL-ME"); },
+            5,
+            QStringLiteral(
+                "Auto SMS No. Field accepts only digits and ( ) , - . characters. Re-check entries."),
             MemberField::SmsNumber },
         { "level 2", [](MemberEntry&) {}, 2,
-            QStringLiteral("Only users with level access of 4 and\nabove can Add/Edit Member Entries."), std::nullopt },
+            QStringLiteral("Only users with level access of 4 and\nabove can Add/Edit Member Entries."),
+            std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,18 +247,21 @@ TEST_F(MemberRecordsTest, TheMemberRightFollowsOptionSixAndTheOnlineMode)
         QStringLiteral("Only users with level access of 4 and\nabove can Add/Edit Member Entries."));
     session.level = 5;
     session.online = true;
-    EXPECT_EQ(records().SaveNewMembers(e).message, QStringLiteral("Online users have READ-ONLY access only."));
+    EXPECT_EQ(
+        records().SaveNewMembers(e).message, QStringLiteral("Online users have READ-ONLY access only."));
 }
 
 TEST_F(MemberRecordsTest, DuplicateNamesAreRefusedOrAskedAbout)
 {
-    const MemberOutcome same = records().SaveNewMembers(entry(QStringLiteral("Santos"), QStringLiteral("Maria"),
-        QStringLiteral("Cruz")));
+    const MemberOutcome same = records().SaveNewMembers(
+        entry(QStringLiteral("Santos"), QStringLiteral("Maria"), QStringLiteral("Cruz")));
     EXPECT_EQ(same.status, MemberOutcome::Status::Refused);
-    EXPECT_EQ(same.message, QStringLiteral("\nSystem can't save SANTOS, MARIA (CRUZ).\n\nMember is already recorded."));
+    EXPECT_EQ(same.message,
+        QStringLiteral("\nSystem can't save SANTOS, MARIA (CRUZ).\n\nMember is already recorded."));
 
     prompter.messageAnswers = { 2 };
-    const MemberOutcome no = records().SaveNewMembers(entry(QStringLiteral("SANTOS"), QStringLiteral("MARIA")));
+    const MemberOutcome no
+        = records().SaveNewMembers(entry(QStringLiteral("SANTOS"), QStringLiteral("MARIA")));
     EXPECT_EQ(no.status, MemberOutcome::Status::Cancelled);
     EXPECT_EQ(no.field, MemberField::LastName);
     ASSERT_EQ(prompter.shown.size(), 1);
@@ -308,8 +320,8 @@ TEST_F(MemberRecordsTest, AnUpdateRewritesTheMemberAndKeepsOneUplineRow)
 
 TEST_F(MemberRecordsTest, CancelledRecordsCannotBeEdited)
 {
-    addMember(QStringLiteral("000004"), QStringLiteral("ROXAS CANCELLED"), QStringLiteral("A"), QStringLiteral("B"),
-        QStringLiteral("2"), QStringLiteral("YES"), QStringLiteral("000002"));
+    addMember(QStringLiteral("000004"), QStringLiteral("ROXAS CANCELLED"), QStringLiteral("A"),
+        QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("YES"), QStringLiteral("000002"));
     const MemberEntry e = MemberEntry::fromRecord(*records().load(QStringLiteral("000004")));
     EXPECT_EQ(records().UpdateOldMembers(QStringLiteral("000004"), e).message,
         QStringLiteral("Record is already CANCELLED. Editing is not allowed anymore."));
@@ -321,10 +333,12 @@ TEST_F(MemberRecordsTest, DeletingAMemberLogsAndAlertsAndRemovesThePictures)
         QStringLiteral("2"), QStringLiteral("YES"), QStringLiteral("000002"));
     {
         Database lib(session.paths.libraryDatabase);
-        lib.exec("INSERT INTO SETUPTRA (tralow, trahigh, areacode, areadesc) VALUES (1, 2, 'DEL', '09171112222'), "
-                 "(3, 4, 'APP', '09990000000'), (5, 6, 'del', 'NONE'), (7, 8, 'DEL', '09183334444')");
+        lib.exec(
+            "INSERT INTO SETUPTRA (tralow, trahigh, areacode, areadesc) VALUES (1, 2, 'DEL', '09171112222'), "
+            "(3, 4, 'APP', '09990000000'), (5, 6, 'del', 'NONE'), (7, 8, 'DEL', '09183334444')");
     }
-    const QString folder = paths::ServerLayout(session.paths.serverFolder).picturesFolder(QStringLiteral("MAIN"));
+    const QString folder
+        = paths::ServerLayout(session.paths.serverFolder).picturesFolder(QStringLiteral("MAIN"));
     test::writeFile(folder + QStringLiteral("/000003.jpg"), "x");
     test::writeFile(folder + QStringLiteral("/000003x.jpg"), "x");
 
@@ -369,7 +383,8 @@ TEST_F(MemberRecordsTest, TheMemberViewSpellsOutTheRecord)
 {
     {
         Database db(session.paths.transactionDatabase);
-        db.exec("UPDATE MEMBERSExt SET bdate = '2025-12-01', reserved1 = 'A', reserved3 = 'C' WHERE IDNo = '000002'");
+        db.exec("UPDATE MEMBERSExt SET bdate = '2025-12-01', reserved1 = 'A', reserved3 = 'C' WHERE IDNo = "
+                "'000002'");
     }
     const QString pictures = env.path(QStringLiteral("pictures"));
     MemberView view = memberView(*records().load(QStringLiteral("000002")), pictures, clock.today());
@@ -380,7 +395,8 @@ TEST_F(MemberRecordsTest, TheMemberViewSpellsOutTheRecord)
     EXPECT_EQ(view.value(QStringLiteral("Other Info: ")), QStringLiteral("A, C"));
     EXPECT_TRUE(view.picturePath.isEmpty());
 
-    addMember(QStringLiteral("000005"), QStringLiteral("ACME TRADING"), QStringLiteral("."), QStringLiteral("."));
+    addMember(
+        QStringLiteral("000005"), QStringLiteral("ACME TRADING"), QStringLiteral("."), QStringLiteral("."));
     view = memberView(*records().load(QStringLiteral("000005")), pictures, clock.today());
     EXPECT_EQ(view.value(QStringLiteral("Member Name:")), QStringLiteral("ACME TRADING"));
     EXPECT_EQ(view.value(QStringLiteral("Gender:")), QStringLiteral("N/A"));

@@ -1,7 +1,7 @@
-#include "BranchFixture.h"
-
-#include "foundation/Database.h"
 #include "members/RecordSearch.h"
+
+#include "BranchFixture.h"
+#include "foundation/Database.h"
 
 #include <QFile>
 
@@ -14,11 +14,14 @@ class RecordSearchTest : public test::BranchFixture
 protected:
     RecordSearchTest()
     {
-        addMember(QStringLiteral("000002"), QStringLiteral("DELA CRUZ"), QStringLiteral("MARIA"), QStringLiteral("A"));
-        addMember(QStringLiteral("000003"), QStringLiteral("DELACRUZ"), QStringLiteral("JOSE"), QStringLiteral("B"));
-        addMember(QStringLiteral("000004"), QStringLiteral("SANTOS"), QStringLiteral("ADELA"), QStringLiteral("C"));
-        addMember(QStringLiteral("000005"), QStringLiteral("PEÑA"), QStringLiteral("LUZ"), QStringLiteral("D"),
-            QStringLiteral("2"), QStringLiteral("NO"));
+        addMember(QStringLiteral("000002"), QStringLiteral("DELA CRUZ"), QStringLiteral("MARIA"),
+            QStringLiteral("A"));
+        addMember(QStringLiteral("000003"), QStringLiteral("DELACRUZ"), QStringLiteral("JOSE"),
+            QStringLiteral("B"));
+        addMember(
+            QStringLiteral("000004"), QStringLiteral("SANTOS"), QStringLiteral("ADELA"), QStringLiteral("C"));
+        addMember(QStringLiteral("000005"), QStringLiteral("PEÑA"), QStringLiteral("LUZ"),
+            QStringLiteral("D"), QStringLiteral("2"), QStringLiteral("NO"));
         Database db(session.paths.transactionDatabase);
         db.exec("UPDATE MEMBERS SET datereg = '2008-03-15' WHERE IDNo IN ('000003', '000004')");
         db.exec("UPDATE MEMBERS SET sex = 'Z' WHERE IDNo = '000004'");
@@ -76,16 +79,17 @@ TEST_F(RecordSearchTest, TextIsTakenLiterallyAndTheCountLineIsCut)
 
 TEST_F(RecordSearchTest, DocumentsMatchNameNumberAndSalesInvoice)
 {
-    addStockDocument("DR", "drno", QStringLiteral("000007"), QStringLiteral("900001"), QStringLiteral("130001"),
-        QStringLiteral("X"));
+    addStockDocument("DR", "drno", QStringLiteral("000007"), QStringLiteral("900001"),
+        QStringLiteral("130001"), QStringLiteral("X"));
     {
         Database db(session.paths.transactionDatabase);
         db.exec("UPDATE DR SET fromdesc = 'ACME SUPPLY', sino = 'SI-991' WHERE drno = '000007'");
     }
-    addStockDocument("DR", "drno", QStringLiteral("000008"), QStringLiteral("900001"), QStringLiteral("130001"),
-        QStringLiteral("X"));
+    addStockDocument("DR", "drno", QStringLiteral("000008"), QStringLiteral("900001"),
+        QStringLiteral("130001"), QStringLiteral("X"));
     const QStringList all = search().LoadSearch(RecordKind::Dr, QString()).lines;
-    EXPECT_EQ(all.mid(1), (QStringList { QStringLiteral("ACME SUPPLY - 000007"), QStringLiteral("FROM - 000008") }));
+    EXPECT_EQ(all.mid(1),
+        (QStringList { QStringLiteral("ACME SUPPLY - 000007"), QStringLiteral("FROM - 000008") }));
     EXPECT_EQ(search().LoadSearch(RecordKind::Dr, QStringLiteral("si-99")).lines.value(1),
         QStringLiteral("ACME SUPPLY (SI-991) - 000007"));
 
@@ -93,7 +97,8 @@ TEST_F(RecordSearchTest, DocumentsMatchNameNumberAndSalesInvoice)
     ASSERT_TRUE(found);
     EXPECT_EQ(found->code, QStringLiteral("000007"));
     EXPECT_FALSE(search().ExecSearch(RecordKind::Dr, QStringLiteral("000009")));
-    EXPECT_EQ(RecordSearch::notFoundMessage(QString()), QStringLiteral("There's no record to display as of the moment."));
+    EXPECT_EQ(RecordSearch::notFoundMessage(QString()),
+        QStringLiteral("There's no record to display as of the moment."));
 
     const QList<DocumentListRow> rows = search().documentList(RecordKind::Dr, DocumentListOrder::Default);
     ASSERT_EQ(rows.size(), 2);
@@ -103,25 +108,33 @@ TEST_F(RecordSearchTest, DocumentsMatchNameNumberAndSalesInvoice)
 
 TEST_F(RecordSearchTest, HeaderLookUpsListAreasAndTheMembersAKindMayTake)
 {
-    const SearchList areas = search().LoadSearch2(RecordKind::Tra, HeaderLookupField::Outlet, QStringLiteral("quezon"));
+    const SearchList areas
+        = search().LoadSearch2(RecordKind::Tra, HeaderLookupField::Outlet, QStringLiteral("quezon"));
     EXPECT_EQ(areas.lines.value(1), QStringLiteral("QUEZON CITY, METRO MANILA - 130001"));
     EXPECT_EQ(RecordSearch::lineCode(areas.lines.value(1)), QStringLiteral("130001"));
-    EXPECT_EQ(RecordSearch::lineDescription(areas.lines.value(1)), QStringLiteral("QUEZON CITY, METRO MANILA"));
-    EXPECT_EQ(search().LoadSearch2(RecordKind::Str, HeaderLookupField::Party, QStringLiteral("makati")).lines.value(1),
+    EXPECT_EQ(
+        RecordSearch::lineDescription(areas.lines.value(1)), QStringLiteral("QUEZON CITY, METRO MANILA"));
+    EXPECT_EQ(search()
+                  .LoadSearch2(RecordKind::Str, HeaderLookupField::Party, QStringLiteral("makati"))
+                  .lines.value(1),
         QStringLiteral("MAKATI CITY - 130002"));
 
-    const SearchList members = search().LoadSearch2(RecordKind::Tra, HeaderLookupField::Party, QStringLiteral("pe"));
+    const SearchList members
+        = search().LoadSearch2(RecordKind::Tra, HeaderLookupField::Party, QStringLiteral("pe"));
     EXPECT_EQ(members.lines.value(1), QStringLiteral("PEÑA, LUZ (D) - (IN-ACTIVE) - 000005"));
 
     // A replacement goes only to members with a submitted I.O.U.
-    addTra(QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("IOU"), QStringLiteral("ANNA\u00BA"));
+    addTra(QStringLiteral("000001"), QStringLiteral("000002"), QStringLiteral("IOU"),
+        QStringLiteral("ANNA\u00BA"));
     addTra(QStringLiteral("000002"), QStringLiteral("000003"), QStringLiteral("IOU"), QStringLiteral("ANNA"));
-    addTra(QStringLiteral("000003"), QStringLiteral("000004"), QStringLiteral("OTC"), QStringLiteral("ANNA\u00BA"));
+    addTra(QStringLiteral("000003"), QStringLiteral("000004"), QStringLiteral("OTC"),
+        QStringLiteral("ANNA\u00BA"));
     EXPECT_EQ(search().LoadSearch2(RecordKind::Rep, HeaderLookupField::Party, QString()).lines.mid(1),
         QStringList { QStringLiteral("DELA CRUZ, MARIA (A) - 000002") });
 
     QFile::remove(session.paths.libraryDatabase);
     const SearchList missing = search().LoadSearch2(RecordKind::Dr, HeaderLookupField::Outlet, QString());
     EXPECT_TRUE(missing.lines.isEmpty());
-    EXPECT_EQ(missing.warning, QStringLiteral("Library file not found. Please download\nthis file from www.example.com"));
+    EXPECT_EQ(missing.warning,
+        QStringLiteral("Library file not found. Please download\nthis file from www.example.com"));
 }
