@@ -196,6 +196,7 @@ bool CurlFtpClient::connect(const FtpAccount& account)
     login.noBody = true;
     if (perform(login) != CURLE_OK) {
         m_error = u"Cannot connect to the FTP server "_s + host + u": "_s + m_error;
+        m_brokenBy = m_error;
         m_connected = false;
         m_broken = true;
         return false;
@@ -218,8 +219,9 @@ bool CurlFtpClient::ready()
     if (isConnected())
         return true;
     if (m_broken) {
-        if (m_error.isEmpty())
-            fail(u"The FTP server cannot be reached."_s);
+        fail(m_brokenBy.isEmpty()
+                ? u"The FTP server cannot be reached."_s
+                : u"The connection to the FTP server was lost earlier ("_s + m_brokenBy + u")."_s);
     } else {
         fail(u"Not connected to an FTP server."_s);
     }
@@ -336,6 +338,7 @@ void CurlFtpClient::close()
     m_folders.clear();
     m_connected = false;
     m_broken = false;
+    m_brokenBy.clear();
 }
 
 QString CurlFtpClient::lastError() const
@@ -419,8 +422,10 @@ int CurlFtpClient::perform(const Transfer& transfer)
     if (!m_password.isEmpty())
         message.replace(QString::fromUtf8(m_password), u"****"_s);
     m_error = message;
-    if (breaksSession(code))
+    if (breaksSession(code)) {
         m_broken = true;
+        m_brokenBy = message;
+    }
     return code;
 }
 

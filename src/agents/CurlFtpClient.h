@@ -64,6 +64,7 @@ private:
     bool m_connected = false;
     bool m_broken = false;
     QString m_error;
+    QString m_brokenBy; // the failure that broke the session
 };
 
 } // namespace drav::agents

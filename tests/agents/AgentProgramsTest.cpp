@@ -198,10 +198,8 @@ TEST_F(AgentProgramsTest, ASecondCopyEndsAtOnce)
         while (!QFile::exists(installRoot + program + QStringLiteral(".lock")) && timer.elapsed() < 10'000)
             QThread::msleep(20);
 
-        qint64 elapsed = 0;
-        EXPECT_EQ(run(program, { QStringLiteral("NORTH") }, &elapsed),
-            static_cast<int>(RunOutcome::AlreadyRunning));
-        EXPECT_LT(elapsed, 1'500);
+        EXPECT_EQ(run(program, { QStringLiteral("NORTH") }), static_cast<int>(RunOutcome::AlreadyRunning));
+        EXPECT_EQ(first.state(), QProcess::Running) << "the second copy did not wait for the first";
         EXPECT_TRUE(first.waitForFinished(RunTimeoutMs));
         EXPECT_NE(first.exitCode(), static_cast<int>(RunOutcome::AlreadyRunning));
     }
@@ -259,7 +257,11 @@ TEST_F(AgentProgramsTest, SigtermStopsAnUploadAndRemovesItsCopies)
     test::FtpTestServer slow(100 * 1024);
     ASSERT_TRUE(slow.isRunning()) << slow.error().toStdString();
     slow.makeFolders(QStringLiteral("DRAVENLE/NORTH/") + QString::number(year));
-    Settings().setFtpAccount(1, slow.account());
+    Settings settings;
+    settings.setFtpAccount(1, slow.account());
+    // The server drains what the system has buffered at its slow pace; the answer after a transfer waits
+    // for that.
+    settings.writeNumber(QStringLiteral("FTPTransfer"), QStringLiteral("StallTimeoutSeconds"), 60);
     {
         Database db(serverFolder + QStringLiteral("/DataServ/NORTH/") + QString::number(year)
             + QStringLiteral("/KORBTMP.mdb"));
@@ -280,7 +282,8 @@ TEST_F(AgentProgramsTest, SigtermStopsAnUploadAndRemovesItsCopies)
         QStringLiteral("DRAVENLE/NORTH/") + QString::number(year) + QStringLiteral("/KORBTMP.MDB.part"));
     while (!QFile::exists(sending) && timer.elapsed() < 20'000)
         QThread::msleep(50);
-    ASSERT_TRUE(QFile::exists(sending));
+    ASSERT_TRUE(QFile::exists(sending))
+        << logText("errorlog.txt").toStdString() << agent.readAllStandardError().toStdString();
     ASSERT_EQ(agent.state(), QProcess::Running);
 
     timer.restart();

@@ -164,6 +164,8 @@ TEST_P(UnreachableServerTest, FailsWithinTheTimeoutsAndLaterCallsFailAtOnce)
 
     timer.restart();
     EXPECT_FALSE(client.changeFolder(QStringLiteral("DRAVENLE")));
+    EXPECT_TRUE(client.lastError().contains(QStringLiteral("lost earlier")))
+        << client.lastError().toStdString();
     EXPECT_FALSE(client.upload(local, QStringLiteral("KORB.MDB")));
     EXPECT_FALSE(client.download(QStringLiteral("adtext.txt"), env.path(QStringLiteral("adtext.txt"))));
     EXPECT_LT(timer.elapsed(), 1'000);
