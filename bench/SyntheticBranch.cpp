@@ -62,8 +62,8 @@ void writeSyntheticBranch(const QString& path, const BranchSize& size)
 
     Query member(db,
         "INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, sex, statcode, statdesc, address, "
-        "outlet, "
-        "datereg, actives) VALUES (?, ?, ?, ?, 'FEMALE', ?, 'MEMBER', '12 RIZAL ST.', 'MAIN', ?, 'YES')");
+        "outlet, datereg, actives) VALUES (?, ?, ?, ?, 'FEMALE', ?, 'MEMBER', '12 RIZAL ST.', 'MAIN', ?, "
+        "'YES')");
     Query upline(
         db, "INSERT INTO xUplines (IDNo, IDNo2, lastname, firstname, middlename) VALUES (?, ?, ?, ?, ?)");
     QList<std::array<QString, 3>> names;
@@ -85,8 +85,8 @@ void writeSyntheticBranch(const QString& path, const BranchSize& size)
     }
 
     Query header(db,
-        "INSERT INTO TRA (TRANo, Dates, OutCode, NameCode, namedesc, nameadd, tratype, recdesc) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        "INSERT INTO TRA (TRANo, Dates, OutCode, NameCode, namedesc, nameadd, tratype, recdesc) VALUES (?, "
+        "?, ?, ?, ?, ?, ?, ?)");
     Query line(db,
         "INSERT INTO TRADetails (trano, itemcode, qty, price, grossamount, netamount) VALUES (?, ?, ?, ?, ?, "
         "?)");

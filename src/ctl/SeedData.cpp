@@ -144,14 +144,14 @@ void seedLibrary(Database& library, int year)
         for (const CodeName& t : Types)
             if (qstrcmp(t.code, item.typeCode) == 0)
                 typeName = s(t.name);
-        library.exec("INSERT INTO ITEMS (itemcode, itemname, desccode, itemdesc, typecode, itemtype) "
-                     "VALUES (?, ?, ?, ?, ?, ?)",
+        library.exec("INSERT INTO ITEMS (itemcode, itemname, desccode, itemdesc, typecode, itemtype) VALUES "
+                     "(?, ?, ?, ?, ?, ?)",
             s(item.code), s(item.name), s(item.descCode), descName, s(item.typeCode), typeName);
-        library.exec("INSERT INTO ITEMPRICES (itemcode, pricecode, pricedesc, date1, date2, price) "
-                     "VALUES (?, '001', 'REGULAR PRICE', ?, ?, ?)",
+        library.exec("INSERT INTO ITEMPRICES (itemcode, pricecode, pricedesc, date1, date2, price) VALUES "
+                     "(?, '001', 'REGULAR PRICE', ?, ?, ?)",
             s(item.code), priceFrom, priceTo, item.price);
-        library.exec("INSERT INTO ITEMPRICES (itemcode, pricecode, pricedesc, date1, date2, price) "
-                     "VALUES (?, '002', 'MEMBER PRICE', ?, ?, ?)",
+        library.exec("INSERT INTO ITEMPRICES (itemcode, pricecode, pricedesc, date1, date2, price) VALUES "
+                     "(?, '002', 'MEMBER PRICE', ?, ?, ?)",
             s(item.code), priceFrom, priceTo, std::round(item.price * 80.0) / 100.0);
     }
 
@@ -236,9 +236,9 @@ DemoCounts seedDemoBranch(Database& transaction, Database& users, const QString&
         const QString mobile = QStringLiteral("09%1").arg(rng.bounded(100000000, 999999999));
         const double credit = (statusIndex == 1 ? 5000.0 : 10000.0) * (1 + rng.bounded(4));
         transaction.exec(
-            "INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, sex, statcode, statdesc, "
-            "address, address2, outlet, telno, datereg, dateci, credits, credits2, percentdown, remarks, "
-            "actives) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            "INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, sex, statcode, statdesc, address, "
+            "address2, outlet, telno, datereg, dateci, credits, credits2, percentdown, remarks, actives) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             m.code, m.last, m.first, m.middle, female ? QStringLiteral("FEMALE") : QStringLiteral("MALE"),
             m.statCode, m.statDesc,
             QStringLiteral("%1 %2")
@@ -360,9 +360,8 @@ DemoDocumentCounts seedDemoDocuments(
     {
         Query q(korb,
             "SELECT m.IDNo, m.lastname, m.firstname, m.middlename, m.actives, m.address, m.statcode, "
-            "u.IDNo2, "
-            "u.lastname, u.firstname, u.middlename FROM MEMBERS m JOIN xUplines u ON u.IDNo = m.IDNo "
-            "WHERE m.actives = 'YES' ORDER BY m.IDNo LIMIT 12");
+            "u.IDNo2, u.lastname, u.firstname, u.middlename FROM MEMBERS m JOIN xUplines u ON u.IDNo = "
+            "m.IDNo WHERE m.actives = 'YES' ORDER BY m.IDNo LIMIT 12");
         while (q.next())
             buyers.append({ q.text(0), memberDocumentName(q.text(1), q.text(2), q.text(3), q.text(4)),
                 q.text(5), q.text(6), q.text(7), uplineDisplayName(q.text(8), q.text(9), q.text(10)) });
@@ -382,8 +381,8 @@ DemoDocumentCounts seedDemoDocuments(
         const bool isSubmitted = t < buyers.size() - 3;
         korb.exec(
             "INSERT INTO TRA (TRANo, Dates, times, OutCode, outdesc, NameCode, namedesc, nameadd, reccode, "
-            "recdesc, StatCode, tratype, upcode, updesc, discount, discount2, discount3, duedate) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '000001', ?, ?, ?, ?, ?, 0, 0, 0, ?)",
+            "recdesc, StatCode, tratype, upcode, updesc, discount, discount2, discount3, duedate) VALUES (?, "
+            "?, ?, ?, ?, ?, ?, ?, '000001', ?, ?, ?, ?, ?, 0, 0, 0, ?)",
             trano, date,
             QStringLiteral("%1:%2:00")
                 .arg(9 + t % 8, 2, 10, QLatin1Char('0'))
@@ -403,8 +402,8 @@ DemoDocumentCounts seedDemoDocuments(
             continue;
         const Buyer& b = buyers.at(t);
         korb.exec("INSERT INTO REP (drno, sino, dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, "
-                  "remarks, "
-                  "discount) VALUES ('000001', '', ?, ?, ?, ?, ?, '000001', ?, 'DAMAGED ON DELIVERY', 0)",
+                  "remarks, discount) VALUES ('000001', '', ?, ?, ?, ?, ?, '000001', ?, 'DAMAGED ON "
+                  "DELIVERY', 0)",
             last, areaCode, outletName, b.code, b.name, encoder + submitted);
         Query line(
             korb, "SELECT itemcode FROM TRADetails WHERE trano = ? ORDER BY rowid LIMIT 1", number(t + 1, 6));

@@ -240,8 +240,8 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
         }
     if (!upline)
         return DocumentOutcome::refused(QStringLiteral("Upline Code for: \n\n") + memberName
-                + QStringLiteral("\n\nnot found in library database. Please input\n"
-                                 "at least one upline in the Library Database."),
+                + QStringLiteral("\n\nnot found in library database. Please input\nat least one upline in "
+                                 "the Library Database."),
             DocumentField::Upline);
 
     const QString type = entry.traType.trimmed().toUpper();
@@ -294,11 +294,9 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
                     encoder, statCode, type, upline->code, upDesc, toStorageTime(time), dueDate);
             } else {
                 // Rewriting recdesc with the encoder's name also withdraws a submission.
-                db.exec(
-                    "UPDATE TRA SET Dates = ?, OutCode = ?, outdesc = ?, NameCode = ?, namedesc = ?, nameadd "
-                    "= ?, "
-                    "reccode = ?, recdesc = ?, StatCode = ?, tratype = ?, upcode = ?, updesc = ?, times = ?, "
-                    "duedate = ? WHERE TRANo = ?",
+                db.exec("UPDATE TRA SET Dates = ?, OutCode = ?, outdesc = ?, NameCode = ?, namedesc = ?, "
+                        "nameadd = ?, reccode = ?, recdesc = ?, StatCode = ?, tratype = ?, upcode = ?, "
+                        "updesc = ?, times = ?, duedate = ? WHERE TRANo = ?",
                     date, outletCode, outletName, member, memberName, address, m_session.nameCode, encoder,
                     statCode, type, upline->code, upDesc, toStorageTime(time), dueDate, saved);
             }
@@ -408,8 +406,7 @@ DocumentOutcome DocumentHeaders::saveStock(const DocumentEntry& entry, const QSt
                     return DocumentOutcome::refused(emptyNumberMessage(kind), DocumentField::Number);
                 db.exec("INSERT INTO " + table + " (" + numberColumn
                         + ", dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, remarks, discount, "
-                          "sino) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                          "sino) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     saved, date, outletCode, outletName, party, partyName, m_session.nameCode, encoder,
                     remarks, discount, sino);
             } else {
@@ -495,12 +492,10 @@ double DocumentHeaders::iouBalance(const QString& memberCode) const
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
     Query q(db,
         "SELECT ifnull((SELECT sum(d.netamount - d.netamount * ifnull(h.discount, 0) / 100) FROM TRADetails "
-        "d "
-        "JOIN TRA h ON h.TRANo = d.trano WHERE h.NameCode = ?1 AND ucase(h.tratype) = 'IOU' "
-        "AND substr(h.recdesc, -1) = ?2), 0) - ifnull((SELECT sum(d.netamount - d.netamount * "
-        "ifnull(h.discount, 0) "
-        "/ 100) FROM REPDetails d JOIN REP h ON h.drno = d.drno WHERE h.fromcode = ?1 "
-        "AND substr(h.recdesc, -1) = ?2), 0)",
+        "d JOIN TRA h ON h.TRANo = d.trano WHERE h.NameCode = ?1 AND ucase(h.tratype) = 'IOU' AND "
+        "substr(h.recdesc, -1) = ?2), 0) - ifnull((SELECT sum(d.netamount - d.netamount * ifnull(h.discount, "
+        "0) / 100) FROM REPDetails d JOIN REP h ON h.drno = d.drno WHERE h.fromcode = ?1 AND "
+        "substr(h.recdesc, -1) = ?2), 0)",
         memberCode, submittedText());
     return q.next() ? q.number(0) : 0.0;
 }
@@ -513,14 +508,13 @@ IouBreakdown DocumentHeaders::iouBreakdown(const QString& memberCode) const
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
     db.attach(m_session.paths.libraryDatabase, QStringLiteral("lib"));
     Query q(db,
-        "SELECT t.typedesc, ifnull((SELECT sum(d.netamount - d.netamount * ifnull(h.discount, 0) / 100) "
-        "FROM TRADetails d JOIN TRA h ON h.TRANo = d.trano JOIN lib.ITEMS i ON i.itemcode = d.itemcode "
-        "WHERE h.NameCode = ?1 AND ucase(h.tratype) = 'IOU' AND substr(h.recdesc, -1) = ?2 "
-        "AND i.typecode = t.typecode), 0) - ifnull((SELECT sum(d.netamount - d.netamount * "
-        "ifnull(h.discount, 0) "
-        "/ 100) FROM REPDetails d JOIN REP h ON h.drno = d.drno JOIN lib.ITEMS i ON i.itemcode = d.itemcode "
-        "WHERE h.fromcode = ?1 AND substr(h.recdesc, -1) = ?2 AND i.typecode = t.typecode), 0) "
-        "FROM lib.TYPEZ t ORDER BY t.typecode",
+        "SELECT t.typedesc, ifnull((SELECT sum(d.netamount - d.netamount * ifnull(h.discount, 0) / 100) FROM "
+        "TRADetails d JOIN TRA h ON h.TRANo = d.trano JOIN lib.ITEMS i ON i.itemcode = d.itemcode WHERE "
+        "h.NameCode = ?1 AND ucase(h.tratype) = 'IOU' AND substr(h.recdesc, -1) = ?2 AND i.typecode = "
+        "t.typecode), 0) - ifnull((SELECT sum(d.netamount - d.netamount * ifnull(h.discount, 0) / 100) FROM "
+        "REPDetails d JOIN REP h ON h.drno = d.drno JOIN lib.ITEMS i ON i.itemcode = d.itemcode WHERE "
+        "h.fromcode = ?1 AND substr(h.recdesc, -1) = ?2 AND i.typecode = t.typecode), 0) FROM lib.TYPEZ t "
+        "ORDER BY t.typecode",
         memberCode, submittedText());
     const QString pattern = QStringLiteral("#,###,##0.00;(#,###,##0.00)");
     while (q.next()) {

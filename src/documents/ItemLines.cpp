@@ -139,8 +139,7 @@ QList<PriceRow> ItemLines::pricesOn(const QString& itemCode, const QDate& date) 
     Database db(m_session.paths.libraryDatabase, Database::Mode::ReadOnly);
     Query q(db,
         "SELECT pricecode, pricedesc, date1, date2, price FROM ITEMPRICES WHERE itemcode = ?1 AND date1 <= "
-        "?2 "
-        "AND date2 >= ?2 ORDER BY rowid",
+        "?2 AND date2 >= ?2 ORDER BY rowid",
         itemCode, date);
     while (q.next())
         prices.append({ q.text(0), q.text(1), q.date(2), q.date(3), q.number(4) });
@@ -157,13 +156,12 @@ OtcBalance ItemLines::otcBalance(const QString& memberCode) const
 {
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
     Query q(db,
-        "SELECT ifnull((SELECT sum(d.netamount) FROM TRADetails d JOIN TRA h ON h.TRANo = d.trano "
-        "WHERE h.NameCode = ?1 AND ucase(h.tratype) = 'OTC' AND substr(h.recdesc, -1) = ?2), 0) "
-        "- ifnull((SELECT sum(amount) FROM OFR WHERE paycode = ?1 AND ifnull(tradesc, '') <> 'BAL' "
-        "AND ucase(charpay) = 'CASH'), 0) "
-        "- ifnull((SELECT sum(discamount) FROM Rebates WHERE fdcode = ?1), 0), "
-        "ifnull((SELECT sum(d.netamount) FROM TRADetails d JOIN TRA h ON h.TRANo = d.trano "
-        "WHERE h.NameCode = ?1 AND ucase(h.tratype) = 'OTC' AND ifnull(substr(h.recdesc, -1), '') <> ?2), 0)",
+        "SELECT ifnull((SELECT sum(d.netamount) FROM TRADetails d JOIN TRA h ON h.TRANo = d.trano WHERE "
+        "h.NameCode = ?1 AND ucase(h.tratype) = 'OTC' AND substr(h.recdesc, -1) = ?2), 0) - ifnull((SELECT "
+        "sum(amount) FROM OFR WHERE paycode = ?1 AND ifnull(tradesc, '') <> 'BAL' AND ucase(charpay) = "
+        "'CASH'), 0) - ifnull((SELECT sum(discamount) FROM Rebates WHERE fdcode = ?1), 0), ifnull((SELECT "
+        "sum(d.netamount) FROM TRADetails d JOIN TRA h ON h.TRANo = d.trano WHERE h.NameCode = ?1 AND "
+        "ucase(h.tratype) = 'OTC' AND ifnull(substr(h.recdesc, -1), '') <> ?2), 0)",
         memberCode, QString(submittedMark()));
     OtcBalance balance;
     if (q.next()) {

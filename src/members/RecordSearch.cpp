@@ -209,8 +209,7 @@ std::optional<RecordSearch::Found> RecordSearch::ExecSearch(RecordKind kind, con
         if (kind == RecordKind::Member) {
             Query q(db,
                 "SELECT IDNo, lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ')' FROM "
-                "MEMBERS "
-                "WHERE IDNo = ? LIMIT 1",
+                "MEMBERS WHERE IDNo = ? LIMIT 1",
                 code);
             if (q.next())
                 return Found { q.text(0), q.text(1) };
@@ -256,9 +255,8 @@ SearchList RecordSearch::LoadSearch2(RecordKind kind, HeaderLookupField field, c
         }
         Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
         std::string sql
-            = "SELECT lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || "
-              "CASE WHEN ucase(actives) = 'YES' THEN '' ELSE '(IN-ACTIVE) - ' END || IDNo "
-              "FROM MEMBERS WHERE 1";
+            = "SELECT lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || CASE WHEN "
+              "ucase(actives) = 'YES' THEN '' ELSE '(IN-ACTIVE) - ' END || IDNo FROM MEMBERS WHERE 1";
         if (!text.isEmpty())
             sql += " AND (" + p.fold("lastname") + " LIKE :pre ESCAPE '\\' OR " + p.fold("firstname")
                 + " LIKE :pre ESCAPE '\\' OR " + p.fold("middlename")
@@ -266,8 +264,7 @@ SearchList RecordSearch::LoadSearch2(RecordKind kind, HeaderLookupField field, c
         // A replacement goes only to a member who took goods on an I.O.U. that was submitted.
         if (kind == RecordKind::Rep)
             sql += " AND IDNo IN (SELECT NameCode FROM TRA WHERE ucase(tratype) = 'IOU' AND substr(recdesc, "
-                   "-1) "
-                   "= :mark)";
+                   "-1) = :mark)";
         sql += " ORDER BY lastname, firstname, middlename LIMIT 500";
         Query q(db, sql);
         if (!text.isEmpty())

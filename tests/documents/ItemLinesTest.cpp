@@ -64,8 +64,8 @@ TEST_F(ItemLinesTest, TheStockCheckHoldsAgainstWhatIsLeftAtTheOutlet)
     const DocumentOutcome refused
         = lines().addLine(RecordKind::Tra, QStringLiteral("000100"), line(Item, QStringLiteral("2")));
     EXPECT_EQ(refused.message,
-        QStringLiteral("Note:\n\nAvaliable QTY for:\n\nLIPSTICK ROSE RED\nis only 1 item(s).\n\n"
-                       "There's is a shortage of stock this time."));
+        QStringLiteral("Note:\n\nAvaliable QTY for:\n\nLIPSTICK ROSE RED\nis only 1 item(s).\n\nThere's is a "
+                       "shortage of stock this time."));
     EXPECT_TRUE(
         lines().addLine(RecordKind::Tra, QStringLiteral("000100"), line(Item, QStringLiteral("1"))).done());
     EXPECT_EQ(
@@ -176,8 +176,8 @@ TEST_F(ItemLinesTest, NegativeQuantitiesAreReturnsOrDiscountsOfTrasOnly)
     const QString tra = QStringLiteral("000100");
     ASSERT_TRUE(lines().addLine(RecordKind::Tra, tra, line(Item, QStringLiteral("3"))).done());
     EXPECT_EQ(lines().addLine(RecordKind::Tra, tra, line(Item, QStringLiteral("-1"))).message,
-        QStringLiteral("Warning!!!\n\nThere's already a POSITIVE entry of Item Code 10000011.\n"
-                       "Duplicate entry of this Item Code is not allowed anymore."));
+        QStringLiteral("Warning!!!\n\nThere's already a POSITIVE entry of Item Code 10000011.\nDuplicate "
+                       "entry of this Item Code is not allowed anymore."));
 
     // A return of another item is asked about; No leaves it out.
     prompter.boxAnswers = { false, true };
@@ -189,8 +189,8 @@ TEST_F(ItemLinesTest, NegativeQuantitiesAreReturnsOrDiscountsOfTrasOnly)
         lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("10000028"), QStringLiteral("-2"))).done());
     EXPECT_EQ(
         lines().addLine(RecordKind::Tra, tra, line(QStringLiteral("10000028"), QStringLiteral("1"))).message,
-        QStringLiteral("Warning!!!\n\nThere's already a NEGATIVE entry of Item Code 10000028.\n"
-                       "Duplicate entry of this Item Code is not allowed anymore."));
+        QStringLiteral("Warning!!!\n\nThere's already a NEGATIVE entry of Item Code 10000028.\nDuplicate "
+                       "entry of this Item Code is not allowed anymore."));
 
     // Discount lines need no question; 99999980 may appear with either sign; an item without a type may not.
     const int asked = int(prompter.shown.size());
@@ -284,8 +284,7 @@ TEST_F(ItemLinesTest, TheOtcBalanceCountsSubmittedSalesLessCashAndRebates)
     {
         Database db(session.paths.transactionDatabase);
         db.exec("INSERT INTO OFR (orno, paycode, tradesc, charpay, amount) VALUES ('1', '000002', 'OTC', "
-                "'CASH', 300), "
-                "('2', '000002', 'BAL', 'CASH', 50), ('3', '000002', 'OTC', 'CHECK', 70)");
+                "'CASH', 300), ('2', '000002', 'BAL', 'CASH', 50), ('3', '000002', 'OTC', 'CHECK', 70)");
         db.exec("INSERT INTO Rebates (fdcode, discamount) VALUES ('000002', 25)");
     }
     const OtcBalance balance = lines().otcBalance(QStringLiteral("000002"));

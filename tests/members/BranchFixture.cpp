@@ -43,11 +43,11 @@ void seedLibrary(const QString& path)
     for (const Item& i : items) {
         lib.exec("INSERT INTO ITEMS (itemcode, itemname, typecode, itemtype) VALUES (?, ?, ?, ?)", i.code,
             i.name, i.typeCode, i.type);
-        lib.exec("INSERT INTO ITEMPRICES (itemcode, pricecode, pricedesc, date1, date2, price) "
-                 "VALUES (?, '001', 'REGULAR PRICE', '2025-01-01', '2027-12-31', 185.5)",
+        lib.exec("INSERT INTO ITEMPRICES (itemcode, pricecode, pricedesc, date1, date2, price) VALUES (?, "
+                 "'001', 'REGULAR PRICE', '2025-01-01', '2027-12-31', 185.5)",
             i.code);
-        lib.exec("INSERT INTO ITEMPRICES (itemcode, pricecode, pricedesc, date1, date2, price) "
-                 "VALUES (?, '002', 'OLD PRICE', '2024-01-01', '2024-12-31', 150)",
+        lib.exec("INSERT INTO ITEMPRICES (itemcode, pricecode, pricedesc, date1, date2, price) VALUES (?, "
+                 "'002', 'OLD PRICE', '2024-01-01', '2024-12-31', 150)",
             i.code);
     }
     tx.commit();
@@ -90,15 +90,13 @@ void BranchFixture::addMember(const QString& code, const QString& last, const QS
 {
     Database db(session.paths.transactionDatabase);
     db.exec("INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, sex, statcode, statdesc, address, "
-            "outlet, "
-            "datereg, credits, credits2, percentdown, actives) VALUES (?, ?, ?, ?, 'FEMALE', ?, 'MEMBER', ?, "
-            "'MAIN', "
-            "'2025-06-01', 5000, 0, 0, ?)",
+            "outlet, datereg, credits, credits2, percentdown, actives) VALUES (?, ?, ?, ?, 'FEMALE', ?, "
+            "'MEMBER', ?, 'MAIN', '2025-06-01', 5000, 0, 0, ?)",
         code, last, first, middle, statCode, QStringLiteral("12 RIZAL ST."), actives);
     db.exec("INSERT INTO MEMBERSExt (IDNo, bdate) VALUES (?, '1990-05-20')", code);
     if (!upline.isEmpty())
-        db.exec("INSERT INTO xUplines (IDNo, IDNo2, lastname, firstname, middlename, statdesc) "
-                "SELECT ?, IDNo, lastname, firstname, middlename, statdesc FROM MEMBERS WHERE IDNo = ?",
+        db.exec("INSERT INTO xUplines (IDNo, IDNo2, lastname, firstname, middlename, statdesc) SELECT ?, "
+                "IDNo, lastname, firstname, middlename, statdesc FROM MEMBERS WHERE IDNo = ?",
             code, upline);
 }
 
@@ -107,8 +105,7 @@ void BranchFixture::addTra(const QString& number, const QString& member, const Q
 {
     Database db(session.paths.transactionDatabase);
     db.exec("INSERT INTO TRA (TRANo, Dates, OutCode, outdesc, NameCode, namedesc, nameadd, reccode, recdesc, "
-            "tratype, "
-            "discount) VALUES (?, ?, ?, 'MAIN', ?, 'SOMEONE', '12 RIZAL ST.', '000001', ?, ?, 0)",
+            "tratype, discount) VALUES (?, ?, ?, 'MAIN', ?, 'SOMEONE', '12 RIZAL ST.', '000001', ?, ?, 0)",
         number, date, outlet, member, recdesc, type);
 }
 
@@ -117,8 +114,8 @@ void BranchFixture::addStockDocument(const char* table, const char* numberColumn
 {
     Database db(session.paths.transactionDatabase);
     db.exec(std::string("INSERT INTO ") + table + " (" + numberColumn
-            + ", dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, discount, sino) "
-              "VALUES (?, ?, ?, 'TO', ?, 'FROM', '000001', ?, 0, '')",
+            + ", dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, discount, sino) VALUES (?, ?, "
+              "?, 'TO', ?, 'FROM', '000001', ?, 0, '')",
         number, date, to, from, recdesc);
 }
 

@@ -1,6 +1,7 @@
+#include "members/MemberPictures.h"
+
 #include "QStringPrinter.h"
 #include "members/ConvertToJpeg.h"
-#include "members/MemberPictures.h"
 #include "support/TestEnvironment.h"
 
 #include <QFileInfo>
@@ -27,7 +28,8 @@ TEST(MemberPictures, AnyPictureBecomesAJpegAndTransparencyTurnsWhite)
     EXPECT_GT(qGray(written.pixel(5, 5)), 240) << "a transparent picture is flattened onto white";
 
     test::writeFile(env.path(QStringLiteral("in/notes.txt")), "not a picture");
-    EXPECT_FALSE(ConvertToJpeg(env.path(QStringLiteral("in/notes.txt")), env.path(QStringLiteral("out/x.jpg"))));
+    EXPECT_FALSE(
+        ConvertToJpeg(env.path(QStringLiteral("in/notes.txt")), env.path(QStringLiteral("out/x.jpg"))));
     EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("out/x.jpg"))));
     EXPECT_FALSE(ConvertToJpeg(png, env.path(QStringLiteral("in/photo.png/inside.jpg"))));
 }
@@ -38,12 +40,14 @@ TEST(MemberPictures, ChangesKeepClearOrReplaceEachFile)
     const MemberPictures pictures(env.path(QStringLiteral("server/DataServ/MAIN/Pictures")));
     QImage red(8, 8, QImage::Format_RGB32);
     red.fill(Qt::red);
-    EXPECT_TRUE(pictures.apply(QStringLiteral("000007"), PictureChange::replace(red), PictureChange::replace(red))
-                    .isEmpty());
+    EXPECT_TRUE(
+        pictures.apply(QStringLiteral("000007"), PictureChange::replace(red), PictureChange::replace(red))
+            .isEmpty());
     EXPECT_TRUE(pictures.hasPicture(QStringLiteral("000007")));
     EXPECT_TRUE(pictures.signaturePath(QStringLiteral("000007")).endsWith(QLatin1String("/000007x.jpg")));
 
-    EXPECT_TRUE(pictures.apply(QStringLiteral("000007"), PictureChange::keep(), PictureChange::clear()).isEmpty());
+    EXPECT_TRUE(
+        pictures.apply(QStringLiteral("000007"), PictureChange::keep(), PictureChange::clear()).isEmpty());
     EXPECT_TRUE(pictures.hasPicture(QStringLiteral("000007")));
     EXPECT_FALSE(pictures.hasSignature(QStringLiteral("000007")));
     EXPECT_TRUE(pictures.removeAll(QStringLiteral("000007")).isEmpty());
