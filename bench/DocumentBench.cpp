@@ -26,6 +26,17 @@ void NextCashNumber(benchmark::State& state)
 }
 BENCHMARK(NextCashNumber);
 
+// The other kinds share the numbering; REP. numbers live in the same column name as D.R.s.
+void NextNumberOfEachKind(benchmark::State& state)
+{
+    drav::Database db(drav::bench::sharedSyntheticBranch(), drav::Database::Mode::ReadOnly);
+    const drav::RecordKind kinds[] = { drav::RecordKind::Dr, drav::RecordKind::Str, drav::RecordKind::Rep };
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(drav::NextDocumentNumber(db, kinds[i++ % 3]));
+}
+BENCHMARK(NextNumberOfEachKind);
+
 void StockFiguresOfAnItem(benchmark::State& state)
 {
     drav::Database db(drav::bench::sharedSyntheticBranch(), drav::Database::Mode::ReadOnly);

@@ -5,6 +5,7 @@
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <functional>
 #include <iterator>
 
 namespace drav::bench {
@@ -43,7 +44,8 @@ const QString& sharedSyntheticBranch()
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.path() + QStringLiteral("/KORB.mdb");
-        writeSyntheticBranch(p, BranchSize {});
+        writeSyntheticBranch(
+            p, qEnvironmentVariableIntValue("DRAV_BENCH_FULL") == 1 ? BranchSize::fullYear() : BranchSize {});
         return p;
     }();
     return path;
@@ -51,7 +53,7 @@ const QString& sharedSyntheticBranch()
 
 void writeSyntheticBranch(const QString& path, const BranchSize& size)
 {
-    schema::createDatabaseFile(path, schema::DbKind::Transaction, QStringLiteral("v5.1"));
+    schema::createDatabaseFile(path, schema::DbKind::Transaction, size.versionText);
     Database db(path);
     Transaction tx(db);
     QRandomGenerator rng(42);
@@ -59,6 +61,8 @@ void writeSyntheticBranch(const QString& path, const BranchSize& size)
     const QString outlet = QString::fromLatin1(BranchOutlet);
     const QString other = QString::fromLatin1(OtherOutlet);
     const QDate start(2026, 1, 1);
+    const int items = qMax(1, size.items);
+    const int areas = qMax(1, size.areas);
 
     Query member(db,
         "INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, sex, statcode, statdesc, address, "
@@ -114,7 +118,7 @@ void writeSyntheticBranch(const QString& path, const BranchSize& size)
         for (int l = 0; l < size.linesPerDocument; ++l) {
             const double qty = rng.bounded(1, 6);
             const double price = 100.0 + rng.bounded(900);
-            line.bind(1, number).bind(2, code(10000000 + rng.bounded(200), 8)).bind(3, qty).bind(4, price);
+            line.bind(1, number).bind(2, code(10000000 + rng.bounded(items), 8)).bind(3, qty).bind(4, price);
             line.bind(5, qty * price).bind(6, qty * price);
             line.exec();
             line.reset();
@@ -123,7 +127,8 @@ void writeSyntheticBranch(const QString& path, const BranchSize& size)
 
     // Stock: deliveries into the branch, transfers out of it, all submitted.
     const auto stockDocuments = [&](const char* table, const char* detail, const char* column, int count,
-                                    int lines, const QString& to, const QString& from) {
+                                    int lines, const std::function<QString()>& to,
+                                    const std::function<QString()>& from) {
         Query head(db,
             std::string("INSERT INTO ") + table + " (" + column
                 + ", dates, tocode, fromcode, recdesc, sino) VALUES (?, ?, ?, ?, ?, '')");
@@ -131,21 +136,25 @@ void writeSyntheticBranch(const QString& path, const BranchSize& size)
             std::string("INSERT INTO ") + detail + " (" + column
                 + ", itemcode, qty, price, grossamount, netamount) VALUES (?, ?, ?, 100, ?, ?)");
         for (int d = 1; d <= count; ++d) {
-            head.bind(1, code(d, 6)).bind(2, start.addDays(rng.bounded(365))).bind(3, to).bind(4, from);
+            head.bind(1, code(d, 6)).bind(2, start.addDays(rng.bounded(365))).bind(3, to()).bind(4, from());
             head.bind(5, submitted);
             head.exec();
             head.reset();
             for (int l = 0; l < lines; ++l) {
                 const double qty = rng.bounded(10, 60);
-                item.bind(1, code(d, 6)).bind(2, code(10000000 + rng.bounded(200), 8)).bind(3, qty);
+                item.bind(1, code(d, 6)).bind(2, code(10000000 + rng.bounded(items), 8)).bind(3, qty);
                 item.bind(4, qty * 100).bind(5, qty * 100);
                 item.exec();
                 item.reset();
             }
         }
     };
-    stockDocuments("DR", "DRDetails", "drno", size.deliveries, size.linesPerDelivery, outlet, other);
-    stockDocuments("STR", "STRDetails", "strno", size.transfers, size.linesPerDocument, other, outlet);
+    const auto branch = [&] { return outlet; };
+    const auto anotherArea = [&] { return code(other.toInt() + rng.bounded(areas), 6); };
+    const auto returningMember = [&] { return code(activeMember(rng, size.members), 6); };
+    stockDocuments("DR", "DRDetails", "drno", size.deliveries, size.linesPerDelivery, branch, anotherArea);
+    stockDocuments("STR", "STRDetails", "strno", size.transfers, size.linesPerDocument, anotherArea, branch);
+    stockDocuments("REP", "REPDetails", "drno", size.returns, size.linesPerDocument, branch, returningMember);
 
     Query pay(db, "INSERT INTO OFR (orno, dates, paycode, amount) VALUES (?, ?, ?, ?)");
     for (int p = 1; p <= size.payments; ++p) {

@@ -15,6 +15,28 @@ struct BranchSize
     int deliveries = 600; // D.R. headers, each with linesPerDelivery lines
     int linesPerDelivery = 20;
     int transfers = 200; // S.T.R. headers, linesPerDocument lines each
+    int returns = 100; // REP. headers, linesPerDocument lines each
+    int items = 200; // distinct item codes on the lines, from 10000000 up
+    int areas = 50; // outlets the S.T.R.s go to, from OtherOutlet up
+    QString versionText = QStringLiteral("v5.1"); // the version record of the transaction database
+
+    // A large branch year: 20,000 members, 2,000 items, 50 areas, 200,000 T.R.A.s with 1,000,000 lines,
+    // 40,000 D.R.s, S.T.R.s and REP.s, 300,000 payments.
+    static BranchSize fullYear()
+    {
+        BranchSize s;
+        s.members = 20000;
+        s.documents = 200000;
+        s.linesPerDocument = 5;
+        s.payments = 300000;
+        s.deliveries = 16000;
+        s.linesPerDelivery = 5;
+        s.transfers = 16000;
+        s.returns = 8000;
+        s.items = 2000;
+        s.areas = 50;
+        return s;
+    }
 };
 
 // The outlet of the synthetic branch and the one it transfers to.
@@ -27,7 +49,8 @@ inline constexpr char OtherOutlet[] = "130001";
 // look-ups of members without records are measured too.
 void writeSyntheticBranch(const QString& path, const BranchSize& size);
 
-// A branch of the default size written once per run into a temporary folder, for benchmarks that only read.
+// A branch written once per run into a temporary folder, for benchmarks that only read: the default size, or
+// BranchSize::fullYear() when the environment variable DRAV_BENCH_FULL is 1.
 const QString& sharedSyntheticBranch();
 
 } // namespace drav::bench

@@ -58,6 +58,7 @@ QList<Command> allCommands()
     addReportCommands(commands);
     addMemberCommands(commands);
     addDocumentCommands(commands);
+    addBranchCommands(commands);
     return commands;
 }
 

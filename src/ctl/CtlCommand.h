@@ -75,5 +75,6 @@ void addFoundationCommands(QList<Command>& commands);
 void addReportCommands(QList<Command>& commands);
 void addMemberCommands(QList<Command>& commands);
 void addDocumentCommands(QList<Command>& commands);
+void addBranchCommands(QList<Command>& commands);
 
 } // namespace drav::ctl

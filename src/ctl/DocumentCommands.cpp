@@ -27,17 +27,19 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString DocUsage
-    = u"doc add tra --member CODE [--type OTC|IOU|CSH] [--upline CODE] [--outlet CODE] [--date DATE] [--time "
+    = u"doc add tra --date DATE --outlet AREACODE --member CODE --type OTC|CSH|IOU [--upline CODE] [--time "
       u"T]\n"
-      "  doc add dr|str|rep --from CODE [--outlet CODE] [--date DATE] [--sino NO] [--remarks TEXT] "
+      "  doc add dr|str|rep --date DATE --to AREACODE --from CODE [--sino NO] [--remarks TEXT] "
       "[--discount N]\n"
       "    save a new document (the outlet defaults to the branch's; an S.T.R. sends from --from)\n"
       "  doc update KIND NUMBER [the same options]    change a document's header (withdraws its submission)\n"
       "  doc show KIND NUMBER | doc list KIND [--limit N] | doc search KIND [TEXT] | doc next-number KIND\n"
       "  doc delete KIND NUMBER [--yes]               delete a document without items\n"
-      "  doc line add KIND NUMBER --item CODE --qty N [--price-code 001] [--price P] [--discount N] [--yes]\n"
-      "  doc line remove KIND NUMBER --row N [--yes] | doc line clear KIND NUMBER [--yes]\n"
-      "  doc stock --item CODE [--outlet CODE]        available quantity of an item at an outlet\n"
+      "  doc line KIND NUMBER --item CODE --qty N [--price-code C] [--price P] [--discount N] [--return]\n"
+      "    (without --price-code the first price valid on the document's date; --return answers Yes to\n"
+      "    the return question)\n"
+      "  doc remove-line KIND NUMBER --row N --yes | doc clear KIND NUMBER --yes\n"
+      "  doc stock ITEM [--outlet CODE]               available quantity of an item at an outlet\n"
       "  doc submit KIND NUMBER [--yes] [--pdf OUT]   submit (and print to a PDF file)\n"
       "  doc print dr|str|rep NUMBER --pdf OUT        print a document to a PDF file\n"
       "    KIND is tra, dr, str or rep"_s;
@@ -129,7 +131,12 @@ void applyHeaderOptions(const Arguments& args, const Session& session, DocumentE
     // A new document without a date takes today's, as the date box does.
     if (args.has("--date"))
         e.date = dateOption(args);
-    if (args.has("--outlet"))
+    // --to names the receiving outlet of a D.R., S.T.R. or REP.; --outlet is the same field.
+    if (args.has("--to") && e.kind == RecordKind::Tra)
+        throw UsageError(u"a T.R.A. names its outlet with --outlet"_s);
+    if (args.has("--to"))
+        e.outletCode = args.value("--to");
+    else if (args.has("--outlet"))
         e.outletCode = args.value("--outlet");
     else if (adding && e.kind != RecordKind::Str)
         e.outletCode = session.areaCode;
@@ -321,23 +328,64 @@ int docShow(const Arguments& args, const Session& session, Settings& settings, c
     return 0;
 }
 
-int docLine(const Arguments& args, const Session& session, Settings& settings)
+// The line commands' prompter: --return answers Yes to the return question only; every other question
+// follows --yes.
+class LinePrompter : public CtlPrompter
 {
-    const QString action = args.positional.value(2);
-    const RecordKind kind = kindArgument(args, 3);
-    const QString number = numberArgument(args, 4);
-    CtlPrompter prompter(args.flag("--yes"));
+public:
+    LinePrompter(bool yes, bool isReturn)
+        : CtlPrompter(yes)
+        , m_return(isReturn)
+    { }
+    bool messageBox(Icon icon, const QString& text, bool yesNo, bool defaultNo) override
+    {
+        if (yesNo && m_return && text == ReturnQuestion)
+            return true;
+        return CtlPrompter::messageBox(icon, text, yesNo, defaultNo);
+    }
+
+private:
+    inline static const QString ReturnQuestion = u"Is this a Return of Purchase Transaction?"_s;
+    bool m_return;
+};
+
+// `doc line KIND NUMBER ...`, `doc remove-line KIND NUMBER --row N` and `doc clear KIND NUMBER`; the older
+// `doc line add|remove|clear KIND NUMBER` forms come here too. position is where KIND stands.
+int docLine(const Arguments& args, const Session& session, Settings& settings, const Clock& clock,
+    const QString& action, int position)
+{
+    const RecordKind kind = kindArgument(args, position);
+    const QString number = numberArgument(args, position + 1);
+    LinePrompter prompter(args.flag("--yes"), args.flag("--return"));
     ItemLines items(session, settings, prompter);
     if (action == u"add"_s) {
         if (args.value("--item").isEmpty() || args.value("--qty").isEmpty())
-            throw UsageError(u"doc line add KIND NUMBER --item CODE --qty N"_s);
+            throw UsageError(u"doc line KIND NUMBER --item CODE --qty N"_s);
         LineEntry entry;
         entry.itemCode = args.value("--item");
-        entry.priceCode = args.has("--price-code") ? args.value("--price-code")
-            : args.has("--price")                  ? u"000"_s
-                                                   : u"001"_s;
+        if (args.has("--price-code")) {
+            entry.priceCode = args.value("--price-code");
+        } else if (args.has("--price")) {
+            entry.priceCode = u"000"_s;
+        } else {
+            // As barcode entry does: the first price valid on the document's date.
+            RecordingAlertSender alerts;
+            const std::optional<DocumentHeader> h
+                = DocumentHeaders(session, settings, clock, prompter, alerts).load(kind, number);
+            if (!h)
+                throw Refusal(RecordSearch::notFoundMessage(number));
+            const QList<PriceRow> prices
+                = items.pricesOn(ItemLines::itemCodeFromTyped(entry.itemCode), h->date);
+            entry.priceCode = prices.isEmpty() ? u"001"_s : prices.first().code;
+        }
         entry.unitPrice = args.value("--price");
         entry.quantity = args.value("--qty");
+        // A return takes items back: a quantity typed without its sign is made negative.
+        if (args.flag("--return")) {
+            const std::optional<double> qty = parseAmount(entry.quantity);
+            if (qty && *qty > 0)
+                entry.quantity = u"-"_s + entry.quantity.trimmed();
+        }
         entry.discount = args.value("--discount");
         DocumentOutcome outcome = items.addLine(kind, number, entry);
         if (outcome.done())
@@ -415,14 +463,15 @@ int docList(const Arguments& args, const Session& session, const Settings& setti
     return 0;
 }
 
-int docStock(const Arguments& args, const Session& session, Settings& settings)
+int docStock(const Arguments& args, const Session& session, Settings& settings, const QString& typed = {})
 {
-    if (args.value("--item").isEmpty())
+    const QString itemTyped = typed.isEmpty() ? args.value("--item") : typed;
+    if (itemTyped.isEmpty())
         throw UsageError(u"doc stock --item CODE [--outlet CODE]"_s);
     CtlPrompter prompter(false);
     const ItemLines items(session, settings, prompter);
     const QString outlet = padMemberCode(args.has("--outlet") ? args.value("--outlet") : session.areaCode);
-    const QString item = ItemLines::itemCodeFromTyped(args.value("--item"));
+    const QString item = ItemLines::itemCodeFromTyped(itemTyped);
     const StockFigures f = items.availableQuantity(outlet, item);
     if (args.json()) {
         outJson({ { u"outlet"_s, outlet }, { u"item"_s, item }, { u"dr"_s, f.dr }, { u"rep"_s, f.rep },
@@ -448,14 +497,25 @@ int commandDoc(const Arguments& args)
         return docUpdate(args, openSession(args, *clock, settings, true), settings, *clock);
     if (sub == u"delete"_s)
         return docDelete(args, openSession(args, *clock, settings, true), settings, *clock);
-    if (sub == u"line"_s)
-        return docLine(args, openSession(args, *clock, settings, true), settings);
+    if (sub == u"line"_s) {
+        // `doc line KIND NUMBER ...` adds a line; `doc line add|remove|clear KIND NUMBER` also work.
+        const QString word = args.positional.value(2);
+        const bool verb = word == u"add"_s || word == u"remove"_s || word == u"clear"_s;
+        return docLine(args, openSession(args, *clock, settings, true), settings, *clock,
+            verb ? word : u"add"_s, verb ? 3 : 2);
+    }
+    if (sub == u"remove-line"_s)
+        return docLine(args, openSession(args, *clock, settings, true), settings, *clock, u"remove"_s, 2);
+    if (sub == u"clear"_s)
+        return docLine(args, openSession(args, *clock, settings, true), settings, *clock, u"clear"_s, 2);
     if (sub == u"submit"_s)
         return docSubmit(args, openSession(args, *clock, settings, true), settings);
     if (sub == u"show"_s)
         return docShow(args, openSession(args, *clock, settings, false), settings, *clock);
     if (sub == u"list"_s || sub == u"search"_s)
         return docList(args, openSession(args, *clock, settings, false), settings, sub == u"search"_s);
+    if (sub == u"stock"_s && args.positional.size() == 3 && !args.has("--item"))
+        return docStock(args, openSession(args, *clock, settings, false), settings, args.positional.value(2));
     if (sub == u"stock"_s)
         return docStock(args, openSession(args, *clock, settings, false), settings);
     if (sub == u"next-number"_s) {
@@ -520,10 +580,12 @@ void addDocumentCommands(QList<Command>& commands)
     commands << Command { u"doc"_s, DocUsage,
         { u"--member"_s, u"--from"_s, u"--outlet"_s, u"--date"_s, u"--type"_s, u"--upline"_s, u"--time"_s,
             u"--sino"_s, u"--remarks"_s, u"--discount"_s, u"--item"_s, u"--price-code"_s, u"--price"_s,
-            u"--qty"_s, u"--row"_s, u"--limit"_s, u"--pdf"_s },
-        {}, commandDoc };
+            u"--qty"_s, u"--row"_s, u"--limit"_s, u"--pdf"_s, u"--to"_s },
+        { u"--return"_s }, commandDoc };
     commands << Command { u"due-dates"_s, DueDateUsage, { u"--start"_s, u"--date"_s, u"--status"_s }, {},
         commandDueDates };
+    commands << Command { u"schedules"_s, u"schedules setup --start DATE    the same as due-dates setup"_s,
+        { u"--start"_s }, {}, commandDueDates };
 }
 
 } // namespace drav::ctl

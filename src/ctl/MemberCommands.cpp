@@ -24,12 +24,12 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString Usage
-    = u"member add --last NAME --first NAME --status CODE --outlet CODE|NAME [--upline CODE] [...]\n"
-      "    add a member (other fields: --middle --birth --sex --address --address2 --sms --contact\n"
-      "    --email --registered --ci --credit-max --credit-min --percent-down --remarks --active\n"
+    = u"member add --last NAME --first NAME --status CODE --outlet AREACODE [--upline CODE] [--yes] [...]\n"
+      "    add a member (other fields: --middle --birthdate --sex --address --address2 --sms --contact\n"
+      "    --email --registered --ci --credit --credit-min --percent-down --remarks --active\n"
       "    --info1 .. --info4 --group --picture FILE --signature FILE)\n"
       "  member update CODE [the same options]   change the given fields of a member\n"
-      "  member show CODE | member delete CODE [--yes] | member search [TEXT] | member next-code"_s;
+      "  member show CODE | member delete CODE [--yes] | member list | member search [TEXT] | member next-code"_s;
 
 QJsonArray toJson(const QStringList& list)
 {
@@ -114,6 +114,7 @@ void applyOptions(const Arguments& args, const Session& session, MemberEntry& e)
         { "--contact", &MemberEntry::contact },
         { "--email", &MemberEntry::email },
         { "--credit-max", &MemberEntry::creditMax },
+        { "--credit", &MemberEntry::creditMax },
         { "--credit-min", &MemberEntry::creditMin },
         { "--percent-down", &MemberEntry::percentDown },
         { "--remarks", &MemberEntry::remarks },
@@ -123,7 +124,7 @@ void applyOptions(const Arguments& args, const Session& session, MemberEntry& e)
     for (const auto& t : texts)
         if (args.has(t.option))
             e.*t.field = args.value(t.option);
-    for (const char* option : { "--credit-max", "--credit-min", "--percent-down" })
+    for (const char* option : { "--credit-max", "--credit", "--credit-min", "--percent-down" })
         if (args.has(option) && !parseAmount(args.value(option)))
             throw UsageError(u"%1 needs a number"_s.arg(QString::fromLatin1(option)));
     const char* const infos[] = { "--info1", "--info2", "--info3", "--info4" };
@@ -132,6 +133,8 @@ void applyOptions(const Arguments& args, const Session& session, MemberEntry& e)
             e.otherInformation[i] = args.value(infos[i]);
     if (args.has("--birth"))
         e.birthDate = dateOption(args, "--birth");
+    if (args.has("--birthdate"))
+        e.birthDate = dateOption(args, "--birthdate");
     if (args.has("--registered"))
         e.dateRegistered = dateOption(args, "--registered");
     if (args.has("--ci"))
@@ -280,6 +283,24 @@ int memberSearch(const Arguments& args, const Session& session, const Settings& 
     return 0;
 }
 
+// Every member in code order: the code and the name columns of the member table.
+int memberList(const Arguments& args, const Session& session)
+{
+    Database db(session.paths.transactionDatabase, Database::Mode::ReadOnly);
+    Query q(db, "SELECT IDNo, lastname, firstname, middlename FROM MEMBERS ORDER BY IDNo");
+    QJsonArray rows;
+    while (q.next()) {
+        if (args.json())
+            rows.append(QJsonObject { { u"IDNo"_s, q.text(0) }, { u"lastname"_s, q.text(1) },
+                { u"firstname"_s, q.text(2) }, { u"middlename"_s, q.text(3) } });
+        else
+            out(q.text(0) + u"  "_s + q.text(1) + u", "_s + q.text(2) + u" "_s + q.text(3));
+    }
+    if (args.json())
+        outJson({ { u"members"_s, rows } });
+    return 0;
+}
+
 int commandMember(const Arguments& args)
 {
     const QString sub = args.positional.value(1);
@@ -293,6 +314,8 @@ int commandMember(const Arguments& args)
         return memberDelete(args, openSession(args, *clock, settings, true), settings, *clock);
     if (sub == u"show"_s)
         return memberShow(args, openSession(args, *clock, settings, false), settings, *clock);
+    if (sub == u"list"_s)
+        return memberList(args, openSession(args, *clock, settings, false));
     if (sub == u"search"_s)
         return memberSearch(args, openSession(args, *clock, settings, false), settings);
     if (sub == u"next-code"_s) {
@@ -321,7 +344,7 @@ void addMemberCommands(QList<Command>& commands)
             u"--address2"_s, u"--outlet"_s, u"--sms"_s, u"--contact"_s, u"--email"_s, u"--registered"_s,
             u"--ci"_s, u"--credit-max"_s, u"--credit-min"_s, u"--percent-down"_s, u"--remarks"_s,
             u"--active"_s, u"--upline"_s, u"--info1"_s, u"--info2"_s, u"--info3"_s, u"--info4"_s,
-            u"--group"_s, u"--picture"_s, u"--signature"_s },
+            u"--group"_s, u"--picture"_s, u"--signature"_s, u"--birthdate"_s, u"--credit"_s },
         {}, commandMember };
 }
 

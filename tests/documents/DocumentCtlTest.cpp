@@ -172,3 +172,64 @@ TEST_F(DocumentCtl, MembersAreAddedShownAndDeleted)
     EXPECT_TRUE(QString::fromUtf8(test::readFile(server + QStringLiteral("/Holvard/indirect.tmp")))
                     .startsWith(QLatin1String("MAIN 2026 ID# 000061 DELETED by SUPERVISOR on 03/10/26")));
 }
+
+// The command forms of the branch, in the order a clerk would use them; each row names the exit code and a
+// text its output (stdout or stderr) must contain. "{tra}" stands for the T.R.A. saved first.
+TEST_F(DocumentCtl, TheCommandFormsAnswerAsTheScreensDo)
+{
+    const CtlRun add = ctl({ QStringLiteral("--json"), QStringLiteral("doc"), QStringLiteral("add"),
+        QStringLiteral("tra"), QStringLiteral("--date"), QStringLiteral("03/10/2026"),
+        QStringLiteral("--outlet"), QStringLiteral("900001"), QStringLiteral("--member"),
+        QStringLiteral("12"), QStringLiteral("--type"), QStringLiteral("OTC") });
+    ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
+    const QString tra
+        = QJsonDocument::fromJson(add.out.toUtf8()).object().value(QStringLiteral("number")).toString();
+    ASSERT_EQ(tra.size(), 6);
+
+    const struct
+    {
+        const char* args;
+        int exitCode;
+        const char* shown;
+    } cases[] = {
+        { "member list", 0, "000060  " },
+        { "stock 10000011 --outlet 900001", 0, "Available QTY >>> " },
+        { "next-number dr", 0, "000004" },
+        { "lockdate set 02/30/2026", 1, "You entered an invalid Date. Please try again." },
+        { "--user MANAGER1 lockdate set 01/31/2026", 1, "Only users with level access of 5" },
+        { "lockdate set 2026-01-31", 0, "Lock Date: 01/31/2026" },
+        { "lockdate show", 0, "Set by: SUPERVISOR" },
+        { "lockdate set 01/01/2000", 0, "Locking is disabled" },
+        { "--user MANAGER1 schedules setup --start 01/01/2026", 1,
+            "Only users with level access of 5 can Setup Initial Due Dates." },
+        { "doc line tra {tra} --item 10000011 --qty 2", 0, "Count: 1" },
+        { "doc line tra {tra} --item 10000028 --qty -1", 1, "Is this a Return of Purchase Transaction?" },
+        { "doc line tra {tra} --item 10000028 --qty 1 --return", 0, "Count: 2" },
+        { "doc remove-line tra {tra} --row 1", 1, "give --yes" },
+        { "--yes doc remove-line tra {tra} --row 1", 0, "Count: 1" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const QStringList args
+            = QString::fromLatin1(c.args).replace(QStringLiteral("{tra}"), tra).split(QLatin1Char(' '));
+        const CtlRun run = ctl(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(QString(run.out + run.err).contains(QLatin1String(c.shown)))
+            << run.out.toStdString() << run.err.toStdString();
+    }
+
+    // Row 1 was the sale; the return is left, stored with a negative quantity.
+    const auto remaining = [&] {
+        Database db(korb, Database::Mode::ReadOnly);
+        Query q(db, "SELECT itemcode, qty FROM TRADetails WHERE trano = ?", tra);
+        QStringList rows;
+        while (q.next())
+            rows << q.text(0).trimmed() + QLatin1Char(' ') + QString::number(q.number(1));
+        return rows;
+    };
+    EXPECT_EQ(remaining(), QStringList { QStringLiteral("10000028 -1") });
+    const CtlRun clear = ctl({ QStringLiteral("--yes"), QStringLiteral("doc"), QStringLiteral("clear"),
+        QStringLiteral("tra"), tra });
+    EXPECT_EQ(clear.exitCode, 0) << clear.err.toStdString();
+    EXPECT_TRUE(remaining().isEmpty());
+}

@@ -1,0 +1,115 @@
+// Saving a T.R.A. header with its due date, as the document screen's save does: a fresh number taken inside
+// the saving transaction, the member's status and upline, the due date from the schedules, the cash number
+// of a cash sale. Target: under 20 ms per save on a large branch year.
+//
+// The server folder is a demo branch whose transaction database is replaced by a synthetic year (the default
+// size, or BranchSize::fullYear() with DRAV_BENCH_FULL=1).
+#include "SyntheticBranch.h"
+#include "ctl/CtlCommand.h"
+#include "ctl/CtlPrompter.h"
+#include "ctl/CtlSession.h"
+#include "ctl/ServerInit.h"
+#include "documents/DocumentHeaders.h"
+#include "foundation/Clock.h"
+#include "foundation/Settings.h"
+#include "members/RecordingAlertSender.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Only for the throw-away server of this run.
+const QString BenchPassword = u"bench-only-Secret1"_s;
+
+struct Branch
+{
+    QTemporaryDir dir;
+    QString server;
+    QString error;
+};
+
+Branch& branch()
+{
+    static Branch b = [] {
+        Branch made;
+        made.server = made.dir.filePath(u"server"_s);
+        const drav::FixedClock clock(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+        drav::ctl::InitOptions options;
+        options.serverFolder = made.server;
+        options.branch = u"MAIN"_s;
+        options.year = 2026;
+        options.demo = true;
+        options.supervisorPassword = BenchPassword;
+        const drav::ctl::InitResult init = drav::ctl::initServerFolder(options, clock);
+        if (!init.ok) {
+            made.error = init.error;
+            return made;
+        }
+        const QString korb = made.server + u"/DataServ/MAIN/2026/KORB.mdb"_s;
+        QFile::remove(korb);
+        drav::bench::BranchSize size = qEnvironmentVariableIntValue("DRAV_BENCH_FULL") == 1
+            ? drav::bench::BranchSize::fullYear()
+            : drav::bench::BranchSize {};
+        size.versionText = drav::ctl::databaseVersionText();
+        drav::bench::writeSyntheticBranch(korb, size);
+        return made;
+    }();
+    return b;
+}
+
+void SaveTraHeaderWithDueDate(benchmark::State& state)
+{
+    Branch& b = branch();
+    if (!b.error.isEmpty()) {
+        state.SkipWithError(b.error.toStdString().c_str());
+        return;
+    }
+    qputenv("DRAVCTL_PASSWORD", BenchPassword.toUtf8());
+    drav::ctl::Arguments args;
+    args.values[u"--server"_s] = QStringList { b.server };
+    args.values[u"--user"_s] = QStringList { u"SUPERVISOR"_s };
+    args.values[u"--branch"_s] = QStringList { u"MAIN"_s };
+    args.values[u"--year"_s] = QStringList { u"2026"_s };
+    const drav::FixedClock clock(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+    drav::Settings settings;
+    const drav::Session session = drav::ctl::openSession(args, clock, settings, true);
+    drav::ctl::CtlPrompter prompter(true);
+    drav::RecordingAlertSender alerts;
+    drav::DocumentHeaders headers(session, settings, clock, prompter, alerts);
+    const char* const types[] = { "OTC", "IOU", "CSH" };
+    int i = 0;
+    for (auto _ : state) {
+        drav::DocumentEntry entry;
+        entry.kind = drav::RecordKind::Tra;
+        entry.date = u"06/15/2026"_s;
+        entry.outletCode = QString::fromLatin1(drav::bench::BranchOutlet);
+        entry.partyCode = QStringLiteral("%1").arg(11 + (i * 7) % 1000, 6, 10, QLatin1Char('0'));
+        entry.traType = QString::fromLatin1(types[i % 3]);
+        ++i;
+        const drav::DocumentOutcome outcome = headers.save(entry);
+        if (!outcome.done()) {
+            state.SkipWithError(outcome.message.toStdString().c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(SaveTraHeaderWithDueDate)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // Keep the run's settings away from the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
