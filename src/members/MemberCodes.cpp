@@ -6,18 +6,23 @@ namespace drav {
 
 QString GetMemberID(Database& transaction)
 {
-    // The lowest code whose predecessor is taken but which is free itself, or 000001 when that is free.
-    Query first(transaction, "SELECT 1 FROM MEMBERS WHERE IDNo = '000001' LIMIT 1");
-    if (!first.next())
-        return QStringLiteral("000001");
+    // The lowest free code from 000001 up. Codes are six digits, so their text order is their numeric order:
+    // walk the code index upwards and stop at the first gap. A branch with few gaps reads few rows; even a
+    // gap-free table of twenty thousand members is one ordered pass over the index.
     Query q(transaction,
-        "SELECT MIN(CAST(m.IDNo AS INTEGER)) + 1 FROM MEMBERS m "
-        "WHERE m.IDNo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]' AND CAST(m.IDNo AS INTEGER) < 999999 "
-        "AND NOT EXISTS (SELECT 1 FROM MEMBERS n WHERE n.IDNo = printf('%06d', CAST(m.IDNo AS INTEGER) + "
-        "1))");
-    if (!q.next() || q.isNull(0))
+        "SELECT IDNo FROM MEMBERS WHERE IDNo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]' ORDER BY IDNo");
+    qint64 expected = 1;
+    while (q.next()) {
+        const qint64 code = q.text(0).toLongLong();
+        if (code < expected)
+            continue; // 000000, or a duplicate code
+        if (code > expected)
+            break;
+        ++expected;
+    }
+    if (expected > 999999)
         return QString();
-    return QStringLiteral("%1").arg(q.integer(0), 6, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(expected, 6, 10, QLatin1Char('0'));
 }
 
 int CheckIDNo(
