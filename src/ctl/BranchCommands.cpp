@@ -33,20 +33,7 @@ int commandStock(const Arguments& args)
     Settings settings;
     const std::unique_ptr<Clock> clock = makeClock(args);
     const Session session = openSession(args, *clock, settings, false);
-    CtlPrompter prompter(false);
-    const ItemLines items(session, settings, prompter);
-    const QString outlet = padMemberCode(args.has("--outlet") ? args.value("--outlet") : session.areaCode);
-    const QString item = ItemLines::itemCodeFromTyped(typed);
-    const StockFigures f = items.availableQuantity(outlet, item);
-    if (args.json()) {
-        outJson({ { u"areacode"_s, outlet }, { u"itemcode"_s, item }, { u"dr"_s, f.dr }, { u"rep"_s, f.rep },
-            { u"str"_s, f.str }, { u"tra"_s, f.tra }, { u"available"_s, f.available() } });
-        return 0;
-    }
-    out(u"(D.R. + REP.) - (S.T.R. + Running T.R.A.) = Available QTY"_s);
-    out(f.formula());
-    out(u"Available QTY >>> "_s + quantityText(f.available()));
-    return 0;
+    return printStock(args, session, settings, typed);
 }
 
 int commandNextNumber(const Arguments& args)

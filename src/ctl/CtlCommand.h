@@ -12,6 +12,8 @@
 
 namespace drav {
 class Clock;
+class Settings;
+struct Session;
 } // namespace drav
 
 namespace drav::ctl {
@@ -69,6 +71,9 @@ std::unique_ptr<Clock> makeClock(const Arguments& args);
 // `dravctl doc print dr|str|rep NUMBER --pdf OUT`: lives with the report commands, reached through the "doc"
 // command of the documents. Options it reads: --pdf.
 int commandDocPrint(const Arguments& args);
+
+// The stock figures of one item at one outlet (--outlet, else the branch's own), as text or JSON.
+int printStock(const Arguments& args, const Session& session, Settings& settings, const QString& typedItem);
 
 // Each subsystem adds its commands here (one function per file, listed in CtlApp.cpp).
 void addFoundationCommands(QList<Command>& commands);

@@ -468,20 +468,7 @@ int docStock(const Arguments& args, const Session& session, Settings& settings, 
     const QString itemTyped = typed.isEmpty() ? args.value("--item") : typed;
     if (itemTyped.isEmpty())
         throw UsageError(u"doc stock --item CODE [--outlet CODE]"_s);
-    CtlPrompter prompter(false);
-    const ItemLines items(session, settings, prompter);
-    const QString outlet = padMemberCode(args.has("--outlet") ? args.value("--outlet") : session.areaCode);
-    const QString item = ItemLines::itemCodeFromTyped(itemTyped);
-    const StockFigures f = items.availableQuantity(outlet, item);
-    if (args.json()) {
-        outJson({ { u"outlet"_s, outlet }, { u"item"_s, item }, { u"dr"_s, f.dr }, { u"rep"_s, f.rep },
-            { u"str"_s, f.str }, { u"tra"_s, f.tra }, { u"available"_s, f.available() } });
-        return 0;
-    }
-    out(u"(D.R. + REP.) - (S.T.R. + Running T.R.A.) = Available QTY"_s);
-    out(f.formula());
-    out(u"Available QTY >>> "_s + quantityText(f.available()));
-    return 0;
+    return printStock(args, session, settings, itemTyped);
 }
 
 int commandDoc(const Arguments& args)
@@ -586,6 +573,24 @@ void addDocumentCommands(QList<Command>& commands)
         commandDueDates };
     commands << Command { u"schedules"_s, u"schedules setup --start DATE    the same as due-dates setup"_s,
         { u"--start"_s }, {}, commandDueDates };
+}
+
+int printStock(const Arguments& args, const Session& session, Settings& settings, const QString& typedItem)
+{
+    CtlPrompter prompter(false);
+    const ItemLines items(session, settings, prompter);
+    const QString outlet = padMemberCode(args.has("--outlet") ? args.value("--outlet") : session.areaCode);
+    const QString item = ItemLines::itemCodeFromTyped(typedItem);
+    const StockFigures f = items.availableQuantity(outlet, item);
+    if (args.json()) {
+        outJson({ { u"areacode"_s, outlet }, { u"itemcode"_s, item }, { u"dr"_s, f.dr }, { u"rep"_s, f.rep },
+            { u"str"_s, f.str }, { u"tra"_s, f.tra }, { u"available"_s, f.available() } });
+        return 0;
+    }
+    out(u"(D.R. + REP.) - (S.T.R. + Running T.R.A.) = Available QTY"_s);
+    out(f.formula());
+    out(u"Available QTY >>> "_s + quantityText(f.available()));
+    return 0;
 }
 
 } // namespace drav::ctl
