@@ -106,7 +106,7 @@ bool ChatAgent::DownloadLibrary(const QString& serverFolder, const FtpAccount& a
         if (!QFileInfo(fetched).isFile())
             continue;
         QString error;
-        if (!moveReplacing(fetched, paths::findEntry(holvard, str(file.localName)), error)) {
+        if (!paths::replaceFile(fetched, paths::findEntry(holvard, str(file.localName)), error)) {
             m_failures.append(str(file.localName) + u" could not be put into "_s + holvard + u": "_s + error);
             ok = false;
         }

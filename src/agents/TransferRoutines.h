@@ -36,8 +36,4 @@ FtpAccount chooseFtpAccount(const Settings& settings, const QString& serverNumbe
 // sends nothing, so a file never lands in a folder it was not meant for.
 bool openRemoteFolder(FtpClient& client, const FtpAccount& account, const QStringList& folders);
 
-// Puts a file in place of another in one step where the file system allows it (same volume), otherwise
-// through a complete copy beside the target that is then renamed over it. The source is removed after.
-bool moveReplacing(const QString& from, const QString& to, QString& error);
-
 } // namespace drav::agents

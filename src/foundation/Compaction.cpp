@@ -1,11 +1,10 @@
 #include "foundation/Compaction.h"
 
 #include "foundation/Database.h"
+#include "foundation/Paths.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
 namespace drav {
 
@@ -15,18 +14,6 @@ void removeWithJournal(const QString& path)
 {
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
-}
-
-bool replaceFile(const QString& from, const QString& to, QString& error)
-{
-    std::error_code ec;
-    std::filesystem::rename(
-        std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()), ec);
-    if (ec) {
-        error = QString::fromStdString(ec.message());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -58,7 +45,7 @@ CompactResult CompactMyFile(const QString& path)
         result.error = e.message();
         return result;
     }
-    if (!replaceFile(copy, path, result.error)) {
+    if (!paths::replaceFile(copy, path, result.error)) {
         removeWithJournal(copy);
         return result;
     }
@@ -92,7 +79,7 @@ CompactResult copyLiveDatabase(const QString& source, const QString& dest)
         result.error = e.message();
         return result;
     }
-    if (!replaceFile(partial, dest, result.error)) {
+    if (!paths::replaceFile(partial, dest, result.error)) {
         removeWithJournal(partial);
         return result;
     }

@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <filesystem>
+#include <system_error>
 
 namespace drav::paths {
 
@@ -23,6 +26,29 @@ QString withTrailingSeparator(const QString& path)
 QString join(const QString& folder, const QString& name)
 {
     return withTrailingSeparator(folder) + name;
+}
+
+bool replaceFile(const QString& from, const QString& to, QString& error)
+{
+    const auto fsPath = [](const QString& path) { return std::filesystem::path(path.toStdU16String()); };
+    std::error_code ec;
+    std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    if (!ec)
+        return true;
+    // Another volume: copy beside the target first, so the target is never a half-written file.
+    const QString partial = to + QStringLiteral(".part");
+    std::filesystem::remove(fsPath(partial), ec);
+    std::filesystem::copy_file(fsPath(from), fsPath(partial), ec);
+    if (!ec)
+        std::filesystem::rename(fsPath(partial), fsPath(to), ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(fsPath(partial), ignored);
+        error = QString::fromStdString(ec.message());
+        return false;
+    }
+    QFile::remove(from);
+    return true;
 }
 
 QString findEntry(const QString& folder, const QString& name)

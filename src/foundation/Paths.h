@@ -52,6 +52,11 @@ QString join(const QString& folder, const QString& name);
 // otherwise folder/name with the given spelling.
 QString findEntry(const QString& folder, const QString& name);
 
+// Puts the file from in the place of to (replacing it) with one atomic rename, so a reader never sees a
+// half-written file. Across volumes the file is first copied beside the target and then renamed. On failure
+// to is unchanged, error says why and false is returned.
+bool replaceFile(const QString& from, const QString& to, QString& error);
+
 // The installation root and the program folder (root/Systems). DRAVENLE_INSTALL_ROOT overrides the
 // location derived from the running program, so tests and scripts can run against a private tree.
 struct ProgramFolders

@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-#include <filesystem>
-#include <system_error>
 
 namespace drav {
 
@@ -58,18 +56,6 @@ void emptyCopy(const QString& path, const YearFile& file, const QString& version
     if (file.writesVersion)
         db.exec("INSERT INTO VersionNo (versionno) VALUES (?)", versionText);
     tx.commit();
-}
-
-bool moveInto(const QString& from, const QString& to, QString& error)
-{
-    std::error_code ec;
-    std::filesystem::rename(
-        std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()), ec);
-    if (ec) {
-        error = QString::fromStdString(ec.message());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -140,7 +126,7 @@ NewYearResult CreateNewDatabaseYear(const QString& branchFolder, int year, const
 
     for (const QString& fileName : std::as_const(made)) {
         QString error;
-        if (!moveInto(paths::join(staging, fileName), paths::join(newFolder, fileName), error)) {
+        if (!paths::replaceFile(paths::join(staging, fileName), paths::join(newFolder, fileName), error)) {
             // Files already moved are the side files; without KORB.mdb the year is not made.
             return fail(QStringLiteral("%1 could not be put into %2: %3")
                             .arg(fileName, QDir::toNativeSeparators(newFolder), error));
