@@ -1,10 +1,12 @@
 // drav_generate_branch KORB.mdb [--full] [--members N] [--tras N] [--lines N] [--payments N] [--deliveries N]
 //     [--transfers N] [--returns N] [--items N] [--areas N]
 // Writes a synthetic transaction database (a branch's active year) for benchmarks and load trials: the
-// default size, or the large branch year with --full; single counts override either.
+// default size, or the large branch year with --full; single counts override either. The library that goes
+// with it is written beside it as KORBLIB.mdb.
 #include "SyntheticBranch.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <iostream>
 
@@ -62,9 +64,12 @@ int main(int argc, char* argv[])
         return 2;
     }
     drav::bench::writeSyntheticBranch(out, size);
+    const QString library = QFileInfo(out).absolutePath() + QStringLiteral("/KORBLIB.mdb");
+    drav::bench::writeSyntheticLibrary(library, size);
     std::cout << "Wrote " << out.toStdString() << ": " << size.members << " members, " << size.documents
               << " T.R.A.s, " << size.documents * size.linesPerDocument << " lines, "
               << size.deliveries + size.transfers + size.returns << " D.R./S.T.R./REP., " << size.payments
-              << " payments\n";
+              << " payments; " << library.toStdString() << ": " << size.items << " items, " << size.areas + 1
+              << " areas\n";
     return 0;
 }

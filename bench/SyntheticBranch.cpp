@@ -1,11 +1,13 @@
 #include "SyntheticBranch.h"
 
+#include "ctl/SeedData.h"
 #include "foundation/Database.h"
 #include "foundation/Schema.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
+#include <tuple>
 #include <iterator>
 
 namespace drav::bench {
@@ -39,13 +41,36 @@ int activeMember(QRandomGenerator& rng, int members)
 
 } // namespace
 
-const QString& sharedSyntheticBranch()
+namespace {
+
+BranchSize sharedSize()
+{
+    return qEnvironmentVariableIntValue("DRAV_BENCH_FULL") == 1 ? BranchSize::fullYear() : BranchSize {};
+}
+
+QTemporaryDir& sharedFolder()
 {
     static QTemporaryDir dir;
+    return dir;
+}
+
+} // namespace
+
+const QString& sharedSyntheticBranch()
+{
     static const QString path = [] {
-        const QString p = dir.path() + QStringLiteral("/KORB.mdb");
-        writeSyntheticBranch(
-            p, qEnvironmentVariableIntValue("DRAV_BENCH_FULL") == 1 ? BranchSize::fullYear() : BranchSize {});
+        const QString p = sharedFolder().path() + QStringLiteral("/KORB.mdb");
+        writeSyntheticBranch(p, sharedSize());
+        return p;
+    }();
+    return path;
+}
+
+const QString& sharedSyntheticLibrary()
+{
+    static const QString path = [] {
+        const QString p = sharedFolder().path() + QStringLiteral("/KORBLIB.mdb");
+        writeSyntheticLibrary(p, sharedSize());
         return p;
     }();
     return path;
@@ -164,6 +189,62 @@ void writeSyntheticBranch(const QString& path, const BranchSize& size)
         pay.bind(4, double(rng.bounded(100, 5000)));
         pay.exec();
         pay.reset();
+    }
+    tx.commit();
+}
+
+void writeSyntheticLibrary(const QString& path, const BranchSize& size)
+{
+    schema::createDatabaseFile(path, schema::DbKind::Library, size.versionText);
+    Database db(path);
+    Transaction tx(db);
+    ctl::seedLibrary(db, 2026);
+    // The installation's own items and areas give way to the synthetic ones.
+    db.execute(QStringLiteral("DELETE FROM ITEMS"));
+    db.execute(QStringLiteral("DELETE FROM ITEMPRICES"));
+    db.execute(QStringLiteral("DELETE FROM AREA"));
+
+    QStringList typeCodes;
+    QStringList typeNames;
+    {
+        Query q(db, "SELECT typecode, typedesc FROM TYPEZ ORDER BY typecode");
+        while (q.next()) {
+            typeCodes << q.text(0);
+            typeNames << q.text(1);
+        }
+    }
+    QRandomGenerator rng(7);
+    const QDate from(2020, 1, 1);
+    const QDate to(2030, 12, 31);
+    Query item(db, "INSERT INTO ITEMS (itemcode, itemname, desccode, itemdesc, typecode, itemtype) "
+                   "VALUES (?, ?, '01', 'PIECE', ?, ?)");
+    Query price(db, "INSERT INTO ITEMPRICES (itemcode, pricecode, pricedesc, date1, date2, price) "
+                    "VALUES (?, ?, ?, ?, ?, ?)");
+    for (int i = 0; i < qMax(1, size.items); ++i) {
+        const QString itemCode = code(10000000 + i, 8);
+        const int type = i % int(typeCodes.size());
+        item.bind(1, itemCode).bind(2, QStringLiteral("ITEM %1").arg(i + 1)).bind(3, typeCodes.at(type));
+        item.bind(4, typeNames.at(type));
+        item.exec();
+        item.reset();
+        const double regular = 100.0 + rng.bounded(900);
+        for (const auto& [priceCode, name, value] :
+            { std::tuple { "001", "REGULAR PRICE", regular }, std::tuple { "002", "MEMBER PRICE", regular * 0.8 } }) {
+            price.bind(1, itemCode).bind(2, QString::fromLatin1(priceCode)).bind(3, QString::fromLatin1(name));
+            price.bind(4, from).bind(5, to).bind(6, value);
+            price.exec();
+            price.reset();
+        }
+    }
+    Query area(db, "INSERT INTO AREA (codes, description, description2) VALUES (?, ?, 'SYNTHETIC')");
+    area.bind(1, QString::fromLatin1(BranchOutlet)).bind(2, QStringLiteral("MAIN"));
+    area.exec();
+    area.reset();
+    const int other = QString::fromLatin1(OtherOutlet).toInt();
+    for (int a = 0; a < qMax(1, size.areas); ++a) {
+        area.bind(1, code(other + a, 6)).bind(2, QStringLiteral("OUTLET %1").arg(a + 1));
+        area.exec();
+        area.reset();
     }
     tx.commit();
 }

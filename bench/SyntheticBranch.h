@@ -49,8 +49,16 @@ inline constexpr char OtherOutlet[] = "130001";
 // look-ups of members without records are measured too.
 void writeSyntheticBranch(const QString& path, const BranchSize& size);
 
+// Writes the library database (KORBLIB.mdb) that goes with a synthetic branch: the standard statuses, types,
+// discount and surcharge brackets of a new installation, the size's items (codes from 10000000 up, their
+// types taken in turn, a regular and a member price valid for years around 2026) and its areas (the branch's
+// outlet and the outlets it transfers to).
+void writeSyntheticLibrary(const QString& path, const BranchSize& size);
+
 // A branch written once per run into a temporary folder, for benchmarks that only read: the default size, or
 // BranchSize::fullYear() when the environment variable DRAV_BENCH_FULL is 1.
 const QString& sharedSyntheticBranch();
+// Its library, written once per run beside it.
+const QString& sharedSyntheticLibrary();
 
 } // namespace drav::bench

@@ -16,11 +16,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString str(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
 } // namespace
 
 ChatAgent::ChatAgent(AgentEnvironment environment)
@@ -35,7 +30,7 @@ bool ChatAgent::stopRequested() const
 
 QString ChatAgent::tempFolder() const
 {
-    return paths::findEntry(m_env.installRoot, str(TempFolder));
+    return paths::findEntry(m_env.installRoot, paths::text(TempFolder));
 }
 
 RunOutcome ChatAgent::run(const QString& serverNumber)
@@ -76,21 +71,21 @@ bool ChatAgent::DownloadLibrary(const QString& serverFolder, const FtpAccount& a
 {
     bool ok = true;
     const QString temp = tempFolder();
-    const QString marker = paths::findEntry(temp, str(TempMarkerFile));
+    const QString marker = paths::findEntry(temp, paths::text(TempMarkerFile));
     if (!QFileInfo::exists(marker)) {
         QDir().mkpath(temp);
         AgentLog::writeLines(marker, { m_env.installRoot + u"Temp Folder Exists"_s }, false);
     }
 
     const std::unique_ptr<FtpClient> client = m_env.makeClient();
-    if (!openRemoteFolder(*client, account, { str(remote::LibraryRoot) })) {
+    if (!openRemoteFolder(*client, account, { paths::text(remote::LibraryRoot) })) {
         m_failures.append(u"The library files were not fetched: "_s + client->lastError());
         ok = false;
     } else {
         for (const LibraryFile& file : LibraryFiles) {
             if (stopRequested())
                 break;
-            if (!client->download(str(file.remoteName), paths::join(temp, str(file.localName)))) {
+            if (!client->download(paths::text(file.remoteName), paths::join(temp, paths::text(file.localName)))) {
                 m_failures.append(client->lastError());
                 ok = false;
             }
@@ -102,12 +97,12 @@ bool ChatAgent::DownloadLibrary(const QString& serverFolder, const FtpAccount& a
     // there (the marker, in any case, or a stray file) stays.
     const QString holvard = paths::ServerLayout(serverFolder).holvardFolder();
     for (const LibraryFile& file : LibraryFiles) {
-        const QString fetched = paths::join(temp, str(file.localName));
+        const QString fetched = paths::join(temp, paths::text(file.localName));
         if (!QFileInfo(fetched).isFile())
             continue;
         QString error;
-        if (!paths::replaceFile(fetched, paths::findEntry(holvard, str(file.localName)), error)) {
-            m_failures.append(str(file.localName) + u" could not be put into "_s + holvard + u": "_s + error);
+        if (!paths::replaceFile(fetched, paths::findEntry(holvard, paths::text(file.localName)), error)) {
+            m_failures.append(paths::text(file.localName) + u" could not be put into "_s + holvard + u": "_s + error);
             ok = false;
         }
     }
@@ -119,7 +114,7 @@ bool ChatAgent::GetChunkChat(const QString& serverFolder)
 {
     const paths::ServerLayout layout(serverFolder);
     const QString branchChat = layout.chatDatabase();
-    const QString companyChat = layout.holvardFile(str(CompanyChatFile));
+    const QString companyChat = layout.holvardFile(paths::text(CompanyChatFile));
     if (!QFileInfo(companyChat).isFile()) {
         m_failures.append(u"No company chat file "_s + companyChat + u" to apply."_s);
         return false;

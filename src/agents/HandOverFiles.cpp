@@ -12,11 +12,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString str(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
 } // namespace
 
 HandOverFiles::HandOverFiles(QString installRoot)
@@ -47,7 +42,7 @@ ServerPathInfo HandOverFiles::GetServPathInfo() const
     ServerPathInfo info;
     // The path is kept as written: on this platform folder names are case-sensitive, and the entries
     // below it are looked up without regard to case instead.
-    info.value = firstLine(str(ServPathFile)).trimmed();
+    info.value = firstLine(paths::text(ServPathFile)).trimmed();
     if (info.value.isEmpty())
         return info;
     const paths::ServerLayout layout(info.value);
@@ -60,15 +55,15 @@ ServerPathInfo HandOverFiles::GetServPathInfo() const
 
 QString HandOverFiles::GetFTPPathInfo() const
 {
-    const QString number = firstLine(str(FtpPathFile)).trimmed().toUpper();
+    const QString number = firstLine(paths::text(FtpPathFile)).trimmed().toUpper();
     return number == u"1"_s || number == u"2"_s ? number : QString();
 }
 
 std::optional<ServiceParameters> HandOverFiles::readServiceParameters() const
 {
-    if (!QFileInfo::exists(filePath(str(ParamFile))))
+    if (!QFileInfo::exists(filePath(paths::text(ParamFile))))
         return std::nullopt;
-    return parseServiceParameters(firstLine(str(ParamFile)));
+    return parseServiceParameters(firstLine(paths::text(ParamFile)));
 }
 
 std::optional<ServiceParameters> HandOverFiles::parseServiceParameters(const QString& line)
@@ -95,18 +90,18 @@ bool HandOverFiles::writeServiceParameters(const ServiceParameters& parameters) 
 {
     if (parameters.intervalMs < 0 || parameters.intervalMs > MaxIntervalMs)
         return false;
-    return writeLine(str(ParamFile), formatServiceParameters(parameters));
+    return writeLine(paths::text(ParamFile), formatServiceParameters(parameters));
 }
 
 bool HandOverFiles::writeServerFolder(const QString& serverFolder) const
 {
     return writeLine(
-        str(ServPathFile), serverFolder.isEmpty() ? QString() : paths::withTrailingSeparator(serverFolder));
+        paths::text(ServPathFile), serverFolder.isEmpty() ? QString() : paths::withTrailingSeparator(serverFolder));
 }
 
 bool HandOverFiles::writeServerNumber(const QString& serverNumber) const
 {
-    return writeLine(str(FtpPathFile), serverNumber);
+    return writeLine(paths::text(FtpPathFile), serverNumber);
 }
 
 bool HandOverFiles::writeLine(const QString& name, const QString& line) const

@@ -35,11 +35,6 @@ constexpr DatabaseFile YearDatabases[] = {
     { paths::name::CompanionDatabase, u"KORBTMP.MDB" },
 };
 
-QString str(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
 QString yearText(int year)
 {
     return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
@@ -83,7 +78,7 @@ RunOutcome UploadAgent::run(const QString& branch)
     const paths::ServerLayout layout(serverPath.serverFolder);
     const QString yearFolder = layout.yearFolder(branch, yearText(m_env.clock->today().year()));
     if (QFileInfo(layout.branchFolder(branch)).isDir()
-        && !QFileInfo::exists(paths::findEntry(yearFolder, str(paths::name::TransactionDatabase))))
+        && !QFileInfo::exists(paths::findEntry(yearFolder, paths::text(paths::name::TransactionDatabase))))
         QDir().mkpath(yearFolder);
 
     if (!m_env.firewall->allowProgram(m_env.programFile, m_env.programName)) {
@@ -124,7 +119,7 @@ bool UploadAgent::UploadDatabase(
     std::array<QString, Count> sources;
     bool anyDatabase = false;
     for (size_t i = 0; i < Count; ++i) {
-        const QString source = paths::findEntry(yearFolder, str(YearDatabases[i].localName));
+        const QString source = paths::findEntry(yearFolder, paths::text(YearDatabases[i].localName));
         if (QFileInfo(source).isFile()) {
             sources[i] = source;
             anyDatabase = true;
@@ -136,7 +131,7 @@ bool UploadAgent::UploadDatabase(
         return true;
 
     const std::unique_ptr<FtpClient> client = m_env.makeClient();
-    if (!openRemoteFolder(*client, account, { str(remote::UploadRoot), branch, year })) {
+    if (!openRemoteFolder(*client, account, { paths::text(remote::UploadRoot), branch, year })) {
         m_failures.append(u"The "_s + year + u" databases were not sent: "_s + client->lastError());
         client->close();
         return false;
@@ -162,7 +157,7 @@ bool UploadAgent::UploadDatabase(
     std::array<std::future<UploadCopyResult>, Count> ready;
     for (size_t i = 0; i < Count; ++i) {
         copies[i]
-            = sources[i].isEmpty() ? QString() : paths::join(work.path(), str(YearDatabases[i].remoteName));
+            = sources[i].isEmpty() ? QString() : paths::join(work.path(), paths::text(YearDatabases[i].remoteName));
         ready[i] = made[i].get_future();
         order[i] = i;
     }
@@ -188,7 +183,7 @@ bool UploadAgent::UploadDatabase(
     bool allSent = true;
     for (const size_t i : order) {
         const UploadCopyResult copied = ready[i].get();
-        const QString remoteName = str(YearDatabases[i].remoteName);
+        const QString remoteName = paths::text(YearDatabases[i].remoteName);
         if (!copied.ok) {
             allSent = false;
             m_failures.append(remoteName + u" of "_s + year + u" was not sent: "_s + copied.error);
@@ -231,7 +226,7 @@ bool UploadAgent::UploadPictures(
 {
     const paths::ServerLayout layout(serverFolder);
     const QString picturesFolder = layout.picturesFolder(branch);
-    const QString marker = paths::findEntry(picturesFolder, str(PictureMarkerFile));
+    const QString marker = paths::findEntry(picturesFolder, paths::text(PictureMarkerFile));
     std::optional<QDateTime> limit;
     if (QFileInfo(marker).isFile())
         limit = QFileInfo(marker).lastModified();
@@ -245,7 +240,7 @@ bool UploadAgent::UploadPictures(
     QString firstError;
     if (!due.isEmpty()) {
         const std::unique_ptr<FtpClient> client = m_env.makeClient();
-        if (!openRemoteFolder(*client, account, { str(remote::UploadRoot), branch, str(remote::Pictures) })) {
+        if (!openRemoteFolder(*client, account, { paths::text(remote::UploadRoot), branch, paths::text(remote::Pictures) })) {
             unsent = static_cast<int>(due.size());
             firstError = client->lastError();
         } else {

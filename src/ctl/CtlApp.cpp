@@ -2,6 +2,7 @@
 
 #include "ctl/CtlCommand.h"
 #include "foundation/Clock.h"
+#include "foundation/Database.h"
 #include "foundation/DbError.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,22 @@ void outJson(const QJsonObject& object)
     std::cout << QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
 }
 
+QJsonObject rowJson(const Query& row)
+{
+    QJsonObject o;
+    for (int c = 0; c < row.columnCount(); ++c)
+        o.insert(row.columnName(c), QJsonValue::fromVariant(row.value(c)));
+    return o;
+}
+
+QJsonArray rowsJson(Query& rows)
+{
+    QJsonArray list;
+    while (rows.next())
+        list.append(rowJson(rows));
+    return list;
+}
+
 std::unique_ptr<Clock> makeClock(const Arguments& args)
 {
     const QString today = args.value("--today");
@@ -59,6 +76,10 @@ QList<Command> allCommands()
     addMemberCommands(commands);
     addDocumentCommands(commands);
     addBranchCommands(commands);
+    addUserCommands(commands);
+    addPaymentCommands(commands);
+    // Last: it joins `receipt print` to the receipt command registered before it.
+    addAccountCommands(commands);
     return commands;
 }
 

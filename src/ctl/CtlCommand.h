@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QSet>
@@ -12,6 +13,7 @@
 
 namespace drav {
 class Clock;
+class Query;
 class Settings;
 struct Session;
 } // namespace drav
@@ -64,6 +66,11 @@ struct Command {
 void out(const QString& text);
 void err(const QString& text);
 void outJson(const QJsonObject& object);
+// The current row of a query as JSON, keyed by the table's column names: text, numbers and NULL as they are
+// stored (dates as YYYY-MM-DD).
+QJsonObject rowJson(const Query& row);
+// Every row a query returns, in its order.
+QJsonArray rowsJson(Query& rows);
 
 // The clock of this run: --today fixes the date.
 std::unique_ptr<Clock> makeClock(const Arguments& args);
@@ -75,11 +82,22 @@ int commandDocPrint(const Arguments& args);
 // The stock figures of one item at one outlet (--outlet, else the branch's own), as text or JSON.
 int printStock(const Arguments& args, const Session& session, Settings& settings, const QString& typedItem);
 
+// `doc submit tra NUMBER [--pdf OUT]`: the T.R.A. branch of the documents' submit, with the member's account
+// computation; prints "submitted" or the hold warning, and the account state.
+int submitTra(const Arguments& args, const Session& session, Settings& settings, const Clock& clock,
+    const QString& number);
+
 // Each subsystem adds its commands here (one function per file, listed in CtlApp.cpp).
 void addFoundationCommands(QList<Command>& commands);
 void addReportCommands(QList<Command>& commands);
 void addMemberCommands(QList<Command>& commands);
 void addDocumentCommands(QList<Command>& commands);
 void addBranchCommands(QList<Command>& commands);
+// account, statement, receipt print. Registered after the payments' commands: it joins `receipt print` to
+// their receipt command.
+void addAccountCommands(QList<Command>& commands);
+void addUserCommands(QList<Command>& commands);
+// pay, receipt edit|delete, ledger, calc: the cashier's payments, P.R. editor and calculators.
+void addPaymentCommands(QList<Command>& commands);
 
 } // namespace drav::ctl

@@ -38,7 +38,7 @@ const QString DocUsage
       "  doc line KIND NUMBER --item CODE --qty N [--price-code C] [--price P] [--discount N] [--return]\n"
       "    (without --price-code the first price valid on the document's date; --return answers Yes to\n"
       "    the return question)\n"
-      "  doc remove-line KIND NUMBER --row N --yes | doc clear KIND NUMBER --yes\n"
+      "  doc remove-line KIND NUMBER --row N | doc clear KIND NUMBER\n"
       "  doc stock ITEM [--outlet CODE]               available quantity of an item at an outlet\n"
       "  doc submit KIND NUMBER [--yes] [--pdf OUT]   submit (and print to a PDF file)\n"
       "  doc print dr|str|rep NUMBER --pdf OUT        print a document to a PDF file\n"
@@ -87,14 +87,17 @@ void printNotices(
             json.insert(u"alertsNotSent"_s, toJson(alertLines));
         return;
     }
+    // Talk goes to stderr, so stdout carries only the result.
     for (const QString& n : prompter.notices())
-        out(n);
+        err(n);
     for (const QString& a : alertLines)
-        out(u"Alert not sent (no SMS client in dravctl) to "_s + a);
+        err(u"Alert not sent (no SMS client in dravctl) to "_s + a);
 }
 
+// Prints an outcome: the refusal on stderr with exit 1, or the result. printNumber: the result is the
+// document's number alone (a new document), its message goes to stderr.
 void finish(const Arguments& args, const CtlPrompter& prompter, const RecordingAlertSender* alerts,
-    const DocumentOutcome& outcome, QJsonObject json = {})
+    const DocumentOutcome& outcome, QJsonObject json = {}, bool printNumber = false)
 {
     if (outcome.status == DocumentOutcome::Status::Cancelled) {
         QString text = u"Nothing was changed."_s;
@@ -113,6 +116,10 @@ void finish(const Arguments& args, const CtlPrompter& prompter, const RecordingA
         if (!outcome.message.isEmpty())
             json.insert(u"message"_s, outcome.message);
         outJson(json);
+    } else if (printNumber) {
+        if (!outcome.message.isEmpty())
+            err(outcome.message);
+        out(outcome.number);
     } else if (!outcome.message.isEmpty()) {
         out(outcome.message);
     }
@@ -230,7 +237,8 @@ int docAdd(const Arguments& args, const Session& session, Settings& settings, co
                 : u"give the source with --from"_s);
     CtlPrompter prompter(args.flag("--yes"));
     RecordingAlertSender alerts;
-    finish(args, prompter, nullptr, DocumentHeaders(session, settings, clock, prompter, alerts).save(entry));
+    finish(args, prompter, nullptr, DocumentHeaders(session, settings, clock, prompter, alerts).save(entry), {},
+        true);
     return 0;
 }
 
@@ -262,6 +270,30 @@ int docDelete(const Arguments& args, const Session& session, Settings& settings,
         outcome.message = documentTables(kind).numberCaption() + number + u" deleted."_s;
     finish(args, prompter, &alerts, outcome);
     return 0;
+}
+
+// One document as stored: its header row and its item rows keyed by their column names, with the totals
+// and marks the screen shows.
+QJsonObject documentJson(const Session& session, RecordKind kind, const QString& number,
+    const DocumentHeader& header, const DocumentTotals& totals)
+{
+    const DocumentTables& t = documentTables(kind);
+    Database db(session.paths.transactionDatabase, Database::Mode::ReadOnly);
+    // Table and column names are the program's constants; the number is bound.
+    Query head(db, std::string("SELECT * FROM ") + t.headerTable + " WHERE " + t.numberColumn + " = ?", number);
+    QJsonObject o;
+    o.insert(QLatin1String(t.headerTable), head.next() ? QJsonValue(rowJson(head)) : QJsonValue());
+    Query lines(db,
+        std::string("SELECT * FROM ") + t.itemTable + " WHERE " + t.itemNumberColumn + " = ? ORDER BY rowid",
+        number);
+    o.insert(QLatin1String(t.itemTable), rowsJson(lines));
+    o.insert(u"totals"_s,
+        QJsonObject { { u"count"_s, totals.count }, { u"qty"_s, totals.qty }, { u"grossamount"_s, totals.gross },
+            { u"netamount"_s, totals.net }, { u"discount"_s, totals.headerDiscount },
+            { u"net"_s, totals.netAfterDiscount() } });
+    o.insert(u"submitted"_s, header.submitted());
+    o.insert(u"held"_s, header.held());
+    return o;
 }
 
 int docShow(const Arguments& args, const Session& session, Settings& settings, const Clock& clock)
@@ -303,18 +335,7 @@ int docShow(const Arguments& args, const Session& session, Settings& settings, c
     }
 
     if (args.json()) {
-        QJsonObject o;
-        for (const auto& [name, value] : fields)
-            o.insert(name, value);
-        QJsonArray rows;
-        for (const ItemLine& l : lines)
-            rows.append(QJsonObject { { u"itemCode"_s, l.itemCode }, { u"itemDesc"_s, l.itemDesc },
-                { u"qty"_s, l.qty }, { u"price"_s, l.price }, { u"grossAmount"_s, l.grossAmount },
-                { u"discount"_s, l.discount }, { u"netAmount"_s, l.netAmount },
-                { u"priceDesc"_s, l.priceDesc } });
-        o.insert(u"lines"_s, rows);
-        o.insert(u"totals"_s, toJson(totals.lines()));
-        outJson(o);
+        outJson(documentJson(session, kind, number, *h, totals));
         return 0;
     }
     for (const auto& [name, value] : fields)
@@ -356,7 +377,9 @@ int docLine(const Arguments& args, const Session& session, Settings& settings, c
 {
     const RecordKind kind = kindArgument(args, position);
     const QString number = numberArgument(args, position + 1);
-    LinePrompter prompter(args.flag("--yes"), args.flag("--return"));
+    // Naming the removal on the command line is the confirmation the screen asks for.
+    const bool confirmed = args.flag("--yes") || action == u"remove"_s || action == u"clear"_s;
+    LinePrompter prompter(confirmed, args.flag("--return"));
     ItemLines items(session, settings, prompter);
     if (action == u"add"_s) {
         if (args.value("--item").isEmpty() || args.value("--qty").isEmpty())
@@ -419,6 +442,8 @@ int docSubmit(const Arguments& args, const Session& session, Settings& settings)
 {
     const RecordKind kind = kindArgument(args, 2);
     const QString number = numberArgument(args, 3);
+    if (kind == RecordKind::Tra)
+        return submitTra(args, session, settings, *makeClock(args), number);
     CtlPrompter prompter(args.flag("--yes"));
     CtlDocumentPrinter printer(args);
     const SubmissionOutcome result

@@ -50,11 +50,12 @@ void reportPrompts(const CtlPrompter& prompter, const RecordingAlertSender* aler
             json->insert(u"alertsNotSent"_s, toJson(alertLines));
         return;
     }
+    // Talk goes to stderr, so stdout carries only the result (a new member's code, say).
     for (const QString& n : prompter.notices())
-        out(n);
+        err(n);
     // No SMS client is configured for dravctl: say what the branch's phones would have received.
     for (const QString& a : alertLines)
-        out(u"Alert not sent (no SMS client in dravctl) to "_s + a);
+        err(u"Alert not sent (no SMS client in dravctl) to "_s + a);
 }
 
 [[noreturn]] void refuse(const MemberOutcome& outcome, const CtlPrompter& prompter)
@@ -165,19 +166,29 @@ void applyOptions(const Arguments& args, const Session& session, MemberEntry& e)
         e.signature = PictureChange::replace(readPicture(args.value("--signature")));
 }
 
-void printView(const Arguments& args, const MemberView& view)
+void printView(const MemberView& view)
 {
-    if (args.json()) {
-        QJsonObject o;
-        for (const auto& [caption, value] : view.lines)
-            o.insert(caption.trimmed().remove(u':'), value);
-        o.insert(u"picture"_s, view.picturePath);
-        o.insert(u"signature"_s, view.signaturePath);
-        outJson(o);
-        return;
-    }
     for (const auto& [caption, value] : view.lines)
         out(caption.leftJustified(16) + u' ' + value);
+}
+
+// The member's rows as stored: the member table, its details and its upline link (in the upline table the
+// database uses), keyed by their column names.
+QJsonObject memberJson(const Session& session, const QString& code)
+{
+    Database db(session.paths.transactionDatabase, Database::Mode::ReadOnly);
+    const QString uplines = uplineTableName(db);
+    QJsonObject o;
+    const auto single = [&](const QString& table, std::string_view sql) {
+        Query q(db, sql, code);
+        o.insert(table, q.next() ? QJsonValue(rowJson(q)) : QJsonValue(QJsonValue::Null));
+    };
+    single(u"MEMBERS"_s, "SELECT * FROM MEMBERS WHERE IDNo = ?");
+    single(u"MEMBERSExt"_s, "SELECT * FROM MEMBERSExt WHERE IDNo = ?");
+    single(uplines,
+        uplines == u"xUplines"_s ? std::string_view("SELECT * FROM xUplines WHERE IDNo = ?")
+                                 : std::string_view("SELECT * FROM Uplines WHERE IDNo = ?"));
+    return o;
 }
 
 int memberAdd(const Arguments& args, const Session& session, Settings& settings, const Clock& clock)
@@ -200,7 +211,7 @@ int memberAdd(const Arguments& args, const Session& session, Settings& settings,
         reportPrompts(prompter, nullptr, nullptr);
         for (const QString& w : outcome.warnings)
             err(w);
-        out(u"Member %1 saved."_s.arg(outcome.idNo));
+        out(outcome.idNo);
     }
     return 0;
 }
@@ -261,9 +272,13 @@ int memberShow(const Arguments& args, const Session& session, Settings& settings
     const std::optional<MemberRecord> member = records.load(code);
     if (!member)
         throw Refusal(RecordSearch::notFoundMessage(code));
+    if (args.json()) {
+        outJson(memberJson(session, code));
+        return 0;
+    }
     const QString pictures
         = paths::ServerLayout(session.paths.serverFolder).picturesFolder(session.activeBranch);
-    printView(args, memberView(*member, pictures, clock.today()));
+    printView(memberView(*member, pictures, clock.today()));
     return 0;
 }
 

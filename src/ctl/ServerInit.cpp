@@ -1,6 +1,7 @@
 #include "ctl/ServerInit.h"
 
 #include "cashier/DueDateSchedules.h"
+#include "ctl/DemoAccounts.h"
 #include "ctl/SeedData.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
@@ -23,11 +24,6 @@ namespace {
 using schema::DbKind;
 namespace name = paths::name;
 
-QString str(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
 bool writeTextFile(const QString& path, const QString& text)
 {
     QSaveFile file(path);
@@ -48,9 +44,9 @@ const char AdText[] = "New catalogue out now. Ask your upline for the latest pro
 void createSharedFiles(const QString& holvard, int year)
 {
     QDir().mkpath(holvard);
-    schema::createDatabaseFile(paths::join(holvard, str(name::UserDatabase)), DbKind::Users);
-    schema::createDatabaseFile(paths::join(holvard, str(name::ChatDatabase)), DbKind::Chat);
-    const QString library = paths::join(holvard, str(name::LibraryDatabase));
+    schema::createDatabaseFile(paths::join(holvard, paths::text(name::UserDatabase)), DbKind::Users);
+    schema::createDatabaseFile(paths::join(holvard, paths::text(name::ChatDatabase)), DbKind::Chat);
+    const QString library = paths::join(holvard, paths::text(name::LibraryDatabase));
     schema::createDatabaseFile(library, DbKind::Library);
     Database lib(library);
     Transaction tx(lib);
@@ -62,9 +58,9 @@ void createYearDatabases(const QString& yearFolder)
 {
     QDir().mkpath(yearFolder);
     schema::createDatabaseFile(
-        paths::join(yearFolder, str(name::TransactionDatabase)), DbKind::Transaction, databaseVersionText());
-    schema::createDatabaseFile(paths::join(yearFolder, str(name::SmsDatabase)), DbKind::Sms);
-    schema::createDatabaseFile(paths::join(yearFolder, str(name::CompanionDatabase)), DbKind::Companion);
+        paths::join(yearFolder, paths::text(name::TransactionDatabase)), DbKind::Transaction, databaseVersionText());
+    schema::createDatabaseFile(paths::join(yearFolder, paths::text(name::SmsDatabase)), DbKind::Sms);
+    schema::createDatabaseFile(paths::join(yearFolder, paths::text(name::CompanionDatabase)), DbKind::Companion);
 }
 
 bool isEmptyFolder(const QString& path)
@@ -124,12 +120,12 @@ InitResult initServerFolder(const InitOptions& options, const Clock& clock)
     const QString yearText = QString::number(year);
     try {
         const paths::ServerLayout layout(staging);
-        const QString holvard = paths::join(staging, str(name::Holvard));
+        const QString holvard = paths::join(staging, paths::text(name::Holvard));
         createSharedFiles(holvard, year);
 
-        const QString branchFolder = paths::join(paths::join(staging, str(name::DataServ)), branch);
+        const QString branchFolder = paths::join(paths::join(staging, paths::text(name::DataServ)), branch);
         createYearDatabases(paths::join(branchFolder, yearText));
-        QDir().mkpath(paths::join(branchFolder, str(name::Pictures)));
+        QDir().mkpath(paths::join(branchFolder, paths::text(name::Pictures)));
 
         const QString library = layout.libraryDatabase();
         {
@@ -168,14 +164,32 @@ InitResult initServerFolder(const InitOptions& options, const Clock& clock)
             }
             tx.commit();
         }
+        if (options.demo) {
+            // The demo's accounts go through the cashier's rules, as the demo supervisor (member 000001).
+            Session cashier;
+            cashier.loggedIn = true;
+            cashier.userName = QStringLiteral("SUPERVISOR");
+            cashier.realName = QStringLiteral("BRANCH SUPERVISOR");
+            cashier.level = 5;
+            cashier.nameCode = QStringLiteral("000001");
+            cashier.userOutlet = branch;
+            cashier.activeBranch = branch;
+            cashier.activeYear = yearText;
+            cashier.areaCode = result.areaCode;
+            cashier.paths.serverFolder = staging;
+            cashier.paths.userDatabase = layout.userDatabase();
+            cashier.paths.libraryDatabase = library;
+            cashier.paths.transactionDatabase = layout.transactionDatabase(branch, yearText);
+            seedDemoAccounts(cashier, clock.today());
+        }
 
         const bool textsWritten
-            = writeTextFile(layout.holvardFile(str(name::BranchFile)), branch + QLatin1Char('\n'))
+            = writeTextFile(layout.holvardFile(paths::text(name::BranchFile)), branch + QLatin1Char('\n'))
             && writeTextFile(
-                layout.holvardFile(str(name::VersionsFile)), databaseVersionText() + QLatin1Char('\n'))
-            && writeTextFile(layout.holvardFile(str(name::MissionVision)), QString::fromUtf8(MissionVision))
-            && writeTextFile(layout.holvardFile(str(name::AdminText)), QString::fromUtf8(AdminMessage))
-            && writeTextFile(layout.holvardFile(str(name::AdText)), QString::fromUtf8(AdText));
+                layout.holvardFile(paths::text(name::VersionsFile)), databaseVersionText() + QLatin1Char('\n'))
+            && writeTextFile(layout.holvardFile(paths::text(name::MissionVision)), QString::fromUtf8(MissionVision))
+            && writeTextFile(layout.holvardFile(paths::text(name::AdminText)), QString::fromUtf8(AdminMessage))
+            && writeTextFile(layout.holvardFile(paths::text(name::AdText)), QString::fromUtf8(AdText));
         if (!textsWritten)
             return fail(QStringLiteral("The text files of the Holvard folder could not be written."));
     } catch (const DbError& e) {
@@ -199,7 +213,7 @@ InitResult initServerFolder(const InitOptions& options, const Clock& clock)
 bool seedProgramFolder(const QString& programFolder, QString& error)
 {
     try {
-        const QString dummy = paths::join(programFolder, str(name::DummyFolder));
+        const QString dummy = paths::join(programFolder, paths::text(name::DummyFolder));
         QDir().mkpath(dummy);
         const struct
         {
@@ -216,7 +230,7 @@ bool seedProgramFolder(const QString& programFolder, QString& error)
             { name::ConversionTemplate, DbKind::Transaction },
         };
         for (const auto& f : reportFiles) {
-            const QString path = paths::join(dummy, str(f.file));
+            const QString path = paths::join(dummy, paths::text(f.file));
             if (QFileInfo::exists(path)) {
                 // Report databases keep the header a branch wrote into them; bring their layout up to date.
                 Database db(path);
@@ -227,20 +241,20 @@ bool seedProgramFolder(const QString& programFolder, QString& error)
         }
 
         // Seed copies of the shared files for a new server folder, rebuilt on every build.
-        const QString temp = paths::join(programFolder, str(name::TempFolder));
+        const QString temp = paths::join(programFolder, paths::text(name::TempFolder));
         QDir(temp).removeRecursively();
         createSharedFiles(temp, QDate::currentDate().year());
-        const QString library = paths::join(temp, str(name::LibraryDatabase));
+        const QString library = paths::join(temp, paths::text(name::LibraryDatabase));
         generateDueDateSchedules(library, QDate(QDate::currentDate().year() - 1, 1, 1), ScheduleSettings {});
-        refreshOutletList(paths::join(temp, str(name::UserDatabase)), library);
-        if (!writeTextFile(paths::join(temp, str(name::MissionVision)), QString::fromUtf8(MissionVision))) {
+        refreshOutletList(paths::join(temp, paths::text(name::UserDatabase)), library);
+        if (!writeTextFile(paths::join(temp, paths::text(name::MissionVision)), QString::fromUtf8(MissionVision))) {
             error = QStringLiteral("Cannot write %1.").arg(temp);
             return false;
         }
 
         // Seed files of a new branch folder (nothing but its pictures folder is made there) and of a year.
-        const QString initdata = paths::join(programFolder, str(name::InitDataFolder));
-        const QString initYear = paths::join(initdata, str(name::InitDataYearFolder));
+        const QString initdata = paths::join(programFolder, paths::text(name::InitDataFolder));
+        const QString initYear = paths::join(initdata, paths::text(name::InitDataYearFolder));
         QDir(initdata).removeRecursively();
         QDir().mkpath(initdata);
         createYearDatabases(initYear);

@@ -9,13 +9,6 @@
 
 namespace drav::paths {
 
-namespace {
-QString str(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-} // namespace
-
 QString withTrailingSeparator(const QString& path)
 {
     if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator()))
@@ -69,12 +62,12 @@ QString findEntry(const QString& folder, const QString& name)
 
 QString ProgramFolders::dummyFolder() const
 {
-    return findEntry(programFolder, str(name::DummyFolder));
+    return findEntry(programFolder, text(name::DummyFolder));
 }
 
 QString ProgramFolders::reportDatabase() const
 {
-    return join(dummyFolder(), str(name::ReportDatabase));
+    return join(dummyFolder(), text(name::ReportDatabase));
 }
 
 ProgramFolders programFolders(const QString& programDir, bool isInProgramFolder)
@@ -83,7 +76,7 @@ ProgramFolders programFolders(const QString& programDir, bool isInProgramFolder)
     const QString overrideRoot = qEnvironmentVariable("DRAVENLE_INSTALL_ROOT");
     if (!overrideRoot.isEmpty()) {
         folders.installRoot = withTrailingSeparator(QDir::cleanPath(overrideRoot));
-        folders.programFolder = withTrailingSeparator(join(folders.installRoot, str(name::SystemsFolder)));
+        folders.programFolder = withTrailingSeparator(join(folders.installRoot, text(name::SystemsFolder)));
         return folders;
     }
     const QString dir = QDir::cleanPath(programDir);
@@ -93,7 +86,7 @@ ProgramFolders programFolders(const QString& programDir, bool isInProgramFolder)
         folders.installRoot = withTrailingSeparator(QFileInfo(dir).absolutePath());
     } else {
         folders.installRoot = withTrailingSeparator(dir);
-        folders.programFolder = withTrailingSeparator(join(folders.installRoot, str(name::SystemsFolder)));
+        folders.programFolder = withTrailingSeparator(join(folders.installRoot, text(name::SystemsFolder)));
     }
     return folders;
 }
@@ -104,7 +97,7 @@ ServerLayout::ServerLayout(QString serverFolder)
 
 QString ServerLayout::holvardFolder() const
 {
-    return findEntry(m_server, str(name::Holvard));
+    return findEntry(m_server, text(name::Holvard));
 }
 
 QString ServerLayout::holvardFile(const QString& fileName) const
@@ -114,27 +107,27 @@ QString ServerLayout::holvardFile(const QString& fileName) const
 
 QString ServerLayout::userDatabase() const
 {
-    return holvardFile(str(name::UserDatabase));
+    return holvardFile(text(name::UserDatabase));
 }
 
 QString ServerLayout::chatDatabase() const
 {
-    return holvardFile(str(name::ChatDatabase));
+    return holvardFile(text(name::ChatDatabase));
 }
 
 QString ServerLayout::libraryDatabase() const
 {
-    return holvardFile(str(name::LibraryDatabase));
+    return holvardFile(text(name::LibraryDatabase));
 }
 
 QString ServerLayout::deletionLog() const
 {
-    return holvardFile(str(name::DeletionLog));
+    return holvardFile(text(name::DeletionLog));
 }
 
 QString ServerLayout::dataPath() const
 {
-    return withTrailingSeparator(findEntry(m_server, str(name::DataServ)));
+    return withTrailingSeparator(findEntry(m_server, text(name::DataServ)));
 }
 
 QString ServerLayout::branchFolder(const QString& branch) const
@@ -149,22 +142,22 @@ QString ServerLayout::yearFolder(const QString& branch, const QString& year) con
 
 QString ServerLayout::transactionDatabase(const QString& branch, const QString& year) const
 {
-    return findEntry(yearFolder(branch, year), str(name::TransactionDatabase));
+    return findEntry(yearFolder(branch, year), text(name::TransactionDatabase));
 }
 
 QString ServerLayout::smsDatabase(const QString& branch, const QString& year) const
 {
-    return findEntry(yearFolder(branch, year), str(name::SmsDatabase));
+    return findEntry(yearFolder(branch, year), text(name::SmsDatabase));
 }
 
 QString ServerLayout::companionDatabase(const QString& branch, const QString& year) const
 {
-    return findEntry(yearFolder(branch, year), str(name::CompanionDatabase));
+    return findEntry(yearFolder(branch, year), text(name::CompanionDatabase));
 }
 
 QString ServerLayout::picturesFolder(const QString& branch) const
 {
-    return findEntry(branchFolder(branch), str(name::Pictures));
+    return findEntry(branchFolder(branch), text(name::Pictures));
 }
 
 QStringList branchFolders(const QString& dataPath)

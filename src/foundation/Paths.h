@@ -43,6 +43,12 @@ inline constexpr char16_t ExportDatabase[] = u"export.mdb";
 inline constexpr char16_t ConversionTemplate[] = u"check.tmp";
 } // namespace name
 
+// One of the names above as a QString.
+inline QString text(const char16_t* name)
+{
+    return QString::fromUtf16(name);
+}
+
 // Adds the platform's separator when the path does not end with one.
 QString withTrailingSeparator(const QString& path);
 // Joins a folder (with or without a trailing separator) and a relative name.

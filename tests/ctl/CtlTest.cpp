@@ -6,42 +6,22 @@
 #include "foundation/Lookups.h"
 #include "foundation/PasswordHash.h"
 #include "foundation/Settings.h"
-#include "support/TestEnvironment.h"
+#include "support/CtlProcess.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 using namespace drav;
 
 namespace {
 
-struct CtlRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::CtlRun;
 
 CtlRun dravctl(const QStringList& args, const QMap<QString, QString>& env = {}, const QByteArray& input = {})
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DRAVCTL_PASSWORD"));
-    environment.remove(QStringLiteral("DRAVCTL_MASTER_PASSWORD"));
-    for (auto it = env.begin(); it != env.end(); ++it)
-        environment.insert(it.key(), it.value());
-    process.setProcessEnvironment(environment);
-    process.start(test::TestEnvironment::buildRoot() + QStringLiteral("/dravctl"), args);
-    if (!input.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(120000);
-    return CtlRun { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError()) };
+    return test::runDravctl(args, env, input);
 }
 
 qint64 count(const QString& path, const char* sql)

@@ -1,13 +1,12 @@
 // dravctl's member and document commands, run as real processes against a demo branch.
 #include "QStringPrinter.h"
 #include "foundation/Database.h"
-#include "support/TestEnvironment.h"
+#include "support/CtlProcess.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -15,63 +14,11 @@ using namespace drav;
 
 namespace {
 
-struct CtlRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::CtlRun;
 
-class DocumentCtl : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        server = env.path(QStringLiteral("demo server"));
-        const CtlRun init = wait(
-            start({ QStringLiteral("init"), QStringLiteral("--server"), server, QStringLiteral("--branch"),
-                QStringLiteral("MAIN"), QStringLiteral("--year"), QStringLiteral("2026"),
-                QStringLiteral("--today"), QStringLiteral("2026-03-10"), QStringLiteral("--demo") }));
-        ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
-        korb = server + QStringLiteral("/DataServ/MAIN/2026/KORB.mdb");
-    }
-
-    std::unique_ptr<QProcess> start(QStringList args)
-    {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DRAVCTL_PASSWORD"), QStringLiteral("Sup3r-secret"));
-        process->setProcessEnvironment(environment);
-        if (args.first() != QLatin1String("init"))
-            args = QStringList { QStringLiteral("--server"), server, QStringLiteral("--user"),
-                QStringLiteral("SUPERVISOR"), QStringLiteral("--today"), QStringLiteral("2026-03-10") }
-                + args;
-        process->start(test::TestEnvironment::buildRoot() + QStringLiteral("/dravctl"), args);
-        return process;
-    }
-    static CtlRun wait(const std::unique_ptr<QProcess>& process)
-    {
-        process->waitForFinished(120000);
-        return CtlRun { process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1,
-            QString::fromUtf8(process->readAllStandardOutput()),
-            QString::fromUtf8(process->readAllStandardError()) };
-    }
-    CtlRun ctl(const QStringList& args) { return wait(start(args)); }
-
-    QStringList column(const std::string& sql) const
-    {
-        Database db(korb, Database::Mode::ReadOnly);
-        Query q(db, sql);
-        QStringList values;
-        while (q.next())
-            values << q.text(0);
-        return values;
-    }
-
-    test::TestEnvironment env;
-    QString server;
-    QString korb;
-};
+// The document and member commands on a demo branch, as SUPERVISOR.
+class DocumentCtl : public test::DemoBranchTest
+{ };
 
 } // namespace
 
@@ -87,8 +34,8 @@ TEST_F(DocumentCtl, TwoComputersSavingAtOnceNeverShareANumber)
             QStringLiteral("CSH") };
         auto first = start(add);
         auto second = start(add);
-        const CtlRun a = wait(first);
-        const CtlRun b = wait(second);
+        const CtlRun a = test::finishDravctl(*first);
+        const CtlRun b = test::finishDravctl(*second);
         ASSERT_EQ(a.exitCode, 0) << a.err.toStdString();
         ASSERT_EQ(b.exitCode, 0) << b.err.toStdString();
         const QString numberA
@@ -111,12 +58,22 @@ TEST_F(DocumentCtl, ADeliveryIsEnteredSubmittedAndPrinted)
         = ctl({ QStringLiteral("doc"), QStringLiteral("add"), QStringLiteral("dr"), QStringLiteral("--from"),
             QStringLiteral("130001"), QStringLiteral("--sino"), QStringLiteral("SI-77") });
     ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
-    EXPECT_TRUE(add.out.startsWith(QStringLiteral("D.R. No. 000004 successfully saved.")));
+    // stdout carries the new number alone, the screen's message goes to stderr.
+    EXPECT_EQ(add.out.trimmed(), QStringLiteral("000004"));
+    EXPECT_TRUE(add.err.contains(QLatin1String("D.R. No. 000004 successfully saved.")));
     ASSERT_EQ(ctl({ QStringLiteral("doc"), QStringLiteral("line"), QStringLiteral("add"),
                       QStringLiteral("dr"), QStringLiteral("4"), QStringLiteral("--item"),
                       QStringLiteral("10000011"), QStringLiteral("--qty"), QStringLiteral("7") })
                   .exitCode,
         0);
+    const CtlRun shown = ctl(
+        { QStringLiteral("--json"), QStringLiteral("doc"), QStringLiteral("show"), QStringLiteral("dr"), QStringLiteral("4") });
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    const QJsonObject doc = QJsonDocument::fromJson(shown.out.toUtf8()).object();
+    EXPECT_EQ(doc[QStringLiteral("DR")][QStringLiteral("sino")].toString(), QStringLiteral("SI-77"));
+    EXPECT_EQ(doc[QStringLiteral("DRDetails")][0][QStringLiteral("qty")].toDouble(), 7.0);
+    EXPECT_EQ(doc[QStringLiteral("totals")][QStringLiteral("count")].toInt(), 1);
+    EXPECT_FALSE(doc[QStringLiteral("submitted")].toBool());
 
     // Without --yes the question is answered No and nothing changes.
     const CtlRun declined
@@ -148,17 +105,22 @@ TEST_F(DocumentCtl, ADeliveryIsEnteredSubmittedAndPrinted)
 
 TEST_F(DocumentCtl, MembersAreAddedShownAndDeleted)
 {
-    const CtlRun add = ctl({ QStringLiteral("--json"), QStringLiteral("member"), QStringLiteral("add"),
-        QStringLiteral("--last"), QStringLiteral("Dela Cruz"), QStringLiteral("--first"),
+    const CtlRun add = ctl({ QStringLiteral("member"), QStringLiteral("add"), QStringLiteral("--last"), QStringLiteral("Dela Cruz"), QStringLiteral("--first"),
         QStringLiteral("Juan"), QStringLiteral("--status"), QStringLiteral("2"), QStringLiteral("--outlet"),
         QStringLiteral("130001"), QStringLiteral("--upline"), QStringLiteral("7"), QStringLiteral("--birth"),
         QStringLiteral("1990-05-20") });
     ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
-    EXPECT_EQ(QJsonDocument::fromJson(add.out.toUtf8()).object().value(QStringLiteral("code")).toString(),
-        QStringLiteral("000061"));
+    EXPECT_EQ(add.out, QStringLiteral("000061\n")) << "a script reads the new code from stdout";
 
     const CtlRun show = ctl({ QStringLiteral("member"), QStringLiteral("show"), QStringLiteral("61") });
     ASSERT_EQ(show.exitCode, 0) << show.err.toStdString();
+    const CtlRun shown = ctl({ QStringLiteral("--json"), QStringLiteral("member"), QStringLiteral("show"),
+        QStringLiteral("61") });
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    const QJsonObject rows = QJsonDocument::fromJson(shown.out.toUtf8()).object();
+    EXPECT_EQ(rows[QStringLiteral("MEMBERS")][QStringLiteral("lastname")].toString(), QStringLiteral("DELA CRUZ"));
+    EXPECT_EQ(rows[QStringLiteral("MEMBERSExt")][QStringLiteral("bdate")].toString(), QStringLiteral("1990-05-20"));
+    EXPECT_EQ(rows[QStringLiteral("xUplines")][QStringLiteral("IDNo2")].toString(), QStringLiteral("000007"));
     EXPECT_TRUE(show.out.contains(QLatin1String("DELA CRUZ, JUAN")));
     EXPECT_TRUE(show.out.contains(QLatin1String("QUEZON CITY")));
     EXPECT_TRUE(show.out.contains(QLatin1String("35 years old")));
@@ -205,8 +167,8 @@ TEST_F(DocumentCtl, TheCommandFormsAnswerAsTheScreensDo)
         { "doc line tra {tra} --item 10000011 --qty 2", 0, "Count: 1" },
         { "doc line tra {tra} --item 10000028 --qty -1", 1, "Is this a Return of Purchase Transaction?" },
         { "doc line tra {tra} --item 10000028 --qty 1 --return", 0, "Count: 2" },
-        { "doc remove-line tra {tra} --row 1", 1, "give --yes" },
-        { "--yes doc remove-line tra {tra} --row 1", 0, "Count: 1" },
+        { "doc remove-line tra {tra} --row 3", 2, "--row is the line's position on the document, 1 to 2" },
+        { "doc remove-line tra {tra} --row 1", 0, "Count: 1" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -228,8 +190,7 @@ TEST_F(DocumentCtl, TheCommandFormsAnswerAsTheScreensDo)
         return rows;
     };
     EXPECT_EQ(remaining(), QStringList { QStringLiteral("10000028 -1") });
-    const CtlRun clear = ctl({ QStringLiteral("--yes"), QStringLiteral("doc"), QStringLiteral("clear"),
-        QStringLiteral("tra"), tra });
+    const CtlRun clear = ctl({ QStringLiteral("doc"), QStringLiteral("clear"), QStringLiteral("tra"), tra });
     EXPECT_EQ(clear.exitCode, 0) << clear.err.toStdString();
     EXPECT_TRUE(remaining().isEmpty());
 }
