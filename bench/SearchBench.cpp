@@ -106,3 +106,17 @@ void LookUpReplacementMembers(benchmark::State& state)
 BENCHMARK(LookUpReplacementMembers)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// Opening the document list: every T.R.A. of the year, newest first.
+void ReadTheTraList(benchmark::State& state)
+{
+    const drav::RecordSearch search(largeBranch());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            search.documentList(drav::RecordKind::Tra, drav::DocumentListOrder::Default).size());
+}
+BENCHMARK(ReadTheTraList)->Unit(benchmark::kMillisecond);
+
+} // namespace

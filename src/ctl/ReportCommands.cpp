@@ -122,9 +122,8 @@ int commandDocPrint(const Arguments& args)
     else if (kindWord == u"rep"_s)
         kind = PrintDocument::Rep;
     else if (kindWord == u"tra"_s)
-        throw Refusal(
-            u"T.R.A.s print with the statement of the member's account, which this command does not "
-            "print yet. Print a D.R., S.T.R. or REP."_s);
+        throw Refusal(u"T.R.A.s print with the statement of the member's account: use "
+                      "dravctl statement tra NUMBER --pdf OUT."_s);
     else
         throw UsageError(u"the document kind is dr, str or rep, not "_s + args.positional.at(2));
     QString number = args.positional.at(3).trimmed();

@@ -135,6 +135,7 @@ SubmissionOutcome DocumentSubmission::submitTra(const QString& number, bool wasS
     const QString traType = header->traType.toUpper();
     const bool cash = traType == QLatin1String("CSH");
     // The second run sees the net amount and prompt discount the first one wrote back.
+    m_accounts->beginSubmission(wasSubmitted);
     m_accounts->ComputeAccount(header->partyCode, number, header->date, cash);
     int state = m_accounts->ComputeAccount(header->partyCode, number, header->date, cash);
     if (cash)

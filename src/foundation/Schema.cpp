@@ -372,6 +372,12 @@ QList<Index> transactionIndexes()
         uniqueNumber(u"MEMBERS"_s, u"IDNo"_s),
         plain(u"MEMBERS"_s, { u"IDNo"_s }),
         plain(u"MEMBERS"_s, { u"lastname"_s, u"firstname"_s, u"middlename"_s }),
+        // The search box matches the other names, the status and the sex, and lists a day's registrations.
+        plain(u"MEMBERS"_s, { u"firstname"_s }),
+        plain(u"MEMBERS"_s, { u"middlename"_s }),
+        plain(u"MEMBERS"_s, { u"statdesc"_s }),
+        plain(u"MEMBERS"_s, { u"sex"_s }),
+        plain(u"MEMBERS"_s, { u"datereg"_s }),
         plain(u"MEMBERSExt"_s, { u"IDNo"_s }),
         plain(u"Uplines"_s, { u"IDNo"_s }),
         plain(u"xUplines"_s, { u"IDNo"_s }),
@@ -382,6 +388,9 @@ QList<Index> transactionIndexes()
         plain(u"TRA"_s, { u"NameCode"_s, u"Dates"_s }),
         plain(u"TRA"_s, { u"Dates"_s }),
         plain(u"TRA"_s, { u"duedate"_s }),
+        // The replacement's member look-up takes the members of I.O.U.s (partial, so the cash numbering keeps
+        // its own index).
+        { u"TRA_iou_member"_s, u"TRA"_s, u"NameCode"_s, false, u"tratype = 'IOU'"_s },
         // Cash numbers ride at the end of the address of cash T.R.A.s only.
         { u"TRA_cash_value"_s, u"TRA"_s, u"CAST(substr(nameadd, -8) AS INTEGER)"_s, false,
             u"tratype = 'CSH'"_s },

@@ -221,6 +221,9 @@ QList<SettingKey> buildKnownSettings()
     add(u"Security"_s, u"MasterPasswordHash"_s, T::Text, {}, u"hash of the master account's password"_s,
         true);
     add(u"Alerts"_s, u"Number"_s, T::Text, {}, u"delivery alert number used when the library names none"_s);
+    // Not a secret: the user administration shows it to the administrator who resets a password.
+    add(u"Security"_s, u"DefaultPassphrase"_s, T::Text, u"tivrelon"_s,
+        u"password of a new account and of a reset one"_s);
     return keys;
 }
 
@@ -846,6 +849,12 @@ QString Settings::masterPasswordHash() const
 void Settings::setMasterPasswordHash(const QString& hash)
 {
     writeText(u"Security"_s, u"MasterPasswordHash"_s, hash);
+}
+
+QString Settings::defaultUserPassword() const
+{
+    const QString value = readText(u"Security"_s, u"DefaultPassphrase"_s);
+    return value.isEmpty() ? u"tivrelon"_s : value;
 }
 
 QString Settings::alertNumber() const

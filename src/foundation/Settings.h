@@ -219,6 +219,9 @@ public:
     QString masterPasswordHash() const; // Security/MasterPasswordHash
     void setMasterPasswordHash(const QString& hash);
     QString alertNumber() const; // Alerts/Number: the delivery alert number used when the library has none
+    // Security/DefaultPassphrase, "tivrelon": the password of a new account and of a reset one. Shown to the
+    // administrator who resets a password, so that it can be passed on: not a secret.
+    QString defaultUserPassword() const;
 
     // ---- Catalogue.
 

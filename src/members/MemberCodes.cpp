@@ -13,7 +13,7 @@ QString GetMemberID(Database& transaction)
         "SELECT IDNo FROM MEMBERS WHERE IDNo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]' ORDER BY IDNo");
     qint64 expected = 1;
     while (q.next()) {
-        const qint64 code = q.text(0).toLongLong();
+        const qint64 code = q.integer(0); // six digits by the GLOB, so the engine's conversion is exact
         if (code < expected)
             continue; // 000000, or a duplicate code
         if (code > expected)

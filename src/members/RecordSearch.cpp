@@ -74,6 +74,34 @@ const char* const SinoPart = "CASE WHEN sino <> '' THEN ' (' || sino || ')' ELSE
 const char* const MemberLine
     = "lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || IDNo";
 
+// The text query of the member position in a form the engine can answer from its indexes, with the same
+// result. The two name forms ("LAST, FIRST (MIDDLE)" and "LAST, FIRST MIDDLE") begin with the last name
+// and a comma, so a text without a comma matches them exactly when it matches the last name, and a text
+// with one can only match a member whose last name begins with what comes before the comma. The
+// contain-match on the code walks the code index alone. Texts with non-ASCII letters compare upper-cased
+// columns, which no index holds, but still skip the name forms.
+SearchList loadMembersByText(Database& db, const QString& text)
+{
+    const Patterns p = patternsFor(text);
+    const std::string like = " LIKE :pre ESCAPE '\\'";
+    std::string matching = "SELECT rowid FROM MEMBERS WHERE " + p.fold("lastname") + like + " OR "
+        + p.fold("firstname") + like + " OR " + p.fold("middlename") + like + " OR " + p.fold("statdesc")
+        + like + " OR sex = :text UNION SELECT rowid FROM MEMBERS WHERE IDNo LIKE :any ESCAPE '\\'";
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma >= 0)
+        matching += " UNION SELECT rowid FROM MEMBERS WHERE " + p.fold("lastname")
+            + " LIKE :last ESCAPE '\\' AND ("
+            + p.fold("lastname || ', ' || firstname || ' (' || middlename || ')'") + like + " OR "
+            + p.fold("lastname || ', ' || firstname || ' ' || middlename") + like + ")";
+    Query q(db,
+        std::string("SELECT ") + MemberLine + " FROM MEMBERS WHERE rowid IN (" + matching
+            + ") ORDER BY lastname, firstname, middlename LIMIT 500");
+    q.bind(":pre", p.prefix).bind(":any", p.anywhere).bind(":text", text);
+    if (comma >= 0)
+        q.bind(":last", escapeLike(text.left(comma).toUpper()) + QLatin1Char('%'));
+    return finish(collect(q), text);
+}
+
 SearchList loadMembers(Database& db, const QString& text)
 {
     if (text.isEmpty()) {
@@ -89,17 +117,7 @@ SearchList loadMembers(Database& db, const QString& text)
             formatDate(*date, patterns::numericDate), *date);
         return finish(collect(q), text);
     }
-    const Patterns p = patternsFor(text);
-    const std::string like = " LIKE :pre ESCAPE '\\'";
-    Query q(db,
-        std::string("SELECT ") + MemberLine + " FROM MEMBERS WHERE "
-            + p.fold("lastname || ', ' || firstname || ' (' || middlename || ')'") + like + " OR "
-            + p.fold("lastname || ', ' || firstname || ' ' || middlename") + like + " OR "
-            + p.fold("lastname") + like + " OR " + p.fold("firstname") + like + " OR " + p.fold("middlename")
-            + like + " OR sex = :text OR " + p.fold("statdesc") + like + " OR IDNo LIKE :any ESCAPE '\\' "
-            + "ORDER BY lastname, firstname, middlename LIMIT 500");
-    q.bind(":pre", p.prefix).bind(":any", p.anywhere).bind(":text", text);
-    return finish(collect(q), text);
+    return loadMembersByText(db, text);
 }
 
 SearchList loadDocuments(Database& db, const DocumentTables& t, const QString& text)
@@ -219,11 +237,11 @@ std::optional<RecordSearch::Found> RecordSearch::ExecSearch(RecordKind kind, con
             return std::nullopt;
         const DocumentTables& t = documentTables(kind);
         Query q(db,
-            std::string("SELECT ") + t.numberColumn + ", " + t.partyNameColumn + " FROM " + t.headerTable
-                + " WHERE " + t.numberColumn + " = ? LIMIT 1",
+            std::string("SELECT ") + t.numberColumn + ", " + t.partyNameColumn + ", " + t.dateColumn
+                + " FROM " + t.headerTable + " WHERE " + t.numberColumn + " = ? LIMIT 1",
             code.right(6));
         if (q.next())
-            return Found { q.text(0), q.text(1) };
+            return Found { q.text(0), q.text(1), q.date(2) };
     } catch (const DbError&) { }
     return std::nullopt;
 }
@@ -263,7 +281,7 @@ SearchList RecordSearch::LoadSearch2(RecordKind kind, HeaderLookupField field, c
                 + " LIKE :pre ESCAPE '\\' OR IDNo LIKE :any " + "ESCAPE '\\')";
         // A replacement goes only to a member who took goods on an I.O.U. that was submitted.
         if (kind == RecordKind::Rep)
-            sql += " AND IDNo IN (SELECT NameCode FROM TRA WHERE ucase(tratype) = 'IOU' AND substr(recdesc, "
+            sql += " AND IDNo IN (SELECT NameCode FROM TRA WHERE tratype = 'IOU' AND substr(recdesc, "
                    "-1) = :mark)";
         sql += " ORDER BY lastname, firstname, middlename LIMIT 500";
         Query q(db, sql);
@@ -273,6 +291,71 @@ SearchList RecordSearch::LoadSearch2(RecordKind kind, HeaderLookupField field, c
             q.bind(":mark", QStringLiteral("\u00BA"));
         return finish(collect(q), text);
     } catch (const DbError&) { }
+    return {};
+}
+
+QStringList RecordSearch::documentListCaptions(RecordKind kind)
+{
+    const QString source = QStringLiteral(" Source Name (S.I. No.)");
+    switch (kind) {
+    case RecordKind::Tra:
+        return { QStringLiteral("T.R.A. #"), QStringLiteral("Date"), QStringLiteral(" Member Name (Type)") };
+    case RecordKind::Dr:
+        return { QStringLiteral("D.R. #"), QStringLiteral("Date"), source };
+    case RecordKind::Str:
+        return { QStringLiteral("S.T.R. #"), QStringLiteral("Date"), source };
+    case RecordKind::Rep:
+        // A replacement is numbered by the I.O.U. it replaces goods of.
+        return { QStringLiteral("I.O.U. #"), QStringLiteral("Date"), source };
+    case RecordKind::Member:
+        break;
+    }
+    return {};
+}
+
+DocumentListOrder RecordSearch::documentListOrderForColumn(int column)
+{
+    switch (column) {
+    case 0:
+        return DocumentListOrder::Number;
+    case 1:
+        return DocumentListOrder::Date;
+    case 2:
+        return DocumentListOrder::Name;
+    default:
+        return DocumentListOrder::Default;
+    }
+}
+
+QStringList RecordSearch::kindSelectorEntries(bool documents, bool online)
+{
+    QStringList entries { QStringLiteral(" I want to Search Existing Members.") };
+    if (!documents)
+        return entries;
+    entries << QStringLiteral(" I want to Search T.R.A. Entries.")
+            << QStringLiteral(" I want to Search D.R. Entries.")
+            << QStringLiteral(" I want to Search S.T.R. Entries.")
+            << QStringLiteral(" I want to Search Replacement Entries.");
+    if (online)
+        entries << QStringLiteral(" I want to Search Online T.R.A. Entries.")
+                << QStringLiteral(" I want to Search Online D.R. Entries.");
+    return entries;
+}
+
+QString RecordSearch::documentAreaTitle(RecordKind kind)
+{
+    switch (kind) {
+    case RecordKind::Tra:
+        return QStringLiteral("Trust Receipts Agreement Area  ");
+    case RecordKind::Dr:
+        return QStringLiteral("Delivery Receipts Area  ");
+    case RecordKind::Str:
+        return QStringLiteral("Stock Transfer Area  ");
+    case RecordKind::Rep:
+        return QStringLiteral("Replacements Area  ");
+    case RecordKind::Member:
+        break;
+    }
     return {};
 }
 

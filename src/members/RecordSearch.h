@@ -56,6 +56,7 @@ public:
     {
         QString code; // member code or document number
         QString name;
+        QDate date; // a document's date
     };
     // Looks a member up by its code, or a document by the last six characters of code.
     std::optional<Found> ExecSearch(RecordKind kind, const QString& code) const;
@@ -66,6 +67,14 @@ public:
 
     // Every document of a kind, in the order asked for (at most limit rows; 0 for all).
     QList<DocumentListRow> documentList(RecordKind kind, DocumentListOrder order, int limit = 0) const;
+    // The three column headings of a kind's document list ("T.R.A. #", "Date", " Member Name (Type)" ...).
+    static QStringList documentListCaptions(RecordKind kind);
+    // The order a click on a heading of the document list asks for (0 number, 1 date, 2 name).
+    static DocumentListOrder documentListOrderForColumn(int column);
+    // The entries of the kind selector: the five kinds, and the two online ones in the "ONLINE" mode.
+    static QStringList kindSelectorEntries(bool documents, bool online);
+    // The title of the document area for a kind ("Trust Receipts Agreement Area  " ...).
+    static QString documentAreaTitle(RecordKind kind);
 
     // The count line that heads a list of matches for the search text.
     static QString countLine(int matches, const QString& text);

@@ -188,6 +188,7 @@ MainShell::LoginOutcome MainShell::login(
     m_grants = AssignAccess(1, m_session.level);
     m_cashMonitorVisible = m_settings.cashVaultValueDisp() == 1;
     refreshCashMonitor();
+    refreshLockDate();
 
     outcome.loggedIn = true;
     outcome.clearPassword = true;
@@ -200,6 +201,28 @@ void MainShell::refreshCashMonitor()
         return;
     m_cashMonitorValue = drav::cashMonitorValue(
         m_session.paths.transactionDatabase, m_clock.today(), m_settings.sysOption(13));
+}
+
+void MainShell::refreshLockDate()
+{
+    m_lockDate = m_session.loggedIn ? readLockDate(m_session.paths.libraryDatabase, m_session.areaCode)
+                                    : systemLockDate();
+}
+
+QString MainShell::lockDateText() const
+{
+    return m_session.loggedIn ? m_lockDate.statusText() : QString();
+}
+
+std::optional<QString> MainShell::entryRefusal(int entry) const
+{
+    return menuEntryRefusal(entry, m_session, QFileInfo(m_session.paths.libraryDatabase).isFile(),
+        m_settings.companyWebAddress());
+}
+
+QList<int> MainShell::availableReports() const
+{
+    return drav::availableReports(m_session.level, m_settings.sysOption(12));
 }
 
 QString MainShell::userLine() const

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "foundation/LockDate.h"
 #include "session/AssignAccess.h"
+#include "session/MenuDispatch.h"
 #include "session/Session.h"
 #include "session/StartupSequence.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace drav {
 
@@ -75,6 +78,19 @@ public:
     // Recomputes the cash sales monitor (at login, after System Options, on a click).
     void refreshCashMonitor();
     bool changeBranchVisible() const { return m_session.loggedIn; }
+    // The branch's lock date as the status bar shows it: "Lock Date: mm/dd/yyyy", or empty while logged
+    // out or when locking is off. Read again at login and after the user administration.
+    QString lockDateText() const;
+    const LockDate& lockDate() const { return m_lockDate; }
+    void refreshLockDate();
+    // The printer chosen with the printer setup entry during this run (none until one is chosen).
+    const std::optional<PrinterChoice>& printer() const { return m_printer; }
+    void setPrinter(const PrinterChoice& printer) { m_printer = printer; }
+    // The warning that keeps a granted entry closed (entry 6 on a branch below level 5, or without the
+    // library); empty when the entry may open.
+    std::optional<QString> entryRefusal(int entry) const;
+    // The reports the catalogue offers this user (System Option 12).
+    QList<int> availableReports() const;
     QString windowCaption() const;
 
 private:
@@ -96,6 +112,8 @@ private:
     QString m_statusLine;
     bool m_cashMonitorVisible = false;
     QString m_cashMonitorValue = QStringLiteral("P0.00");
+    LockDate m_lockDate = systemLockDate();
+    std::optional<PrinterChoice> m_printer;
     // Kept in memory only for the change-branch button, which logs the same user in again.
     QString m_lastPassword;
 };

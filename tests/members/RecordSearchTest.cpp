@@ -138,3 +138,24 @@ TEST_F(RecordSearchTest, HeaderLookUpsListAreasAndTheMembersAKindMayTake)
     EXPECT_EQ(missing.warning,
         QStringLiteral("Library file not found. Please download\nthis file from www.example.com"));
 }
+
+TEST_F(RecordSearchTest, NameFormsWithACommaMatchFromTheLastName)
+{
+    const struct
+    {
+        QString typed;
+        QStringList matches;
+    } cases[] = {
+        { QStringLiteral("dela cruz, ma"), { QStringLiteral("DELA CRUZ, MARIA (A) - 000002") } },
+        { QStringLiteral("dela cruz, maria (a"), { QStringLiteral("DELA CRUZ, MARIA (A) - 000002") } },
+        { QStringLiteral("delacruz, jose b"), { QStringLiteral("DELACRUZ, JOSE (B) - 000003") } },
+        { QStringLiteral("delacruz, maria"), {} },
+        { QStringLiteral("santos,"), { QStringLiteral("SANTOS, ADELA (C) - 000004") } },
+        { QStringLiteral(", adela"), {} },
+        { QStringLiteral("peña, luz (d"), { QStringLiteral("PEÑA, LUZ (D) - 000005") } },
+        { QStringLiteral("peña, luz d"), { QStringLiteral("PEÑA, LUZ (D) - 000005") } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(search().LoadSearch(RecordKind::Member, c.typed).lines.mid(1), c.matches)
+            << c.typed.toStdString();
+}

@@ -16,12 +16,17 @@
 #include "session/BranchChooser.h"
 #include "session/LoginMessages.h"
 #include "session/MainShell.h"
+#include "session/PasswordEditor.h"
 #include "session/Speaker.h"
 #include "session/SystemOptionsEditor.h"
+#include "session/UserAdministration.h"
 #include "session/Voice.h"
+#include "session/ui/IconsForm.h"
 #include "session/ui/MainForm.h"
+#include "session/ui/MyUserForm.h"
 #include "session/ui/OptionForm.h"
 #include "session/ui/SuperForm.h"
+#include "session/ui/SupervisorForm.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
@@ -57,12 +62,13 @@ void settle()
 }
 
 // The main window with a dialog drawn where it would stand: centred below the header line.
-QImage compose(QWidget* main, QWidget* dialog)
+QImage compose(QWidget* main, QWidget* dialog, bool fitContents = true)
 {
     QImage base = main->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     if (!dialog)
         return base;
-    dialog->adjustSize();
+    if (fitContents)
+        dialog->adjustSize();
     const QImage top = dialog->grab().toImage();
     const QPoint at((base.width() - top.width()) / 2, qMax(70, (base.height() - top.height()) / 2));
     QPainter painter(&base);
@@ -140,6 +146,41 @@ int main(int argc, char* argv[])
         return 1;
     }
     ok &= save(compose(&form, nullptr), output, QStringLiteral("main-window.png"));
+
+    ui::IconsForm icons(form.shownEntries(), shell.printer(), settings, prompter, &form);
+    icons.show();
+    settle();
+    icons.highlight(9);
+    settle();
+    // The window keeps the size it gives itself: half the screen wide, the screen's height less a margin.
+    ok &= save(compose(&form, &icons, false), output, QStringLiteral("shortcuts.png"));
+    icons.hide();
+
+    // The user list as the master account sees it once unlocked (DRAVCTL_MASTER_PASSWORD, as for
+    // "dravctl init"); without it the list stays under its cover.
+    UserAdministration admin(shell.session(), settings, prompter, clock);
+    ui::SupervisorForm users(admin, shell.session().userName, settings, prompter, &form);
+    users.show();
+    settle();
+    ok &= save(compose(&form, &users), output, QStringLiteral("user-administration-locked.png"));
+    const QString master = qEnvironmentVariable("DRAVCTL_MASTER_PASSWORD");
+    if (!master.isEmpty()) {
+        users.userNameBox()->setText(QStringLiteral("MORVANE"));
+        users.currentPasswordBox()->setText(master);
+        users.administratorAccess();
+        users.selectRow(2);
+    }
+    users.show();
+    settle();
+    ok &= save(compose(&form, &users), output, QStringLiteral("user-administration.png"));
+    users.hide();
+
+    PasswordEditor passwords(shell.session(), prompter);
+    ui::MyUserForm passwordForm(passwords, settings, prompter, &form);
+    passwordForm.show();
+    settle();
+    ok &= save(compose(&form, &passwordForm), output, QStringLiteral("password-editor.png"));
+    passwordForm.hide();
 
     SystemOptionsEditor editor(settings, shell.session(), voice);
     ui::OptionForm options(editor, settings, prompter, &form);

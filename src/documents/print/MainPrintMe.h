@@ -26,6 +26,7 @@ struct PrintContext
     bool printingDisabled = false; // a held T.R.A.: the preview has no print and no export button
     bool prePrintedTra = false; // System Option 1, "Use Pre-Printed T.R.A. Paper"
     bool fullPageTra = true; // System Option 0, "Use Full Page T.R.A Format"
+    bool separateReceiptPaper = true; // System Option 2, "Use Separate Provisional Receipt Paper"
 };
 
 // The preview window's title: "Morvane Direct Selling System " + version + " Previewer     Alt-F4 to exit

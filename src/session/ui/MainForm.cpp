@@ -4,24 +4,33 @@
 #include "foundation/Paths.h"
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
+#include "foundation/Text.h"
 #include "foundation/ui/Appearance.h"
 #include "foundation/ui/ColorSquare.h"
 #include "foundation/ui/FocusHighlight.h"
 #include "foundation/ui/FontCustomizer.h"
 #include "foundation/ui/WindowConventions.h"
 #include "foundation/ui/WindowHelpers.h"
+#include "session/InfoArea.h"
 #include "session/MainShell.h"
 #include "session/MenuEntries.h"
 #include "session/MissionVision.h"
+#include "session/PasswordEditor.h"
 #include "session/SystemOptionsEditor.h"
+#include "session/UserAdministration.h"
 #include "session/ui/BranchScreenChooser.h"
 #include "session/ui/HelpLauncher.h"
+#include "session/ui/IconsForm.h"
+#include "session/ui/MenuIcons.h"
+#include "session/ui/MyUserForm.h"
 #include "session/ui/OptionForm.h"
 #include "session/ui/SuperForm.h"
+#include "session/ui/SupervisorForm.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +38,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -39,6 +51,8 @@ namespace drav::ui {
 namespace {
 
 const char EntryProperty[] = "dravEntry";
+const int StripSpacing = 855; // twips between the icons of the top strip
+const int CashTicksPerRefresh = 3; // the monitor's 60-second timer acts every third tick
 
 QFont scaled(QFont font, double factor, bool bold = false)
 {
@@ -68,29 +82,6 @@ QPixmap emblem(int size, const QColor& colour)
     p.setPen(Qt::white);
     p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QStringLiteral("M"));
     return pixmap;
-}
-
-// The key label of a menu entry on a small round badge.
-QIcon badge(const QString& text, const QColor& colour)
-{
-    const int size = 40;
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), 10, 10);
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setBold(true);
-    p.setPen(Qt::white);
-    // "Ctrl-F10" goes on two lines: "Ctrl" above the function key.
-    const qsizetype dash = text.indexOf(QLatin1Char('-'));
-    font.setPixelSize(dash > 0 ? 11 : 14);
-    p.setFont(font);
-    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter,
-        dash > 0 ? text.left(dash) + QLatin1Char('\n') + text.mid(dash + 1) : text);
-    return QIcon(pixmap);
 }
 
 // The login picture: an arrow into a door.
@@ -127,45 +118,6 @@ QLabel* clickableLabel(const QString& text, const QString& name, const QString& 
     return label;
 }
 
-int entryForKey(const QKeyEvent* event)
-{
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
-    if (shift)
-        return -1;
-    if (ctrl) {
-        if (event->key() == Qt::Key_F3)
-            return 10;
-        if (event->key() == Qt::Key_F10)
-            return 11;
-        if (event->key() == Qt::Key_F4)
-            return 1;
-        return -1;
-    }
-    switch (event->key()) {
-    case Qt::Key_F3:
-        return 0;
-    case Qt::Key_F4:
-        return 1;
-    case Qt::Key_F6:
-        return 3;
-    case Qt::Key_F7:
-        return 4;
-    case Qt::Key_F8:
-        return 5;
-    case Qt::Key_F9:
-        return 6;
-    case Qt::Key_F10:
-        return 7;
-    case Qt::Key_F11:
-        return 8;
-    case Qt::Key_F12:
-        return 9;
-    default:
-        return -1;
-    }
-}
-
 } // namespace
 
 MainForm::MainForm(MainShell& shell, Settings& settings, Prompter& prompter, const Clock& clock, Voice& voice,
@@ -198,22 +150,36 @@ MainForm::MainForm(MainShell& shell, Settings& settings, Prompter& prompter, con
     m_iconList->setObjectName(QStringLiteral("iconList"));
     m_iconList->setStyleSheet(
         QStringLiteral("#iconList { background: rgba(0,0,0,70); border-radius: 12px; }"));
-    m_iconLayout = new QVBoxLayout(m_iconList);
+    m_iconLayout = new QGridLayout(m_iconList);
     m_iconLayout->setContentsMargins(8, 10, 8, 10);
-    m_iconLayout->setSpacing(4);
-    m_iconList->setFixedWidth(250);
-    body->addWidget(m_iconList);
+    m_iconLayout->setHorizontalSpacing(6);
+    m_iconLayout->setVerticalSpacing(4);
+    m_iconLayout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    body->addWidget(m_iconList, 0, Qt::AlignTop);
 
     // The login panel stands in front, above the information area, which takes the middle once it goes.
-    auto* centre = new QWidget(this);
-    auto* column = new QVBoxLayout(centre);
+    // The search bar goes above both, the member view at the right.
+    m_centre = new QWidget(this);
+    auto* column = new QVBoxLayout(m_centre);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(28);
+    m_searchHost = new QWidget(m_centre);
+    m_searchHost->setObjectName(QStringLiteral("searchAreaHost"));
+    auto* searchLayout = new QVBoxLayout(m_searchHost);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    m_searchHost->hide();
+    column->addWidget(m_searchHost);
     column->addStretch(1);
     column->addWidget(buildLoginPanel(), 0, Qt::AlignHCenter);
-    column->addWidget(buildInfoArea());
+    column->addWidget(buildInfoArea(), 3);
     column->addStretch(1);
-    body->addWidget(centre, 1);
+    body->addWidget(m_centre, 1);
+    m_memberHost = new QWidget(this);
+    m_memberHost->setObjectName(QStringLiteral("memberViewHost"));
+    auto* memberLayout = new QVBoxLayout(m_memberHost);
+    memberLayout->setContentsMargins(0, 0, 0, 0);
+    m_memberHost->hide();
+    body->addWidget(m_memberHost);
     root->addLayout(body, 1);
     root->addWidget(buildStatusBar());
 
@@ -228,6 +194,21 @@ MainForm::MainForm(MainShell& shell, Settings& settings, Prompter& prompter, con
     connect(m_clockTimer, &QTimer::timeout, this, &MainForm::tickClock);
     if (m_shell.online())
         m_clockTimer->start();
+
+    m_cashTimer = new QTimer(this);
+    m_cashTimer->setInterval(60000);
+    connect(m_cashTimer, &QTimer::timeout, this, &MainForm::cashTimerTick);
+    m_cashTimer->start();
+
+    m_printerChooser = [this]() -> std::optional<PrinterChoice> {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const QPrinterInfo info(printer);
+        const QString port = info.location().isEmpty() ? QStringLiteral("local") : info.location();
+        return PrinterChoice { printer.printerName(), port };
+    };
 
     applyConventions();
     refresh();
@@ -263,18 +244,39 @@ QWidget* MainForm::buildHeader()
     row->addLayout(title);
     row->addStretch(1);
 
+    m_stripLeft
+        = clickableLabel(QStringLiteral("\u25C0"), QStringLiteral("stripLeftArrow"), QString(), m_header);
+    m_stripRight
+        = clickableLabel(QStringLiteral("\u25B6"), QStringLiteral("stripRightArrow"), QString(), m_header);
     m_topStrip = new QWidget(m_header);
     m_topStrip->setObjectName(QStringLiteral("topStrip"));
     auto* strip = new QHBoxLayout(m_topStrip);
     strip->setContentsMargins(0, 0, 0, 0);
-    strip->setSpacing(6);
+    strip->setSpacing(0);
+    row->addWidget(m_stripLeft);
     row->addWidget(m_topStrip);
+    row->addWidget(m_stripRight);
+    for (QLabel* arrow : { m_stripLeft, m_stripRight }) {
+        arrow->installEventFilter(this);
+        arrow->hide();
+    }
 
+    // While an entry's screen is open the modal status takes the top strip's place.
+    m_modalStatus = new QLabel(m_header);
+    m_modalStatus->setObjectName(QStringLiteral("modalStatus"));
+    m_modalStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_modalStatus->hide();
+    row->addWidget(m_modalStatus);
+
+    m_iconsLabel = clickableLabel(QStringLiteral("M"), QStringLiteral("iconsLabel"),
+        QStringLiteral("Click to Display Icons and Hidden Shortcuts = F2..."), m_header);
+    m_infoToggle
+        = clickableLabel(QStringLiteral("J"), QStringLiteral("infoToggleLabel"), QString(), m_header);
     m_minimize = clickableLabel(QStringLiteral("_"), QStringLiteral("minimizeLabel"),
         QStringLiteral("Click to Miminize the Main Window = Shift-F8..."), m_header);
     m_quit = clickableLabel(QStringLiteral("X"), QStringLiteral("quitLabel"),
         QStringLiteral("Click to Quit this system = ESC..."), m_header);
-    for (QLabel* label : { m_minimize, m_quit }) {
+    for (QLabel* label : { m_iconsLabel, m_infoToggle, m_minimize, m_quit }) {
         label->setFont(scaled(font(), 1.4, true));
         label->setAlignment(Qt::AlignCenter);
         label->setFixedSize(34, 34);
@@ -289,22 +291,22 @@ QWidget* MainForm::buildInfoArea()
 {
     m_info = new QFrame(this);
     m_info->setObjectName(QStringLiteral("infoArea"));
-    auto* layout = new QVBoxLayout(m_info);
+    auto* outer = new QVBoxLayout(m_info);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_infoTexts = new QWidget(m_info);
+    auto* layout = new QVBoxLayout(m_infoTexts);
     layout->setContentsMargins(40, 0, 40, 0);
     layout->setSpacing(8);
-    const MissionVision texts
-        = readMissionVision(paths::ServerLayout(m_shell.session().paths.serverFolder)
-                                .holvardFile(QString::fromUtf16(paths::name::MissionVision)),
-            m_clock.today());
     auto heading = [&](const QString& text) {
-        auto* label = new QLabel(text, m_info);
+        auto* label = new QLabel(text, m_infoTexts);
         label->setFont(scaled(font(), 1.5, true));
         label->setAlignment(Qt::AlignCenter);
         applyPanelTextColour(label, m_colour);
         layout->addWidget(label);
+        return label;
     };
-    auto body = [&](const QString& text, const QString& name) {
-        auto* label = new QLabel(text, m_info);
+    auto body = [&](const QString& name) {
+        auto* label = new QLabel(m_infoTexts);
         label->setObjectName(name);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
@@ -313,13 +315,73 @@ QWidget* MainForm::buildInfoArea()
         layout->addWidget(label);
         return label;
     };
-    heading(QStringLiteral("Mission"));
-    m_mission = body(texts.mission, QStringLiteral("missionLabel"));
+    m_missionHeading = heading(QStringLiteral("Mission"));
+    m_mission = body(QStringLiteral("missionLabel"));
     layout->addSpacing(14);
-    heading(QStringLiteral("Vision"));
-    m_vision = body(texts.vision, QStringLiteral("visionLabel"));
+    m_visionHeading = heading(QStringLiteral("Vision"));
+    m_vision = body(QStringLiteral("visionLabel"));
+    m_adminHeading = heading(QStringLiteral("Message from the Admin:"));
+    m_adminText = body(QStringLiteral("adminMessageLabel"));
+    outer->addWidget(m_infoTexts);
+    m_infoPicture = new QLabel(m_info);
+    m_infoPicture->setObjectName(QStringLiteral("informationPicture"));
+    m_infoPicture->setAlignment(Qt::AlignCenter);
+    m_infoPicture->setMinimumSize(1, 1);
+    m_infoPicture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    outer->addWidget(m_infoPicture, 1);
+    refreshInformationArea();
     m_info->setVisible(m_shell.startup().matrixPicVisible);
     return m_info;
+}
+
+void MainForm::refreshInformationArea()
+{
+    const paths::ServerLayout server(m_shell.session().paths.serverFolder);
+    const MissionVision texts = readMissionVision(
+        server.holvardFile(QString::fromUtf16(paths::name::MissionVision)), m_clock.today());
+    m_mission->setText(texts.mission);
+    m_vision->setText(texts.vision);
+    m_adminText->setText(
+        adminMessage(server.holvardFile(QString::fromUtf16(paths::name::AdminText)), m_clock.today()));
+    for (QWidget* w : { static_cast<QWidget*>(m_missionHeading), static_cast<QWidget*>(m_mission),
+             static_cast<QWidget*>(m_visionHeading), static_cast<QWidget*>(m_vision) })
+        w->setVisible(!m_adminShown);
+    m_adminHeading->setVisible(m_adminShown);
+    m_adminText->setVisible(m_adminShown);
+
+    // A picture named in the settings takes the place of the texts.
+    const QString picture = drav::informationPicture(m_settings);
+    m_pictureSource = picture.isEmpty() ? QPixmap() : QPixmap(picture);
+    const bool showPicture = !m_pictureSource.isNull();
+    m_infoTexts->setVisible(!showPicture);
+    m_infoPicture->setVisible(showPicture);
+    scalePicture();
+}
+
+void MainForm::scalePicture()
+{
+    if (m_pictureSource.isNull() || !m_infoPicture->isVisibleTo(this))
+        return;
+    const QSize room = m_infoPicture->size().isValid() && m_infoPicture->width() > 10 ? m_infoPicture->size()
+                                                                                      : QSize(640, 400);
+    m_infoPicture->setPixmap(m_pictureSource.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void MainForm::showAdminMessage(bool shown)
+{
+    m_adminShown = shown;
+    refreshInformationArea();
+    // The administrator's message cannot be hidden.
+    if (shown && !m_info->isVisible() && m_shell.loggedIn())
+        toggleInformationArea();
+}
+
+void MainForm::toggleInformationArea()
+{
+    const bool visible = drav::toggleInformationArea(m_settings, m_adminShown);
+    m_info->setVisible(visible);
+    m_infoToggle->setToolTip(informationToggleTip(visible));
+    scalePicture();
 }
 
 QWidget* MainForm::buildLoginPanel()
@@ -445,9 +507,19 @@ QWidget* MainForm::buildStatusBar()
     row->addLayout(lines);
     row->addStretch(1);
 
+    m_lockDateLabel = new QLabel(bar);
+    m_lockDateLabel->setObjectName(QStringLiteral("lockDateLabel"));
+    row->addWidget(m_lockDateLabel);
+
     m_userLine = new QLabel(bar);
     m_userLine->setObjectName(QStringLiteral("userLineLabel"));
     row->addWidget(m_userLine);
+
+    m_rateMarker = clickableLabel(QString(), QStringLiteral("rateMarker"), QString(), bar);
+    m_rateMarker->setFont(scaled(font(), 1.2, true));
+    m_rateMarker->installEventFilter(this);
+    m_rateMarker->hide();
+    row->addWidget(m_rateMarker);
 
     m_cashCaption = new QLabel(QStringLiteral("Actual Cash Sales Today:"), bar);
     m_cashCaption->setObjectName(QStringLiteral("cashCaptionLabel"));
@@ -458,6 +530,14 @@ QWidget* MainForm::buildStatusBar()
     m_cashValue->installEventFilter(this);
     row->addWidget(m_cashCaption);
     row->addWidget(m_cashValue);
+
+    m_adLogo = new QLabel(bar);
+    m_adLogo->setObjectName(QStringLiteral("advertisementLogo"));
+    m_adLine = new QLabel(bar);
+    m_adLine->setObjectName(QStringLiteral("advertisementLabel"));
+    m_adLine->setFont(scaled(font(), 1.0, true));
+    row->addWidget(m_adLogo);
+    row->addWidget(m_adLine);
 
     m_helpLabel = clickableLabel(QStringLiteral("F1 = Help"), QStringLiteral("helpLabel"), QString(), bar);
     m_helpLabel->installEventFilter(this);
@@ -523,39 +603,126 @@ void MainForm::refresh()
     m_loginPanel->setVisible(!loggedIn);
     if (!loggedIn)
         m_loginPanel->raise();
+    m_searchHost->setVisible(m_shell.grants().searchBarVisible && m_searchHost->layout()->count() > 0);
+    m_memberHost->setVisible(loggedIn && m_memberHost->layout()->count() > 0);
+    refreshLabels();
     rebuildMenu();
+}
+
+void MainForm::refreshLabels()
+{
+    const QString lockText = m_shell.lockDateText();
+    m_lockDateLabel->setText(lockText);
+    m_lockDateLabel->setVisible(!lockText.isEmpty());
+
+    const paths::ServerLayout server(m_shell.session().paths.serverFolder);
+    const QString ad
+        = advertisementLine(server.holvardFile(QString::fromUtf16(paths::name::AdText)), m_clock.today());
+    m_adLine->setText(ad);
+    m_adLine->setVisible(!ad.isEmpty());
+    const QString logo = server.holvardFile(QString::fromUtf16(paths::name::AdLogo));
+    const QPixmap logoPicture = ad.isEmpty() || !QFileInfo(logo).isFile() ? QPixmap() : QPixmap(logo);
+    m_adLogo->setPixmap(
+        logoPicture.isNull() ? QPixmap() : logoPicture.scaledToHeight(28, Qt::SmoothTransformation));
+    m_adLogo->setVisible(!logoPicture.isNull());
+
+    const bool hideRates = m_settings.xCashHideRate();
+    m_rateMarker->setText(rateMarkerText(hideRates));
+    m_rateMarker->setToolTip(rateMarkerTip(hideRates));
+    m_rateMarker->setVisible(m_shell.loggedIn() && m_rateMarkerShown);
+
+    // "M" and "J" belong to the main screen itself: not over the login panel or the document screen,
+    // and no label while an entry's screen is open.
+    const bool mainScreen = m_shell.loggedIn() && !documentScreenShown() && !m_busy;
+    m_iconsLabel->setVisible(mainScreen);
+    m_infoToggle->setVisible(mainScreen);
+    m_infoToggle->setToolTip(informationToggleTip(!m_info->isHidden()));
+    m_minimize->setVisible(!m_busy);
+    m_quit->setVisible(!m_busy);
+}
+
+void MainForm::setRateMarkerShown(bool shown)
+{
+    m_rateMarkerShown = shown;
+    refreshLabels();
+}
+
+bool MainForm::documentScreenShown() const
+{
+    return m_documentScreen && m_documentScreen->isVisibleTo(const_cast<MainForm*>(this));
+}
+
+void MainForm::setSearchArea(QWidget* searchArea)
+{
+    while (QLayoutItem* item = m_searchHost->layout()->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    if (searchArea) {
+        searchArea->setParent(m_searchHost);
+        m_searchHost->layout()->addWidget(searchArea);
+    }
+    refresh();
+}
+
+void MainForm::setMemberView(QWidget* memberView)
+{
+    while (QLayoutItem* item = m_memberHost->layout()->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    if (memberView) {
+        memberView->setParent(m_memberHost);
+        m_memberHost->layout()->addWidget(memberView);
+    }
+    refresh();
+}
+
+void MainForm::setDocumentScreen(QWidget* documentScreen)
+{
+    if (m_documentScreen)
+        m_documentScreen->removeEventFilter(this);
+    m_documentScreen = documentScreen;
+    // "M" and "J" follow the document screen as it comes and goes.
+    if (m_documentScreen)
+        m_documentScreen->installEventFilter(this);
+    refreshLabels();
 }
 
 void MainForm::rebuildMenu()
 {
     qDeleteAll(m_entryButtons);
     m_entryButtons.clear();
+    m_iconButtons.clear();
+    m_stripButtons.clear();
+    m_stripOffset = 0;
     while (QLayoutItem* item = m_iconLayout->takeAt(0))
         delete item;
 
     const bool loggedIn = m_shell.loggedIn();
     m_iconList->setVisible(m_shell.grants().iconListVisible);
-    m_topStrip->setVisible(loggedIn);
+    m_topStrip->setVisible(loggedIn && !m_busy);
     m_captionPanel->clear();
-    if (!loggedIn)
+    if (!loggedIn) {
+        m_stripLeft->hide();
+        m_stripRight->hide();
         return;
+    }
 
     const QColor accent = fromBgr(m_colour).darker(140);
-    auto makeButton = [&](int entry, QWidget* parent, bool compact) {
+    const std::optional<PrinterChoice>& printer = m_shell.printer();
+    auto makeButton = [&](int entry, QWidget* parent, bool strip) {
         const MenuEntry* e = menuEntry(entry);
         auto* button = new QToolButton(parent);
-        button->setObjectName(compact ? QStringLiteral("topStripEntry") : QStringLiteral("iconEntry"));
+        button->setObjectName(strip ? QStringLiteral("topStripEntry") : QStringLiteral("iconEntry"));
         button->setProperty(EntryProperty, entry);
         FontCustomizer::setIndex(button, entry);
-        QStringList lines = e->captionLines;
-        if (entry == 3)
-            lines.prepend(
-                QStringLiteral("- ") + m_shell.session().activeBranch.left(12) + QStringLiteral(" -"));
-        button->setText(compact ? e->captionLines.first() : lines.join(QLatin1Char('\n')));
-        button->setToolTip(e->oneLineCaption + QStringLiteral(" = ") + e->keyLabel);
-        button->setIcon(badge(e->keyLabel, accent));
-        button->setIconSize(compact ? QSize(26, 26) : QSize(36, 36));
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setText(strip ? modalCaption(entry, printer)
+                              : iconCaption(entry, m_shell.session().activeBranch, printer));
+        button->setToolTip(oneLineCaption(entry, printer) + QStringLiteral(" = ") + e->keyLabel);
+        button->setIcon(entryBadge(e->keyLabel, accent));
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::NoFocus);
@@ -563,19 +730,75 @@ void MainForm::rebuildMenu()
             QStringLiteral("QToolButton { color: white; padding: 4px 8px; border-radius: 8px; "
                            "text-align: left; }"
                            "QToolButton:hover { background: rgba(255,255,255,40); }"));
-        if (!compact)
-            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        if (strip) {
+            // The top strip shows the icons only, 855 twips apart; the caption panel names them.
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            button->setIconSize(QSize(40, 40));
+            button->setFixedWidth(twipsToPixels(StripSpacing));
+        } else {
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setIconSize(QSize(36, 36));
+            button->setFixedWidth(234);
+        }
         button->installEventFilter(this);
         connect(button, &QToolButton::clicked, this, [this, entry] { openMenuEntry(entry); });
         m_entryButtons << button;
         return button;
     };
     for (int entry : m_shell.grants().iconListEntries())
-        m_iconLayout->addWidget(makeButton(entry, m_iconList, false));
-    m_iconLayout->addStretch(1);
-    for (int entry : topStripEntries(m_shell.online()))
-        m_topStrip->layout()->addWidget(makeButton(entry, m_topStrip, true));
+        m_iconButtons << makeButton(entry, m_iconList, false);
+    for (int entry : topStripEntries(m_shell.online())) {
+        QToolButton* button = makeButton(entry, m_topStrip, true);
+        m_stripButtons << button;
+        m_topStrip->layout()->addWidget(button);
+    }
     m_fonts->applyStoredFonts(m_shell.session().userName);
+    layoutIcons();
+    layoutStrip();
+}
+
+void MainForm::layoutIcons()
+{
+    while (QLayoutItem* item = m_iconLayout->takeAt(0))
+        delete item;
+    if (m_iconButtons.isEmpty())
+        return;
+    // The list flows into a further column when the window is not tall enough for one.
+    int buttonHeight = 0;
+    for (QToolButton* button : m_iconButtons)
+        buttonHeight = qMax(buttonHeight, button->sizeHint().height());
+    const int room = m_centre->height() > 0 ? m_centre->height() : height();
+    const int perColumn = qMax(1, (room - 20) / (buttonHeight + m_iconLayout->verticalSpacing()));
+    m_iconColumns = int((m_iconButtons.size() + perColumn - 1) / perColumn);
+    for (int i = 0; i < m_iconButtons.size(); ++i)
+        m_iconLayout->addWidget(m_iconButtons.at(i), i % perColumn, i / perColumn);
+}
+
+void MainForm::layoutStrip()
+{
+    if (m_stripButtons.isEmpty() || m_busy) {
+        m_stripLeft->hide();
+        m_stripRight->hide();
+        return;
+    }
+    // The strip scrolls by one icon with its arrows when the header has no room for all of it.
+    const int step = twipsToPixels(StripSpacing);
+    const int labels = 4 * 48;
+    const int room = m_header->width() - m_caption->sizeHint().width() - labels - 2 * 40;
+    const int fits = qMax(1, room / step);
+    const int count = int(m_stripButtons.size());
+    const bool scrolls = count > fits;
+    m_stripOffset = scrolls ? qBound(0, m_stripOffset, count - fits) : 0;
+    for (int i = 0; i < count; ++i)
+        m_stripButtons.at(i)->setVisible(!scrolls || (i >= m_stripOffset && i < m_stripOffset + fits));
+    m_stripLeft->setVisible(scrolls);
+    m_stripRight->setVisible(scrolls);
+}
+
+void MainForm::scrollStrip(int step)
+{
+    m_stripOffset += step;
+    layoutStrip();
 }
 
 QList<int> MainForm::shownEntries() const
@@ -606,6 +829,9 @@ void MainForm::showEvent(QShowEvent* event)
 void MainForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    layoutIcons();
+    layoutStrip();
+    scalePicture();
     if (isVisible())
         WindowConventions::setHeaderBottom(m_header->mapToGlobal(QPoint(0, m_header->height())).y());
 }
@@ -686,29 +912,71 @@ void MainForm::openMenuEntry(int entry)
 {
     if (m_busy || loginPanelShown() || !shownEntries().contains(entry))
         return;
-    const MenuEntry* e = menuEntry(entry);
-    if (!e)
+    if (!menuEntry(entry))
         return;
+    emit menuEntryOpening(entry);
+    m_captionPanel->clear();
+    if (entry == 1) {
+        // The messenger is a panel of the main screen, not a modal screen.
+        emit chatToggleRequested();
+        return;
+    }
     m_busy = true;
-    // While a screen is open the main window's close and minimise labels are hidden.
-    m_minimize->hide();
-    m_quit->hide();
+    setModalStatus(entry);
     bool allowed = m_shell.grants().isGranted(entry);
     if (!allowed) {
-        SuperForm check(m_shell.session().paths.userDatabase, m_shell.session().userName, menuCaption(entry),
-            m_settings, m_prompter, this);
+        SuperForm check(m_shell.session().paths.userDatabase, m_shell.session().userName,
+            modalCaption(entry, m_shell.printer()), m_settings, m_prompter, this);
         allowed = check.exec() == QDialog::Accepted;
     }
     if (allowed) {
-        if (entry == 8)
-            openSystemOptions();
-        else
-            m_prompter.messageBox(Prompter::Icon::Information,
-                e->oneLineCaption + QStringLiteral("\n\nThis screen is not available in this build yet."));
+        if (const std::optional<QString> refusal = m_shell.entryRefusal(entry)) {
+            m_prompter.messageBox(Prompter::Icon::Warning, *refusal);
+        } else {
+            switch (entry) {
+            case 8:
+                openSystemOptions();
+                break;
+            case 9:
+                openUserAdministration();
+                break;
+            case 10:
+                openPasswordEditor();
+                break;
+            case 11:
+                openPrinterSetup();
+                break;
+            default:
+                showPlaceholder(entry);
+                break;
+            }
+        }
     }
-    m_minimize->show();
-    m_quit->show();
     m_busy = false;
+    setModalStatus(-1);
+}
+
+void MainForm::setModalStatus(int entry)
+{
+    const bool modal = entry >= 0;
+    if (modal)
+        m_modalStatus->setText(modalStatusLines(entry, m_shell.printer()).join(QLatin1Char('\n')));
+    m_modalStatus->setVisible(modal);
+    m_topStrip->setVisible(!modal && m_shell.loggedIn());
+    if (modal) {
+        m_stripLeft->hide();
+        m_stripRight->hide();
+    } else {
+        layoutStrip();
+    }
+    refreshLabels();
+}
+
+void MainForm::showPlaceholder(int entry)
+{
+    m_prompter.messageBox(Prompter::Icon::Information,
+        oneLineCaption(entry, m_shell.printer())
+            + QStringLiteral("\n\nThis screen is not available in this build yet."));
 }
 
 void MainForm::openSystemOptions()
@@ -719,6 +987,59 @@ void MainForm::openSystemOptions()
     form.exec();
     m_shell.refreshCashMonitor();
     refresh();
+}
+
+void MainForm::openUserAdministration()
+{
+    UserAdministration admin(m_shell.session(), m_settings, m_prompter, m_clock);
+    SupervisorForm form(admin, m_shell.session().userName, m_settings, m_prompter, this);
+    form.exec();
+    // A new lock date shows in the status bar at once.
+    m_shell.refreshLockDate();
+    refresh();
+}
+
+void MainForm::openPasswordEditor()
+{
+    PasswordEditor editor(m_shell.session(), m_prompter);
+    MyUserForm form(editor, m_settings, m_prompter, this);
+    form.exec();
+}
+
+void MainForm::openPrinterSetup()
+{
+    if (!m_printerChooser)
+        return;
+    if (const std::optional<PrinterChoice> chosen = m_printerChooser()) {
+        m_shell.setPrinter(*chosen);
+        rebuildMenu();
+    }
+}
+
+void MainForm::showIconsWindow()
+{
+    if (m_busy || loginPanelShown() || !m_shell.loggedIn())
+        return;
+    m_busy = true;
+    refreshLabels();
+    IconsForm window(shownEntries(), m_shell.printer(), m_settings, m_prompter, this);
+    window.exec();
+    m_busy = false;
+    refreshLabels();
+    if (window.chosenEntry() >= 0)
+        openMenuEntry(window.chosenEntry());
+}
+
+void MainForm::cashTimerTick()
+{
+    if (++m_cashTicks < CashTicksPerRefresh)
+        return;
+    m_cashTicks = 0;
+    const bool optionsShown = m_searchHost->layout()->count() == 0 || m_searchHost->isVisible();
+    if (m_busy || loginPanelShown() || !m_shell.loggedIn() || !optionsShown)
+        return;
+    m_shell.refreshCashMonitor();
+    m_cashValue->setText(m_shell.cashMonitorValue());
 }
 
 void MainForm::showHelp()
@@ -733,31 +1054,50 @@ void MainForm::tickClock()
 
 void MainForm::keyPressEvent(QKeyEvent* event)
 {
-    const bool loginShown = loginPanelShown();
-    if (loginShown) {
-        if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
-            login();
-            return;
-        }
-        QWidget::keyPressEvent(event);
+    MainScreenState state;
+    state.loginPanelShown = loginPanelShown();
+    state.documentScreenShown = documentScreenShown();
+    state.chatOpen = m_chatOpen;
+    const MainKey key = mainKeyAction(event->key(), event->modifiers(), state);
+    switch (key.action) {
+    case MainKeyAction::Login:
+        login();
         return;
-    }
-    if ((event->key() == Qt::Key_F1) && !(event->modifiers() & Qt::ShiftModifier)) {
+    case MainKeyAction::Help:
         showHelp();
         return;
-    }
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        requestQuit();
+    case MainKeyAction::IconsWindow:
+        showIconsWindow();
         return;
-    }
-    if (event->key() == Qt::Key_F8 && event->modifiers() == Qt::ShiftModifier) {
+    case MainKeyAction::OpenEntry:
+        openMenuEntry(key.entry);
+        return;
+    case MainKeyAction::LeaveChat:
+        emit chatToggleRequested();
+        return;
+    case MainKeyAction::Minimize:
         showMinimized();
         return;
-    }
-    const int entry = entryForKey(event);
-    if (entry >= 0) {
-        openMenuEntry(entry);
+    case MainKeyAction::ToggleInfoArea:
+        toggleInformationArea();
         return;
+    case MainKeyAction::SearchBar:
+        if (!m_busy && m_searchKeys)
+            m_searchKeys(event->key(), event->modifiers());
+        return;
+    case MainKeyAction::DocumentScreen:
+        if (m_documentKeys && m_documentKeys(event->key(), event->modifiers()))
+            return;
+        if (key.entry >= 0)
+            openMenuEntry(key.entry);
+        return;
+    case MainKeyAction::Escape:
+        if (m_escape && m_escape())
+            return;
+        requestQuit();
+        return;
+    case MainKeyAction::None:
+        break;
     }
     QWidget::keyPressEvent(event);
 }
@@ -774,6 +1114,8 @@ void MainForm::closeEvent(QCloseEvent* event)
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_documentScreen && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        QTimer::singleShot(0, this, &MainForm::refreshLabels);
     if ((watched == m_user || watched == m_password) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
@@ -783,8 +1125,12 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
         if (auto* button = qobject_cast<QToolButton*>(watched); button && m_entryButtons.contains(button)) {
-            const MenuEntry* e = menuEntry(button->property(EntryProperty).toInt());
-            m_captionPanel->setText(event->type() == QEvent::Enter && e ? e->oneLineCaption : QString());
+            const int entry = button->property(EntryProperty).toInt();
+            QString caption;
+            if (event->type() == QEvent::Enter)
+                caption = entry == 1 && m_chatOpen ? QStringLiteral("Hide Morvane Messenger")
+                                                   : oneLineCaption(entry, m_shell.printer());
+            m_captionPanel->setText(caption);
         }
     }
     if (event->type() == QEvent::MouseButtonRelease
@@ -808,6 +1154,23 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_helpLabel) {
             if (!loginPanelShown())
                 showHelp();
+            return true;
+        }
+        if (watched == m_iconsLabel) {
+            showIconsWindow();
+            return true;
+        }
+        if (watched == m_infoToggle) {
+            toggleInformationArea();
+            return true;
+        }
+        if (watched == m_stripLeft || watched == m_stripRight) {
+            scrollStrip(watched == m_stripLeft ? -1 : 1);
+            return true;
+        }
+        if (watched == m_rateMarker) {
+            toggleRateMarker(m_settings);
+            refreshLabels();
             return true;
         }
         if (watched == m_cashValue) {

@@ -1,0 +1,584 @@
+#include "cashier/AccountJournal.h"
+
+#include "cashier/JournalConnection.h"
+#include "foundation/Clock.h"
+#include "foundation/Database.h"
+#include "foundation/Formats.h"
+#include "foundation/Lookups.h"
+#include "foundation/Settings.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <cmath>
+
+namespace drav {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int FullPageOption = 0;
+constexpr int DuesCheckOnCashOption = 4;
+
+// Amounts on the account are whole centavos; sums of REAL columns carry binary noise that must not decide a
+// credit-limit or a paid flag.
+double cents(double amount)
+{
+    return roundHalfAway(amount, 2);
+}
+
+QString storageTime(const QTime& time)
+{
+    return time.isValid() ? time.toString(u"HH:mm:ss"_s) : u"23:59:59"_s;
+}
+
+QDate firstOfMonth(const QDate& date)
+{
+    return QDate(date.year(), date.month(), 1);
+}
+
+// Adds the net amounts of rows (typecode, nets) to the groups of their type codes.
+GroupTotals groupRows(Query& rows)
+{
+    GroupTotals totals {};
+    while (rows.next()) {
+        const int group = typeGroup(rows.text(0));
+        if (group > 0 && !rows.isNull(1))
+            totals[group - 1] += rows.number(1);
+    }
+    return totals;
+}
+
+// Group totals of the member's T.R.A.s dated from..to (counted by the filter); with a cut, those dated on
+// `to` after the as-of time are left out.
+GroupTotals volumeTotals(Database& db, TraFilter filter, const QString& member, const QDate& from,
+    const QDate& to, const QString& cutTime)
+{
+    const std::string sql = "SELECT i.typecode, sum(d.netamount) FROM korb.TRA t "
+                            "JOIN korb.TRADetails d ON d.trano = t.TRANo "
+                            "JOIN lib.ITEMS i ON i.itemcode = d.itemcode "
+                            "WHERE t.NameCode = ?1 AND t.Dates >= ?2 AND t.Dates <= ?3 "
+                            "AND NOT (t.Dates = ?3 AND ifnull(t.times, '') > ?4) AND "
+        + journal_sql::traFilter(filter, "t") + " GROUP BY i.typecode";
+    Query rows(db, sql, member, from, to, cutTime);
+    return groupRows(rows);
+}
+
+GroupTotals typeTotalsOn(Database& db, const QString& traNumber)
+{
+    Query rows(db,
+        "SELECT i.typecode, sum(d.netamount) FROM korb.TRADetails d "
+        "JOIN lib.ITEMS i ON i.itemcode = d.itemcode WHERE d.trano = ?1 GROUP BY i.typecode",
+        traNumber);
+    return groupRows(rows);
+}
+
+std::optional<double> percentOn(Database& db, int group, double amount)
+{
+    Query q(db,
+        "SELECT discount FROM lib.DISCOUNT WHERE min <= ?1 AND max >= ?1 AND orders = ?2 ORDER BY rowid",
+        amount, group);
+    if (!q.next() || q.isNull(0))
+        return std::nullopt;
+    return q.number(0);
+}
+
+double rateOn(Database& db, int group, double amount)
+{
+    const std::optional<double> percent = percentOn(db, group, amount);
+    return percent ? *percent / 100.0 : 0.0;
+}
+
+double monthlyDiscountOn(
+    Database& db, TraFilter filter, const QString& member, int month, int year, bool noDiscount)
+{
+    if (month < 1 || month > 12)
+        return 0;
+    const QDate first(year, month, 1);
+    // The whole month, with no time cut.
+    const GroupTotals totals
+        = volumeTotals(db, filter, member, first, first.addMonths(1).addDays(-1), u"99:99:99"_s);
+    double result = 0;
+    for (int k = 1; k <= 5; ++k) {
+        const double rate = noDiscount ? 0.0 : rateOn(db, k, totals[k - 1]);
+        result += totals[k - 1] / 1.12 * rate;
+    }
+    return cents(result);
+}
+
+} // namespace
+
+// ---- Context -------------------------------------------------------------------------------------------
+
+TraFilter AccountContext::volumeFilter() const
+{
+    return duesView ? TraFilter::SubmittedOnly : TraFilter::NotHeld;
+}
+
+TraFilter AccountContext::journalCreditFilter(JournalDocument kind) const
+{
+    if (duesView)
+        return TraFilter::SubmittedOnly;
+    if (paymentsAtAnyDate || cashDocument || kind == JournalDocument::Receipt)
+        return TraFilter::NotHeld;
+    // A credit T.R.A. printed from the document screen: every credit T.R.A. of the member counts.
+    return TraFilter::Any;
+}
+
+void AccountContext::readSettings(const Settings& settings)
+{
+    duesCheckOnCash = settings.OptionIsOn(DuesCheckOnCashOption);
+    itemsPerPage = settings.numOfItems();
+    fullPageTra = settings.sysOption(FullPageOption);
+}
+
+// ---- Type groups ---------------------------------------------------------------------------------------
+
+int typeGroup(const QString& typeCode)
+{
+    bool ok = false;
+    const double value = typeCode.trimmed().toDouble(&ok);
+    if (!ok || value != std::floor(value))
+        return 0;
+    const int code = static_cast<int>(value);
+    if (code == 2)
+        return 1;
+    if (code == 1 || (code >= 3 && code <= 39))
+        return 2;
+    if (code >= 40 && code <= 59)
+        return 3;
+    if (code >= 60 && code <= 79)
+        return 4;
+    if (code >= 81 && code <= 99)
+        return 5;
+    return 0;
+}
+
+double groupSum(const GroupTotals& totals)
+{
+    double sum = 0;
+    for (double amount : totals)
+        sum += amount;
+    return sum;
+}
+
+GroupTotals TypeTotals(const AccountFiles& files, const QString& traNumber)
+{
+    JournalConnection connection(files, JournalConnection::Access::Read);
+    return typeTotalsOn(connection.db(), traNumber);
+}
+
+double DiscountRate(const QString& libraryDatabase, int group, double amount)
+{
+    const std::optional<double> percent = discountPercent(libraryDatabase, group, amount);
+    return percent ? *percent / 100.0 : 0.0;
+}
+
+std::optional<double> discountPercent(const QString& libraryDatabase, int group, double amount)
+{
+    Database db(libraryDatabase, Database::Mode::ReadOnly);
+    Query q(db, "SELECT discount FROM DISCOUNT WHERE min <= ?1 AND max >= ?1 AND orders = ?2 ORDER BY rowid",
+        amount, group);
+    if (!q.next() || q.isNull(0))
+        return std::nullopt;
+    return q.number(0);
+}
+
+double MonthlyDiscount(const AccountFiles& files, const AccountContext& context, const QString& memberCode,
+    int month, int year, bool noDiscount)
+{
+    JournalConnection connection(files, JournalConnection::Access::Read);
+    return monthlyDiscountOn(connection.db(), context.volumeFilter(), memberCode, month, year, noDiscount);
+}
+
+// ---- The journal ---------------------------------------------------------------------------------------
+
+namespace journal_sql {
+
+std::string traFilter(TraFilter filter, const char* alias)
+{
+    const std::string mark = std::string("substr(ifnull(") + alias + ".recdesc, ''), -1)";
+    switch (filter) {
+    case TraFilter::SubmittedOnly:
+        return mark + " = '\xC2\xBA'";
+    case TraFilter::NotHeld:
+        return mark + " <> '*'";
+    case TraFilter::Any:
+        break;
+    }
+    return "1";
+}
+
+void buildJournal(Database& db, const AccountContext& context, const QString& member, JournalDocument kind)
+{
+    const QString cut = storageTime(context.asOfTime);
+    for (const char* table : { "journal2", "journaltemp", "journal", "payjournal", "payment2", "payment" })
+        db.exec(std::string("DELETE FROM ") + table);
+
+    // 1. Credit T.R.A.s grouped by due date, date and time; those entered on D after T are left out.
+    db.exec("INSERT INTO journal2 (dates, duedate, credits) "
+            "SELECT Dates, duedate, sum(nets) FROM korb.TRA t WHERE "
+            + traFilter(context.journalCreditFilter(kind), "t")
+            + " AND NameCode = ?1 AND Dates <= ?2 AND tratype = 'OTC' AND OutCode <> '000099' "
+              "GROUP BY duedate, Dates, times HAVING NOT (Dates = ?2 AND ifnull(times, '') > ?3)",
+        member, context.asOf, cut);
+    // 2. Per date and due date, with the month number of the date.
+    db.exec("INSERT INTO journaltemp (months, duedate, credits) "
+            "SELECT CAST(strftime('%m', dates) AS INTEGER), duedate, sum(credits) FROM journal2 "
+            "GROUP BY dates, duedate");
+    // 3. One line per due date, which keeps the lowest month number it was bought in.
+    for (const char* table : { "journal", "payjournal" })
+        db.exec(std::string("INSERT INTO ") + table
+            + " (months, duedate, credits) SELECT min(months), duedate, sum(credits) FROM journaltemp "
+              "GROUP BY duedate ORDER BY min(months), duedate");
+    // 4. Payments against those due dates, grouped by due date, date and time. Bad checks and payments
+    //    without a T.R.A. record never count; cut at D and T unless payments count at any date, but a
+    //    post-dated check always counts.
+    db.exec("INSERT INTO payment2 (duedate, payment) "
+            "SELECT o.duedate, sum(o.amount) FROM korb.OFR o "
+            "WHERE o.paycode = ?1 AND o.duedate IN (SELECT duedate FROM journal) "
+            "AND upper(ifnull(o.tradesc, '')) <> 'BAL' AND upper(ifnull(o.charpay, '')) <> 'CHECK (BAD)' "
+            "AND (?4 OR (o.dates <= ?2 AND NOT (o.dates = ?2 AND ifnull(o.times, '') > ?3)) "
+            "OR (o.dates > ?2 AND upper(ifnull(o.charpay, '')) = 'CHECK')) "
+            "GROUP BY o.duedate, o.dates, o.times",
+        member, context.asOf, cut, context.paymentsAtAnyDate);
+    // 5. and 6.
+    db.exec(
+        "INSERT INTO payment (duedate, payment) SELECT duedate, sum(payment) FROM payment2 GROUP BY duedate");
+    for (const char* table : { "journal", "payjournal" })
+        db.exec(std::string("UPDATE ") + table
+            + " SET payment = (SELECT p.payment FROM payment p WHERE p.duedate = " + table
+            + ".duedate) WHERE duedate IN (SELECT duedate FROM payment WHERE payment IS NOT NULL)");
+}
+
+} // namespace journal_sql
+
+void BuildJournal(
+    const AccountFiles& files, const AccountContext& context, const QString& memberCode, JournalDocument kind)
+{
+    JournalConnection connection(files, JournalConnection::Access::WorkTables);
+    WorkTransaction tx(connection.db());
+    journal_sql::buildJournal(connection.db(), context, memberCode, kind);
+    tx.commit();
+}
+
+// ---- The full computation ------------------------------------------------------------------------------
+
+AccountFigures ComputeAccount(const AccountFiles& files, AccountContext& context, const QString& memberCode,
+    const QString& traNumber, JournalDocument kind, const QString& receiptNumber)
+{
+    AccountFigures f;
+    JournalConnection connection(files, JournalConnection::Access::WorkTables);
+    Database& db = connection.db();
+    WorkTransaction tx(db);
+    const QDate d = context.asOf;
+
+    // 1. The document.
+    QString traType;
+    bool traFound = false;
+    if (kind == JournalDocument::Tra) {
+        Query q(db, "SELECT times, StatCode, OutCode, tratype FROM korb.TRA WHERE TRANo = ?1 ORDER BY rowid",
+            traNumber);
+        if (q.next()) {
+            traFound = f.documentFound = true;
+            context.asOfTime = fromStorageTime(q.text(0));
+            f.noDiscount = q.text(1).trimmed() == u"2"_s;
+            f.notReceivable = q.text(2) == u"000099"_s;
+            traType = q.text(3);
+        }
+    } else {
+        Query q(db, "SELECT times FROM korb.OFR WHERE orno = ?1 ORDER BY rowid", receiptNumber);
+        if (q.next()) {
+            f.documentFound = true;
+            context.asOfTime = fromStorageTime(q.text(0));
+        }
+    }
+    if (!f.documentFound || !context.asOfTime.isValid()) {
+        const QDateTime now = context.clock ? context.clock->now() : QDateTime::currentDateTime();
+        context.asOfTime = QTime(now.time().hour(), now.time().minute(), now.time().second());
+    }
+    const QString cut = storageTime(context.asOfTime);
+    const TraFilter volume = context.volumeFilter();
+
+    // 2. to 4. Month-to-date totals, their discount percents, year-to-date totals.
+    f.monthToDate = volumeTotals(db, volume, memberCode, firstOfMonth(d), d, cut);
+    std::array<double, 5> rates {};
+    if (!f.noDiscount) {
+        for (int k = 1; k <= 5; ++k) {
+            f.discountPercent[k - 1] = percentOn(db, k, f.monthToDate[k - 1]);
+            rates[k - 1] = f.discountPercent[k - 1] ? *f.discountPercent[k - 1] / 100.0 : 0.0;
+        }
+    }
+    // The month totals of the whole year in one pass, as MonthlyDiscount counts them (whole months, no time
+    // cut); the year to date is the months before D's and D's month to date.
+    QMap<int, GroupTotals> monthTotals;
+    {
+        const std::string sql
+            = "SELECT CAST(strftime('%m', t.Dates) AS INTEGER), i.typecode, sum(d.netamount) "
+              "FROM korb.TRA t JOIN korb.TRADetails d ON d.trano = t.TRANo "
+              "JOIN lib.ITEMS i ON i.itemcode = d.itemcode "
+              "WHERE t.NameCode = ?1 AND t.Dates >= ?2 AND t.Dates <= ?3 AND "
+            + journal_sql::traFilter(volume, "t") + " GROUP BY 1, i.typecode";
+        Query rows(db, sql, memberCode, QDate(d.year(), 1, 1), QDate(d.year(), 12, 31));
+        while (rows.next()) {
+            const int group = typeGroup(rows.text(1));
+            if (group > 0 && !rows.isNull(2))
+                monthTotals[int(rows.integer(0))][group - 1] += rows.number(2);
+        }
+    }
+    f.yearToDate = f.monthToDate;
+    for (auto it = monthTotals.cbegin(); it != monthTotals.cend() && it.key() < d.month(); ++it)
+        for (int k = 0; k < 5; ++k)
+            f.yearToDate[k] += it.value()[k];
+
+    // 5. The document's own totals; only a credit T.R.A. adds to the account.
+    if (kind == JournalDocument::Tra) {
+        f.document = typeTotalsOn(db, traNumber);
+        if (traFound && traType.trimmed().compare(u"OTC"_s, Qt::CaseInsensitive) != 0)
+            f.notReceivable = true;
+    }
+
+    // 6. The journal.
+    journal_sql::buildJournal(db, context, memberCode, kind);
+
+    // 7. and 8.
+    {
+        Query q(db, "SELECT credits FROM korb.MEMBERS WHERE IDNo = ?1 ORDER BY rowid", memberCode);
+        if (q.next())
+            f.creditLimit = q.isNull(0) ? 0.0 : q.number(0);
+    }
+    const double limit = f.creditLimit.value_or(0.0);
+    f.documentTotal = cents(groupSum(f.document));
+    double prompt = 0;
+    for (int k = 0; k < 5; ++k)
+        prompt += f.document[k] / 1.12 * rates[k];
+    f.promptDiscount = cents(prompt);
+    f.netInvoice = cents(f.documentTotal - f.promptDiscount);
+
+    // 9. The stored prompt discounts of the year, by month (no time cut).
+    db.exec("DELETE FROM prompt");
+    db.exec("INSERT INTO prompt (months, prompts) SELECT CAST(strftime('%m', Dates) AS INTEGER), prompt "
+            "FROM korb.TRA t WHERE NameCode = ?1 AND Dates >= ?2 AND Dates <= ?3 AND "
+            + journal_sql::traFilter(volume, "t"),
+        memberCode, QDate(d.year(), 1, 1), d);
+
+    // 10. Each month's stored prompts sit on its largest line.
+    {
+        Query months(
+            db, "SELECT sum(prompts), months FROM prompt GROUP BY months HAVING sum(prompts) IS NOT NULL");
+        while (months.next()) {
+            const double sum = cents(months.number(0));
+            const qint64 month = months.integer(1);
+            for (const char* table : { "journal", "payjournal" })
+                db.exec(std::string("UPDATE ") + table
+                        + " SET promptdisc = ?1 WHERE rowid = (SELECT rowid FROM " + table
+                        + " WHERE months = ?2 ORDER BY credits DESC, rowid LIMIT 1)",
+                    sum, month);
+        }
+    }
+
+    // 11. What is still due of each month's volume discount: the month's discount less the prompts already
+    //     deducted, kept only from 0.50 (payjournal keeps it as it is). The difference is rounded to the
+    //     centavo so that binary noise never turns a 0.50 into 0.4999... and drops it.
+    {
+        QList<qint64> months;
+        Query q(db, "SELECT DISTINCT months FROM journal WHERE months IS NOT NULL ORDER BY months");
+        while (q.next())
+            months << q.integer(0);
+        for (qint64 m : months) {
+            const GroupTotals totals = monthTotals.value(int(m));
+            double sum = 0;
+            for (int k = 1; k <= 5; ++k)
+                if (!f.noDiscount && totals[k - 1] != 0)
+                    sum += totals[k - 1] / 1.12 * rateOn(db, k, totals[k - 1]);
+            const double x = cents(sum);
+            db.exec("UPDATE journal SET promptdisc = round(?1 - round(promptdisc, 2), 2) WHERE months = ?2 "
+                    "AND promptdisc <> 0",
+                x, m);
+            db.exec("UPDATE journal SET promptdisc = 0 WHERE months = ?1 AND promptdisc < 0.5", m);
+            db.exec(
+                "UPDATE payjournal SET promptdisc = round(?1 - round(promptdisc, 2), 2) WHERE months = ?2 "
+                "AND promptdisc <> 0",
+                x, m);
+        }
+    }
+
+    // 12. Paid flags. A line of a month after D's month is a line of an earlier year: its prompt discount
+    //     no longer counts.
+    db.exec("UPDATE journal SET paid = CASE WHEN months <= ?1 "
+            "THEN (ifnull(payment, 0) + ifnull(promptdisc, 0) >= credits "
+            "OR credits - (ifnull(payment, 0) + ifnull(promptdisc, 0)) < 0.0001) "
+            "ELSE (ifnull(payment, 0) >= credits OR credits - ifnull(payment, 0) < 0.0001) END",
+        d.month());
+    db.exec("UPDATE journal SET paid = ifnull(paid, 0)");
+    db.exec("UPDATE journal SET promptdisc = 0, payment = credits WHERE paid = 1");
+
+    // 13. and 14. Balances and the credit limit.
+    {
+        Query q(db, "SELECT sum(credits - payment) FROM journal WHERE paid = 0");
+        f.outstanding = q.next() && !q.isNull(0) ? cents(q.number(0)) : 0.0;
+    }
+    f.previousBalance = f.notReceivable ? f.outstanding : cents(f.outstanding - f.netInvoice);
+    if (f.notReceivable) {
+        f.amountAdded = 0;
+        f.currentBalance = f.previousBalance;
+        f.availableCredit = cents(limit - f.previousBalance);
+    } else {
+        f.amountAdded = f.netInvoice;
+        f.currentBalance = cents(f.previousBalance + f.netInvoice);
+        f.availableCredit = cents(limit - f.currentBalance);
+        if (f.availableCredit < 0)
+            context.accountState = account_state::OverCreditLimit;
+    }
+
+    // 15. The T.R.A.'s own net amount and prompt discount: written after the work tables, below.
+
+    // 16. The unpaid due dates, earliest first.
+    {
+        Query q(db,
+            "SELECT sum(credits), sum(payment), sum(promptdisc), duedate FROM journal WHERE paid = 0 "
+            "GROUP BY duedate ORDER BY duedate");
+        bool first = true;
+        while (q.next()) {
+            ++f.unpaidDueDates;
+            const QDate due = fromStorageDate(q.text(3));
+            if (first && (!due.isValid() || due < d))
+                context.accountState = account_state::PastDue;
+            first = false;
+            if (f.dueSlots.size() < 7) {
+                DueSlot slot;
+                slot.dueDate = due;
+                const double owed = cents(q.number(0) - q.number(1));
+                slot.amountDue = owed < 0.5 ? 0.0 : owed;
+                slot.promptDiscount = cents(q.number(2));
+                f.dueSlots << slot;
+            }
+        }
+    }
+
+    // 17. The held mark: whether to add or remove it.
+    std::optional<bool> hold;
+    if (!context.keepHoldMark) {
+        hold = context.accountState != account_state::Clear;
+        if (*hold && context.cashDocument && (!context.duesCheckOnCash || context.documentSubmitted))
+            hold = false;
+    }
+
+    f.accountState = context.accountState;
+    statement_tables::fill(db, context, f, memberCode, traNumber, kind, receiptNumber);
+    tx.commit();
+
+    // What the computation keeps: the T.R.A.'s nets, prompt and held mark, in one transaction of the
+    // transaction database. Only a change is written, so a display that finds the figures as they were leaves
+    // the shared file untouched.
+    if (traNumber.isEmpty())
+        return f;
+    Database korb(files.transactionDatabase);
+    Transaction write(korb);
+    korb.exec(
+        "UPDATE TRA SET nets = ?1, prompt = ?2 WHERE TRANo = ?3 AND (nets IS NOT ?1 OR prompt IS NOT ?2)",
+        f.netInvoice, f.promptDiscount, traNumber);
+    if (hold && *hold)
+        korb.exec("UPDATE TRA SET recdesc = ifnull(recdesc, '') || '*' WHERE TRANo = ?1 "
+                  "AND ifnull(substr(recdesc, -1), '') <> '*'",
+            traNumber);
+    else if (hold)
+        korb.exec("UPDATE TRA SET recdesc = substr(recdesc, 1, length(recdesc) - 1) WHERE TRANo = ?1 "
+                  "AND substr(recdesc, -1) = '*'",
+            traNumber);
+    write.commit();
+    return f;
+}
+
+// ---- Reading the journal -------------------------------------------------------------------------------
+
+QList<JournalLine> readJournal(const QString& reportDatabase)
+{
+    Database db(reportDatabase, Database::Mode::ReadOnly);
+    // Unpaid lines first: paid holds 0 or 1 here, so ascending.
+    Query q(db,
+        "SELECT months, duedate, credits, payment, promptdisc, paid FROM journal "
+        "ORDER BY paid, duedate, months, rowid");
+    QList<JournalLine> lines;
+    while (q.next()) {
+        JournalLine line;
+        line.months = int(q.integer(0));
+        line.dueDate = q.date(1);
+        line.credits = q.number(2);
+        line.payment = q.number(3);
+        line.promptDisc = q.number(4);
+        line.paid = q.yesNo(5);
+        lines << line;
+    }
+    return lines;
+}
+
+Dues PutDues(const QString& reportDatabase, const QDate& asOf)
+{
+    Database db(reportDatabase, Database::Mode::ReadOnly);
+    Dues dues;
+    {
+        Query q(db, "SELECT ifnull(sum(credits), 0), ifnull(sum(payment), 0) FROM journal WHERE paid = 0");
+        if (q.next()) {
+            dues.credit = cents(q.number(0));
+            dues.payment = cents(q.number(1));
+        }
+    }
+    {
+        // A due date on a Sunday counts as the Monday after it.
+        Query q(db,
+            "SELECT ifnull(sum(credits), 0), ifnull(sum(payment), 0) FROM journal WHERE paid = 0 "
+            "AND (CASE WHEN strftime('%w', duedate) = '0' THEN date(duedate, '+1 day') "
+            "ELSE duedate END) < ?1",
+            asOf);
+        if (q.next()) {
+            dues.pastDueCredit = cents(q.number(0));
+            dues.pastDuePayment = cents(q.number(1));
+        }
+    }
+    dues.balance = cents(dues.credit - dues.payment);
+    dues.pastDueBalance = cents(dues.pastDueCredit - dues.pastDuePayment);
+    return dues;
+}
+
+QString lineStatusText(LineStatus status)
+{
+    switch (status) {
+    case LineStatus::OnTime:
+        return u"On Time"_s;
+    case LineStatus::Advance:
+        return u"Advance"_s;
+    case LineStatus::PastDue:
+        return u"Past Due"_s;
+    }
+    return {};
+}
+
+QDate effectiveDueDate(const QDate& dueDate)
+{
+    return dueDate.isValid() && dueDate.dayOfWeek() == Qt::Sunday ? dueDate.addDays(1) : dueDate;
+}
+
+Settlement SettleLine(const JournalLine& line, const QDate& paymentDate, const QString& libraryDatabase)
+{
+    Settlement s;
+    s.effectiveDueDate = effectiveDueDate(line.dueDate);
+    if (s.effectiveDueDate == paymentDate)
+        s.status = LineStatus::OnTime;
+    else if (s.effectiveDueDate > paymentDate)
+        s.status = LineStatus::Advance;
+    else
+        s.status = LineStatus::PastDue;
+    if (s.status == LineStatus::PastDue) {
+        s.amountDue = cents(line.credits - line.payment);
+        s.promptDiscount = 0;
+    } else {
+        s.amountDue = cents(line.credits - (line.payment + line.promptDisc));
+        s.promptDiscount = line.promptDisc;
+    }
+    s.surchargeRate = surchargePercent(libraryDatabase, s.amountDue, nullptr, {});
+    s.surcharge = s.status == LineStatus::PastDue ? cents(s.surchargeRate * s.amountDue) : 0.0;
+    return s;
+}
+
+} // namespace drav

@@ -1,0 +1,146 @@
+#include "cashier/Approval.h"
+
+#include "documents/print/MainPrintMe.h"
+#include "foundation/Database.h"
+#include "foundation/Formats.h"
+#include "foundation/Paths.h"
+#include "foundation/Prompter.h"
+#include "foundation/Settings.h"
+#include "foundation/Text.h"
+#include "foundation/report/ReportJob.h"
+#include "foundation/report/ReportRunner.h"
+#include "session/Session.h"
+
+#include <QFileInfo>
+
+namespace drav {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int ApprovalLevelOption = 10;
+
+} // namespace
+
+ApprovalFigures computeApproval(double limit, double previousBalance, double currentBalance, double advance)
+{
+    ApprovalFigures f;
+    f.limit = limit;
+    f.previousBalance = previousBalance;
+    f.currentBalance = currentBalance;
+    f.advance = advance;
+    f.balances = previousBalance + currentBalance;
+    const double share = 0.30 * f.balances;
+    f.formulaLine = formatAmount(f.balances) + u" x 30% = "_s + formatAmount(share);
+    if (share > advance) {
+        f.approved = limit / 2.0 - (f.balances + 50.0) + advance;
+        f.calculation = u"("_s + formatAmount(limit / 2.0) + u" - "_s + formatAmount(f.balances) + u") + ("_s
+            + formatAmount(advance) + u") - 50.00"_s;
+    } else {
+        f.approved = limit - (f.balances + 50.0);
+        f.calculation = u"("_s + formatAmount(limit) + u" - "_s + formatAmount(f.balances) + u") - 50.00"_s;
+    }
+    return f;
+}
+
+void ApprovalEntry::choose(const ApprovalMember& member)
+{
+    m_member = member;
+    for (QString& t : m_text)
+        t = u"0.00"_s;
+    remarks.clear();
+    address = member.address;
+}
+
+QString ApprovalEntry::memberName() const
+{
+    return m_member.lastName + u", "_s + m_member.firstName + u" "_s + m_member.middleName;
+}
+
+bool ApprovalEntry::leave(Field field, Prompter& prompter)
+{
+    const std::optional<double> value
+        = isNumericText(m_text[field]) ? parseNumber(m_text[field]) : std::nullopt;
+    if (!value) {
+        prompter.messageBox(Prompter::Icon::Information, u"Only numeric values are allowed here."_s);
+        m_text[field] = u"0.00"_s;
+        return false;
+    }
+    m_text[field] = formatAmount(*value);
+    return true;
+}
+
+ApprovalFigures ApprovalEntry::figures() const
+{
+    auto amount
+        = [&](Field f) { return isNumericText(m_text[f]) ? parseNumber(m_text[f]).value_or(0.0) : 0.0; };
+    return computeApproval(m_member.limit, amount(PreviousBalance), amount(CurrentBalance), amount(Advance));
+}
+
+std::optional<ApprovalMember> loadApprovalMember(const QString& transactionDatabase, const QString& code)
+{
+    Database db(transactionDatabase, Database::Mode::ReadOnly);
+    Query q(db,
+        "SELECT IDNo, lastname, firstname, middlename, address, telno, credits FROM MEMBERS WHERE IDNo = ? "
+        "ORDER BY lastname, firstname, middlename LIMIT 1",
+        code);
+    if (!q.next())
+        return std::nullopt;
+    return ApprovalMember { q.text(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5), q.number(6) };
+}
+
+ApprovalPrinting::ApprovalPrinting(const Session& session, const Settings& settings)
+    : m_session(session)
+    , m_settings(settings)
+{ }
+
+std::optional<QString> ApprovalPrinting::rightRefusal() const
+{
+    if (Settings::levelRuleAllows(m_settings.sysOption(ApprovalLevelOption), m_session.level))
+        return std::nullopt;
+    return u"Only users with level access of 4 and\nabove can Use Approval Printing."_s;
+}
+
+void ApprovalPrinting::fillApproved(const ApprovalMember& member, const ApprovalFigures& figures,
+    const QString& remarks, const QString& address, const QString& reportDatabase) const
+{
+    const int year = m_session.activeYear.toInt();
+    Database db(reportDatabase);
+    Transaction tx(db);
+    db.exec("DELETE FROM approved");
+    db.exec(
+        "INSERT INTO approved (field1, field2, field3, field4, field5, field6, num1, num2, num3, num4, num5, "
+        "field7, field8) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        QString::number(year - 1), QString::number(year), member.code,
+        member.lastName + u", "_s + member.firstName + u" "_s + member.middleName, figures.formulaLine,
+        remarks, figures.previousBalance, figures.currentBalance, figures.advance, figures.limit,
+        figures.approved, address, member.telephone);
+    tx.commit();
+}
+
+bool ApprovalPrinting::print(const ApprovalMember& member, const ApprovalFigures& figures,
+    const QString& remarks, const QString& address, const QString& reportDatabase, const QString& dummyFolder,
+    report::ReportRunner& runner, bool toPrinter, Prompter& prompter, const QString& headerFolder) const
+{
+    if (const auto refusal = rightRefusal()) {
+        prompter.messageBox(Prompter::Icon::Information, *refusal);
+        return false;
+    }
+    fillApproved(member, figures, remarks, address, reportDatabase);
+
+    report::ReportJob job;
+    job.templatePath = paths::findEntry(dummyFolder, u"approve.rpt"_s);
+    job.dataFiles[0] = reportDatabase;
+    job.headerFolder = headerFolder;
+    job.destination
+        = toPrinter ? report::ReportJob::Destination::Printer : report::ReportJob::Destination::Preview;
+    job.title = previewTitle(m_session.versionText);
+    if (const auto error = runner.run(job)) {
+        prompter.messageBox(Prompter::Icon::Information, *error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace drav

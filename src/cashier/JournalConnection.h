@@ -1,0 +1,66 @@
+#pragma once
+
+#include "cashier/AccountJournal.h"
+#include "foundation/Database.h"
+
+#include <string>
+
+// The cashier's own plumbing for the account journal and the statement tables: one connection per call with
+// the transaction database attached as "korb" and the library as "lib", so each step is one set-based
+// statement and the writes of one computation share one transaction.
+namespace drav {
+
+class JournalConnection
+{
+public:
+    enum class Access {
+        Read, // only the transaction database and the library are read (an in-memory main database)
+        WorkTables, // the report database's work tables are written
+    };
+
+    // Throws DbError when one of the files is missing.
+    JournalConnection(const AccountFiles& files, Access access);
+
+    Database& db() { return m_db; }
+
+private:
+    Database m_db;
+};
+
+// A deferred transaction on a journal connection: only the files a statement writes take a write lock. The
+// work tables live in the report database alone, so a run that only reads the shared files never locks them
+// for writing and commits without a multi-file journal. Rolls back in its destructor unless committed.
+class WorkTransaction
+{
+public:
+    explicit WorkTransaction(Database& db);
+    ~WorkTransaction();
+    WorkTransaction(const WorkTransaction&) = delete;
+    WorkTransaction& operator=(const WorkTransaction&) = delete;
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};
+
+namespace journal_sql {
+
+// The condition on recdesc of a filter for the T.R.A. table under the alias; "1" for TraFilter::Any.
+std::string traFilter(TraFilter filter, const char* alias);
+
+// BuildJournal on an open connection, inside the caller's transaction.
+void buildJournal(Database& db, const AccountContext& context, const QString& member, JournalDocument kind);
+
+} // namespace journal_sql
+
+namespace statement_tables {
+
+// Empties tra1 to tra5 and fills tra1 to tra4 from the figures of a computation, on its connection and
+// inside its transaction.
+void fill(Database& db, const AccountContext& context, const AccountFigures& figures, const QString& member,
+    const QString& traNumber, JournalDocument kind, const QString& receiptNumber);
+
+} // namespace statement_tables
+
+} // namespace drav

@@ -1,0 +1,100 @@
+#include "members/ui/MemberViewPanel.h"
+
+#include "members/ui/MemberImages.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace drav::ui {
+
+namespace {
+
+QPixmap scaled(const QImage& image, QSize size)
+{
+    return QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+QPixmap fileOr(const QString& path, const QImage& fallback, QSize size)
+{
+    QImage image;
+    if (!path.isEmpty())
+        image.load(path);
+    return scaled(image.isNull() ? fallback : image, size);
+}
+
+} // namespace
+
+MemberViewPanel::MemberViewPanel(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("MemberView"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    // The picture and the signature above the captions, so the view stays narrow beside the main screen.
+    auto* outer = new QVBoxLayout(this);
+    auto* pictures = new QHBoxLayout;
+    m_picture = new QLabel;
+    m_picture->setObjectName(QStringLiteral("MemberPicture"));
+    m_picture->setFixedSize(memberimages::PictureSize);
+    m_picture->setFrameShape(QFrame::Box);
+    m_signature = new QLabel;
+    m_signature->setObjectName(QStringLiteral("MemberSignature"));
+    m_signature->setFixedSize(memberimages::SignatureSize);
+    m_signature->setFrameShape(QFrame::Box);
+    pictures->addWidget(m_picture);
+    pictures->addWidget(m_signature, 0, Qt::AlignBottom);
+    pictures->addStretch();
+    outer->addLayout(pictures);
+    m_grid = new QGridLayout;
+    m_grid->setHorizontalSpacing(10);
+    m_grid->setVerticalSpacing(3);
+    outer->addLayout(m_grid);
+    outer->addStretch(1);
+}
+
+void MemberViewPanel::showView(const MemberView& view, const QString& sex)
+{
+    clearView();
+    int row = 0;
+    for (const auto& [caption, value] : view.lines) {
+        auto* name = new QLabel(caption);
+        QFont bold = name->font();
+        bold.setBold(true);
+        name->setFont(bold);
+        auto* shown = new QLabel(value);
+        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_grid->addWidget(name, row, 0, Qt::AlignLeft | Qt::AlignTop);
+        m_grid->addWidget(shown, row, 1, Qt::AlignLeft | Qt::AlignTop);
+        m_lineLabels << name << shown;
+        m_values.insert(caption, shown);
+        if (caption == QLatin1String("I.D. No.:"))
+            m_code = value;
+        ++row;
+    }
+    m_grid->setColumnStretch(1, 1);
+    m_picture->setPixmap(
+        fileOr(view.picturePath, memberimages::silhouetteFor(sex), memberimages::PictureSize));
+    m_signature->setPixmap(
+        fileOr(view.signaturePath, memberimages::blankSignature(), memberimages::SignatureSize));
+}
+
+void MemberViewPanel::clearView()
+{
+    qDeleteAll(m_lineLabels);
+    m_lineLabels.clear();
+    m_values.clear();
+    m_code.clear();
+    m_picture->clear();
+    m_signature->clear();
+}
+
+QString MemberViewPanel::shownValue(const QString& caption) const
+{
+    const QLabel* label = m_values.value(caption);
+    return label ? label->text() : QString();
+}
+
+} // namespace drav::ui

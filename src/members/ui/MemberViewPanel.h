@@ -1,0 +1,40 @@
+#pragma once
+
+#include "members/MemberView.h"
+
+#include <QFrame>
+#include <QHash>
+
+class QGridLayout;
+class QLabel;
+
+namespace drav::ui {
+
+// The member view of the main screen: the shown member's captions and values, picture and signature.
+// It only shows what memberView() built.
+class MemberViewPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit MemberViewPanel(QWidget* parent = nullptr);
+
+    // Shows a member; sex picks the silhouette when the member has no picture.
+    void showView(const MemberView& view, const QString& sex);
+    void clearView();
+
+    const QString& shownCode() const { return m_code; }
+    // The value beside a caption as shown ("" when the caption is not shown).
+    QString shownValue(const QString& caption) const;
+    QLabel* pictureLabel() const { return m_picture; }
+    QLabel* signatureLabel() const { return m_signature; }
+
+private:
+    QGridLayout* m_grid = nullptr;
+    QLabel* m_picture = nullptr;
+    QLabel* m_signature = nullptr;
+    QList<QLabel*> m_lineLabels;
+    QHash<QString, QLabel*> m_values;
+    QString m_code;
+};
+
+} // namespace drav::ui

@@ -1,0 +1,677 @@
+#include "cashier/PaymentPosting.h"
+
+#include "PaymentFixture.h"
+#include "cashier/ReceiptNumbers.h"
+#include "foundation/Database.h"
+#include "foundation/Formats.h"
+#include "foundation/Schema.h"
+
+namespace drav::test {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class PaymentPostingTest : public PaymentFixture
+{
+protected:
+    PaymentPostingTest() { settings.setSysOption(5, false); }
+
+    PaymentPosting posting() { return PaymentPosting(session, settings, clock, prompter, reportDatabase); }
+
+    // The displayed member with one unpaid ledger line, as the display would leave it.
+    MemberAccountView viewWithLine(const JournalLine& line)
+    {
+        MemberAccountView view;
+        view.code = u"000002"_s;
+        view.name = u"DELA CRUZ, JUAN (SPONSOR) D."_s;
+        view.ledger = { line };
+        return view;
+    }
+
+    static JournalLine line(const QDate& due, double credits, double payment, double prompt)
+    {
+        JournalLine l;
+        l.months = due.month();
+        l.dueDate = due;
+        l.credits = credits;
+        l.payment = payment;
+        l.promptDisc = prompt;
+        return l;
+    }
+
+    QString ofr(const char* column, const QString& orno) const
+    {
+        Database db(session.paths.transactionDatabase, Database::Mode::ReadOnly);
+        Query q(db, std::string("SELECT ") + column + " FROM OFR WHERE orno = ?", orno);
+        return q.next() ? q.text(0) : u"<none>"_s;
+    }
+};
+
+// ---- Numbering
+// ---------------------------------------------------------------------------------------------
+
+struct NumberCase
+{
+    QStringList existing;
+    QString next;
+};
+void PrintTo(const NumberCase& c, std::ostream* os)
+{
+    *os << c.next.toStdString();
+}
+
+class ReceiptNumberTest : public PaymentFixture, public ::testing::WithParamInterface<NumberCase>
+{
+};
+
+TEST_P(ReceiptNumberTest, NextNumber)
+{
+    Database db(session.paths.transactionDatabase);
+    for (const QString& orno : GetParam().existing)
+        db.exec("INSERT INTO OFR (orno, paycode) VALUES (?, '000002')", orno);
+    EXPECT_EQ(NextReceiptNumber(db), GetParam().next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReceiptNumberTest,
+    ::testing::Values(NumberCase { {}, u"00000001"_s },
+        NumberCase { { u"00000041"_s, u"00000007"_s }, u"00000042"_s },
+        NumberCase { { u"AB00000007"_s }, u"00000008"_s }, NumberCase { { u""_s }, u"00000001"_s },
+        NumberCase { { u"99999999"_s, u"99999998"_s, u"00000003"_s }, u"99999997"_s },
+        NumberCase { { u"99999999"_s, u"00000001"_s }, u"99999998"_s }));
+
+// ---- Starting a payment -----------------------------------------------------------------------------------
+
+TEST_F(PaymentPostingTest, SundayDueDatePaidOnMondayIsOnTime)
+{
+    setToday(QDate(2016, 3, 14), QTime(14, 5, 9));
+    PaymentPanel panel;
+    auto p = posting();
+    ASSERT_FALSE(p.startLinePayment(viewWithLine(line(QDate(2016, 3, 13), 1000, 0, 46.43)), panel));
+    EXPECT_EQ(panel.kind, PaymentPanel::Kind::LedgerLine);
+    EXPECT_EQ(panel.amount, u"953.57"_s);
+    EXPECT_EQ(panel.surcharge, u"0.00"_s);
+    EXPECT_DOUBLE_EQ(panel.promptGranted, 46.43);
+    EXPECT_EQ(panel.information,
+        u"Date Due: March 13, 2016\nDate Today: March 14, 2016 (02:05:09 PM)\nStatus: On Time\n\n"
+        "Credit Balance: 1,000.00\nLess Payment: 0.00\nLess Prompt Disc: 46.43\nTotal Balance: 953.57\n\n"
+        "Percent Surcharge: 0.020"_s);
+    EXPECT_EQ(panel.postCaption, u"POST T.R.A. PAYMENT = F2"_s);
+    EXPECT_EQ(panel.type, u"CASH"_s);
+}
+
+TEST_F(PaymentPostingTest, PastDueLineLosesItsDiscountAndCarriesSurcharge)
+{
+    setToday(QDate(2016, 3, 14));
+    PaymentPanel panel;
+    auto p = posting();
+    p.startLinePayment(viewWithLine(line(QDate(2016, 3, 10), 1000, 200, 46.43)), panel);
+    EXPECT_EQ(panel.amount, u"800.00"_s);
+    EXPECT_EQ(panel.surcharge, u"16.00"_s);
+    EXPECT_DOUBLE_EQ(panel.promptGranted, 0);
+    EXPECT_TRUE(panel.information.contains(u"Status: Past Due"_s));
+    EXPECT_TRUE(panel.information.contains(u"Less Prompt Disc: 0.00"_s));
+}
+
+TEST_F(PaymentPostingTest, NoPanelForAPaidOrEmptyLedger)
+{
+    PaymentPanel panel;
+    auto p = posting();
+    JournalLine paid = line(QDate(2026, 3, 1), 500, 500, 0);
+    paid.paid = true;
+    EXPECT_FALSE(p.startLinePayment(viewWithLine(paid), panel));
+    EXPECT_EQ(panel.kind, PaymentPanel::Kind::Closed);
+    EXPECT_FALSE(p.startLinePayment(MemberAccountView {}, panel));
+    EXPECT_EQ(panel.kind, PaymentPanel::Kind::Closed);
+}
+
+TEST_F(PaymentPostingTest, SelectedRowMustBeTheDisplayedMember)
+{
+    PaymentPanel panel;
+    auto p = posting();
+    const MemberAccountView view = viewWithLine(line(QDate(2026, 3, 15), 1000, 0, 0));
+    const PaymentPosting::ListSelection other { u"SANTOS, MARIA"_s, u"000003"_s,
+        u"Click this Button or Press ENTER\nTo Display Details of:\n\nSANTOS, MARIA"_s,
+        u"Record of: DELA CRUZ, JUAN (SPONSOR) D. - 000002"_s };
+    const std::optional<QString> warning = p.startLinePayment(view, panel, &other);
+    ASSERT_TRUE(warning);
+    EXPECT_TRUE(warning->startsWith(u"Warning: Searched and Selected records are not consistent."_s));
+    EXPECT_EQ(panel.kind, PaymentPanel::Kind::Closed);
+    EXPECT_TRUE(p.startWithoutTra(view, panel, &other));
+    EXPECT_EQ(panel.kind, PaymentPanel::Kind::Closed);
+
+    const PaymentPosting::ListSelection same { view.name, view.code, {}, {} };
+    EXPECT_FALSE(p.startLinePayment(view, panel, &same));
+    EXPECT_EQ(panel.kind, PaymentPanel::Kind::LedgerLine);
+}
+
+TEST_F(PaymentPostingTest, OnlineRunsCannotStartAPayment)
+{
+    session.online = true;
+    PaymentPanel panel;
+    auto p = posting();
+    EXPECT_EQ(p.startWithoutTra(viewWithLine(line(QDate(2026, 3, 1), 1, 0, 0)), panel),
+        u"Online users have READ-ONLY access only."_s);
+    EXPECT_EQ(panel.kind, PaymentPanel::Kind::Closed);
+}
+
+// ---- PostPayment validations
+// --------------------------------------------------------------------------------
+
+struct PostCase
+{
+    const char* name;
+    bool withoutTra;
+    double amountDue;
+    double promptGranted;
+    QString amount;
+    QString surcharge;
+    QString type;
+    QString refusal; // empty: posted
+    double promptz;
+};
+void PrintTo(const PostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PostPaymentCases : public PaymentPostingTest, public ::testing::WithParamInterface<PostCase>
+{
+};
+
+TEST_P(PostPaymentCases, ValidatesAndGrantsDiscount)
+{
+    const PostCase& c = GetParam();
+    addTraRow(
+        u"000100"_s, u"000002"_s, QDate(2026, 2, 1), u"OTC"_s, u"REYES" + Sub, QDate(2026, 3, 15), 1000);
+    PaymentPanel panel;
+    auto p = posting();
+    if (c.withoutTra) {
+        p.startWithoutTra(viewWithLine(line(QDate(2026, 3, 15), 1000, 0, 0)), panel);
+    } else {
+        p.startLinePayment(viewWithLine(line(QDate(2026, 3, 15), 1000, 0, 0)), panel);
+        panel.amountDue = c.amountDue;
+        panel.promptGranted = c.promptGranted;
+    }
+    panel.amount = c.amount;
+    panel.surcharge = c.surcharge;
+    panel.type = c.type;
+    const PostOutcome outcome = p.PostPayment(panel);
+    if (c.refusal.isEmpty()) {
+        ASSERT_TRUE(outcome.posted) << outcome.message.toStdString();
+        EXPECT_EQ(outcome.payment.orno, u"00000001"_s);
+        EXPECT_DOUBLE_EQ(korbCount("SELECT count(*) FROM OFR"), 1);
+        EXPECT_EQ(ofr("promptz", u"00000001"_s).toDouble(), c.promptz);
+        EXPECT_EQ(panel.kind, PaymentPanel::Kind::Closed);
+    } else {
+        EXPECT_FALSE(outcome.posted);
+        EXPECT_EQ(outcome.message, c.refusal);
+        ASSERT_FALSE(prompter.shown.isEmpty());
+        EXPECT_EQ(prompter.shown.last(), c.refusal);
+        EXPECT_EQ(korbCount("SELECT count(*) FROM OFR"), 0);
+    }
+}
+
+const QString TooMuch = u"Payment should not be greater than the Total Balance amount."_s;
+const QString Numeric = u"Only numeric values are allowed here."_s;
+const QString Types
+    = u"Only CASH or CHECK or CHECK (BAD) or\nGIFT CHECK or REBATES values are allowed here."_s;
+
+INSTANTIATE_TEST_SUITE_P(Cases, PostPaymentCases,
+    ::testing::Values(PostCase { "full", false, 953.57, 46.43, u"953.57"_s, u"0.00"_s, u"CASH"_s, {}, 46.43 },
+        PostCase { "partial", false, 1000, 46.43, u"500.00"_s, u"0.00"_s, u"CASH"_s, {}, 0 },
+        PostCase { "grouped", false, 1000, 0, u"1,000.00"_s, u"0.00"_s, u"CHECK"_s, {}, 0 },
+        PostCase { "cent over", false, 1000, 0, u"1,000.01"_s, u"0.00"_s, u"CASH"_s, TooMuch, 0 },
+        PostCase { "shown rounding", false, 999.995, 12.5, u"1,000.00"_s, u"0.00"_s, u"CASH"_s, {}, 12.5 },
+        PostCase { "surcharge only", false, 1000, 0, u"0.00"_s, u"25.00"_s, u"CASH"_s, {}, 0 },
+        PostCase { "nothing", false, 1000, 0, u"0.00"_s, u"0.00"_s, u"CASH"_s,
+            u"Payment should be greater than zero."_s, 0 },
+        PostCase { "text amount", false, 1000, 0, u"abc"_s, u"0.00"_s, u"CASH"_s, Numeric, 0 },
+        PostCase { "text surcharge", false, 1000, 0, u"10.00"_s, u"1.2.3"_s, u"CASH"_s, Numeric, 0 },
+        PostCase { "negative amount", false, 1000, 0, u"-100"_s, u"200.00"_s, u"CASH"_s, Numeric, 0 },
+        PostCase { "negative surcharge", false, 1000, 0, u"100"_s, u"-50"_s, u"CASH"_s, Numeric, 0 },
+        PostCase { "peso sign", false, 1000, 0, u"P100"_s, u"0"_s, u"CASH"_s, Numeric, 0 },
+        PostCase { "unknown type", false, 1000, 0, u"10.00"_s, u"0.00"_s, u"CHEQUE"_s, Types, 0 },
+        PostCase { "bad check", false, 1000, 0, u"10.00"_s, u"0.00"_s, u"CHECK (BAD)"_s, {}, 0 },
+        PostCase { "no record any amount", true, 0, 0, u"99,999,999.00"_s, u"0.00"_s, u"CASH"_s, {}, 0 },
+        PostCase {
+            "no record above limit", true, 0, 0, u"100,000,000.00"_s, u"0.00"_s, u"CASH"_s, TooMuch, 0 }),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == ' ')
+                ch = '_';
+        return n;
+    });
+
+TEST_F(PaymentPostingTest, RefusedFieldsAreReset)
+{
+    PaymentPanel panel;
+    auto p = posting();
+    p.startLinePayment(viewWithLine(line(QDate(2026, 3, 15), 1000, 0, 0)), panel);
+    panel.amount = u"2,000.00"_s;
+    EXPECT_EQ(p.PostPayment(panel).field, PaymentPanel::Field::Amount);
+    EXPECT_EQ(panel.amount, u"0.00"_s);
+    panel.amount = u"10"_s;
+    panel.surcharge = u"x"_s;
+    EXPECT_EQ(p.PostPayment(panel).field, PaymentPanel::Field::Surcharge);
+    EXPECT_EQ(panel.surcharge, u"0.00"_s);
+    panel.type = u"IOU"_s;
+    EXPECT_EQ(p.PostPayment(panel).field, PaymentPanel::Field::Type);
+    EXPECT_EQ(panel.type, u"CASH"_s);
+}
+
+// ---- The OFR row
+// -----------------------------------------------------------------------------------------------
+
+TEST_F(PaymentPostingTest, LinePaymentWritesTheTraRowsColumns)
+{
+    addTraRow(u"000100"_s, u"000002"_s, QDate(2026, 2, 1), u"OTC"_s, u"SANTOS, MARIA" + Sub,
+        QDate(2026, 3, 15), 1000);
+    addTraRow(u"000101"_s, u"000002"_s, QDate(2026, 2, 20), u"CSH"_s, u"OTHER" + Sub, QDate(2026, 4, 15), 50,
+        QTime(9, 0), u"130001"_s);
+    setToday(QDate(2026, 3, 10), QTime(15, 4, 5));
+    PaymentPanel panel;
+    auto p = posting();
+    p.startLinePayment(viewWithLine(line(QDate(2026, 3, 15), 1000, 0, 40)), panel);
+    panel.remarks = u"  CHECK  1234 "_s;
+    const PostOutcome outcome = p.PostPayment(panel);
+    ASSERT_TRUE(outcome.posted);
+
+    const auto row = rows(session.paths.transactionDatabase,
+        "SELECT orno, dates, tracode, tradesc, paycode, paydesc, amount, surcharge, reccode, recdesc, "
+        "remarks, "
+        "areacode, areadesc, charpay, duedate, times, promptz, dateposted FROM OFR");
+    ASSERT_EQ(row.size(), 1);
+    const QVariantList expected { u"00000001"_s, u"2026-03-10"_s, u"1"_s, u"OTC"_s, u"000002"_s,
+        u"DELA CRUZ, JUAN (SPONSOR) D."_s, 960.0, 0.0, u"000009"_s, QString(u"SANTOS, MARIA"_s + Sub),
+        u"CHECK 1234 MAIN-ANNA"_s, u"900001"_s, u"MAIN BRANCH"_s, u"CASH"_s, u"2026-03-15"_s, u"15:04:05"_s,
+        40.0, u"2026-03-10"_s };
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(row[0][i].toString(), expected[i].toString()) << "column " << i;
+}
+
+TEST_F(PaymentPostingTest, PaymentWithoutTraRecordIsABalancePayment)
+{
+    PaymentPanel panel;
+    auto p = posting();
+    p.startWithoutTra(viewWithLine(line(QDate(2026, 1, 15), 1000, 0, 0)), panel);
+    EXPECT_EQ(panel.information,
+        u"Date Due: Not Applicable\nDate Today: March 10, 2026 (10:00:00 AM)\nStatus: Non-T.R.A. Record Type "
+        u"of "
+        "Payment"_s);
+    EXPECT_EQ(panel.remarks, u"* Non-T.R.A. Record Payment *"_s);
+    EXPECT_EQ(panel.postCaption, u"POST CASH PAYMENT = F2"_s);
+    panel.amount = u"150"_s;
+    ASSERT_TRUE(p.PostPayment(panel).posted);
+    const auto row = rows(session.paths.transactionDatabase,
+        "SELECT tracode, tradesc, paycode, paydesc, reccode, recdesc, remarks, areacode, areadesc, duedate, "
+        "promptz FROM OFR");
+    ASSERT_EQ(row.size(), 1);
+    const QStringList expected { u"1"_s, u"BAL"_s, u"000002"_s, u"DELA CRUZ, JUAN (SPONSOR) D."_s,
+        u"000001"_s, u"REYES, ANNA L."_s, u"* Non-T.R.A. Record Payment * MAIN-ANNA"_s, u"900001"_s,
+        u"MAIN, BRANCH"_s, u"2026-03-10"_s, u"0"_s };
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(row[0][i].toString(), expected[i]) << "column " << i;
+}
+
+struct TagCase
+{
+    int level;
+    QString branch;
+    QString outlet;
+    QString tag;
+};
+void PrintTo(const TagCase& c, std::ostream* os)
+{
+    *os << c.level << ' ' << c.branch.toStdString() << ' ' << c.outlet.toStdString();
+}
+
+class EncoderTagTest : public ::testing::TestWithParam<TagCase>
+{
+};
+
+TEST_P(EncoderTagTest, Tag)
+{
+    Session s;
+    s.level = GetParam().level;
+    s.activeBranch = GetParam().branch;
+    s.userOutlet = GetParam().outlet;
+    s.userName = u"ANNA"_s;
+    EXPECT_EQ(PaymentPosting::encoderTag(s), GetParam().tag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EncoderTagTest,
+    ::testing::Values(TagCase { 3, u"MAIN"_s, u"main"_s, u" main-ANNA"_s },
+        TagCase { 3, u"MAIN"_s, u"NORTHSIDE"_s, u""_s },
+        TagCase { 4, u"MAIN"_s, u"NORTHSIDE"_s, u" NORT-ANNA"_s },
+        TagCase { 5, u"ABC"_s, u"NORTHSIDE"_s, u" NORTHSIDE-ANNA"_s }));
+
+// ---- Payment date override
+// --------------------------------------------------------------------------------------
+
+struct DateCase
+{
+    const char* name;
+    int level;
+    bool restricted;
+    bool withoutTra;
+    QString type;
+    QString answer;
+    QString refusal; // empty: accepted
+    QDate date;
+    QString remarks;
+    QString status;
+};
+void PrintTo(const DateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ChangeDateCases : public PaymentPostingTest, public ::testing::WithParamInterface<DateCase>
+{
+};
+
+TEST_P(ChangeDateCases, Override)
+{
+    const DateCase& c = GetParam();
+    session.level = c.level;
+    settings.setSysOption(5, c.restricted);
+    PaymentPanel panel;
+    auto p = posting();
+    const MemberAccountView view = viewWithLine(line(QDate(2026, 3, 5), 1000, 0, 0));
+    if (c.withoutTra)
+        p.startWithoutTra(view, panel);
+    else
+        p.startLinePayment(view, panel);
+    panel.type = c.type;
+    prompter.inputAnswers = { c.answer };
+    const bool changed = p.changeDate(panel);
+    if (c.level < 3 || c.restricted) {
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(prompter.shown, QStringList { c.refusal });
+        return;
+    }
+    EXPECT_TRUE(changed);
+    if (c.refusal.isEmpty()) {
+        EXPECT_EQ(prompter.shown.size(), 1); // the question only
+    } else {
+        // Refused, asked again, and the second (cancelled) question means today.
+        ASSERT_EQ(prompter.shown.size(), 3);
+        EXPECT_EQ(prompter.shown[1], c.refusal);
+    }
+    EXPECT_EQ(panel.paymentDate, c.date);
+    EXPECT_EQ(panel.remarks, c.remarks);
+    if (!c.status.isEmpty()) {
+        EXPECT_TRUE(panel.information.contains(u"Status: "_s + c.status)) << panel.information.toStdString();
+    }
+}
+
+const QString Restricted
+    = u"Sorry, You are restricted to use this Option.\nChange settings at the System Options module."_s;
+const QString FutureRefused
+    = u"Payment Date should not be greater than Today's Date:\n\n     March 10, 2026\n\n"
+      "...except for Postdated Check Payments."_s;
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeDateCases,
+    ::testing::Values(
+        DateCase { "level2", 2, false, false, u"CASH"_s, u"03/01/2026"_s, Restricted, {}, {}, {} },
+        DateCase { "restricted", 5, true, false, u"CASH"_s, u"03/01/2026"_s, Restricted, {}, {}, {} },
+        DateCase { "past", 3, false, false, u"CASH"_s, u"03/01/2026"_s, {}, QDate(2026, 3, 1),
+            u"* Adjustment P.R. *"_s, u"Advance"_s },
+        DateCase { "empty", 3, false, false, u"CASH"_s, u""_s, {}, QDate(2026, 3, 10), u""_s, u"Past Due"_s },
+        DateCase { "iso", 4, false, false, u"CASH"_s, u"2026-03-05"_s, {}, QDate(2026, 3, 5),
+            u"* Adjustment P.R. *"_s, u"On Time"_s },
+        DateCase { "postdated cash", 5, false, false, u"CASH"_s, u"03/20/2026"_s, FutureRefused,
+            QDate(2026, 3, 10), u""_s, u"Past Due"_s },
+        DateCase { "postdated check", 5, false, false, u"CHECK"_s, u"03/20/2026"_s, {}, QDate(2026, 3, 20),
+            u"* Adjustment P.R. *"_s, u"Past Due"_s },
+        DateCase { "postdated bad check", 5, false, false, u"CHECK (BAD)"_s, u"04/01/2026"_s, {},
+            QDate(2026, 4, 1), u"* Adjustment P.R. *"_s, {} },
+        DateCase { "not a date", 5, false, false, u"CASH"_s, u"someday"_s,
+            u"Only date values are allowed here."_s, QDate(2026, 3, 10), u""_s, {} },
+        DateCase { "without record", 5, false, true, u"CASH"_s, u"03/02/2026"_s, {}, QDate(2026, 3, 2),
+            u"* Non-T.R.A. Record Payment *"_s, u"Non-T.R.A. Record Type of Payment"_s }),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (ch == ' ')
+                ch = '_';
+        return n;
+    });
+
+TEST_F(PaymentPostingTest, OverrideQuestionNamesTheDueDate)
+{
+    PaymentPanel panel;
+    auto p = posting();
+    p.startLinePayment(viewWithLine(line(QDate(2026, 3, 5), 1000, 0, 0)), panel);
+    EXPECT_EQ(p.overridePrompt(panel),
+        u"Today's Date: Mar. 10, 2026\n\nDue Date is Mar. 5, 2026.\n\nDo you want to override P.R. Date?\n\n"
+        "(Press Cancel or ESC to use today's date)"_s);
+    EXPECT_EQ(p.overrideDefault(panel), u"03/05/2026"_s);
+}
+
+TEST_F(PaymentPostingTest, PostDatedCheckIsPostedWithItsDate)
+{
+    PaymentPanel panel;
+    auto p = posting();
+    p.startLinePayment(viewWithLine(line(QDate(2026, 3, 25), 1000, 0, 30)), panel);
+    panel.type = u"CHECK"_s;
+    ASSERT_FALSE(p.applyPaymentDate(panel, u"03/25/2026"_s));
+    EXPECT_EQ(panel.amount, u"970.00"_s); // paid on its due date: on time, discount kept
+    const PostOutcome outcome = p.PostPayment(panel);
+    ASSERT_TRUE(outcome.posted);
+    EXPECT_EQ(ofr("dates", outcome.payment.orno), u"2026-03-25"_s);
+    EXPECT_EQ(ofr("dateposted", outcome.payment.orno), u"2026-03-25"_s);
+    EXPECT_EQ(ofr("charpay", outcome.payment.orno), u"CHECK"_s);
+    EXPECT_EQ(ofr("promptz", outcome.payment.orno).toDouble(), 30.0);
+}
+
+TEST_F(PaymentPostingTest, LockDateRefusesThePosting)
+{
+    lockUntil(QDate(2026, 3, 5));
+    PaymentPanel panel;
+    auto p = posting();
+    p.startLinePayment(viewWithLine(line(QDate(2026, 3, 1), 1000, 0, 0)), panel);
+    ASSERT_FALSE(p.applyPaymentDate(panel, u"03/05/2026"_s));
+    PostOutcome outcome = p.PostPayment(panel);
+    EXPECT_EQ(outcome.message,
+        u"Action Failed!!!\n\nDates on or before March 5, 2026 are already locked by SUPERVISOR.\n"
+        "Please make a request to System Admins for any adjustment needed."_s);
+    // Strict lock: only the month after the lock date is open.
+    settings.setSysOption(17, true);
+    lockUntil(QDate(2026, 2, 28));
+    ASSERT_FALSE(p.applyPaymentDate(panel, u"03/05/2026"_s));
+    EXPECT_TRUE(p.PostPayment(panel).posted);
+    lockUntil(QDate(2026, 1, 31));
+    p.startLinePayment(viewWithLine(line(QDate(2026, 3, 1), 1000, 0, 0)), panel);
+    outcome = p.PostPayment(panel);
+    EXPECT_EQ(outcome.message,
+        u"Action Failed!!!\n\nAllowable Dates should only fall under the month of February 2026.\n"
+        "Please make a request to System Admins for any adjustment needed."_s);
+    EXPECT_EQ(korbCount("SELECT count(*) FROM OFR"), 1);
+}
+
+// ---- With the account journal
+// ------------------------------------------------------------------------------
+
+TEST_F(PaymentPostingTest, DisplayPayAndDisplayAgain)
+{
+    addTraRow(
+        u"000100"_s, u"000002"_s, QDate(2026, 2, 1), u"OTC"_s, u"REYES"_s + Sub, QDate(2026, 3, 15), 1000);
+    addLine("TRADetails", "trano", u"000100"_s, u"10000011"_s, 1, 1000);
+    auto p = posting();
+    std::optional<MemberAccountView> view = p.DisplayMember(u"000002"_s);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->ledger.size(), 1);
+    EXPECT_DOUBLE_EQ(view->ledger[0].credits, 1000);
+    EXPECT_TRUE(view->paymentButton());
+    EXPECT_DOUBLE_EQ(view->dues.balance, 1000);
+    EXPECT_DOUBLE_EQ(view->dues.pastDueBalance, 0);
+    EXPECT_EQ(view->reminderDueDate, QDate(2026, 3, 10)); // no due date yet: today
+    EXPECT_TRUE(view->smsText.startsWith(u"Your due as of 03/10/2026 is P0.00."_s));
+
+    PaymentPanel panel;
+    p.startLinePayment(*view, panel);
+    panel.amount = u"400"_s;
+    ASSERT_TRUE(p.PostPayment(panel).posted);
+    view = p.DisplayMember(u"000002"_s);
+    ASSERT_EQ(view->ledger.size(), 1);
+    EXPECT_DOUBLE_EQ(view->ledger[0].payment, 400);
+    EXPECT_DOUBLE_EQ(view->dues.balance, 600);
+
+    // A bounced check is recorded but pays nothing.
+    p.startLinePayment(*view, panel);
+    panel.type = u"CHECK (BAD)"_s;
+    ASSERT_TRUE(p.PostPayment(panel).posted);
+    view = p.DisplayMember(u"000002"_s);
+    EXPECT_DOUBLE_EQ(view->ledger[0].payment, 400);
+
+    p.startLinePayment(*view, panel);
+    EXPECT_EQ(panel.amount, u"600.00"_s);
+    ASSERT_TRUE(p.PostPayment(panel).posted);
+    view = p.DisplayMember(u"000002"_s);
+    ASSERT_EQ(view->ledger.size(), 1);
+    EXPECT_TRUE(view->ledger[0].paid);
+    EXPECT_FALSE(view->paymentButton());
+    EXPECT_DOUBLE_EQ(view->dues.balance, 0);
+}
+
+TEST_F(PaymentPostingTest, MemberWithoutTrasIsFullyPaid)
+{
+    schema::createDatabaseFile(session.paths.smsDatabase, schema::DbKind::Sms);
+    {
+        Database sms(session.paths.smsDatabase);
+        sms.exec(
+            "INSERT INTO members (idno, duedate) VALUES ('000002', '2026-03-10'), ('000002', '2026-03-10'), "
+            "('000002', '2026-03-01')");
+    }
+    auto p = posting();
+    const std::optional<MemberAccountView> view = p.DisplayMember(u"000002"_s);
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->ledger.isEmpty());
+    EXPECT_FALSE(view->paymentButton());
+    EXPECT_EQ(view->smsText,
+        u"You are fully paid as of 03/10/2026. System generated SMS. Do not reply. -DRAVENLE MAIN"_s);
+    EXPECT_EQ(view->smsCount, 2);
+    EXPECT_FALSE(p.DisplayMember(u"000777"_s));
+
+    // Paid without T.R.A. record, the P.R. is a balance payment due today.
+    PaymentPanel panel;
+    p.startWithoutTra(*view, panel);
+    panel.amount = u"75"_s;
+    ASSERT_TRUE(p.PostPayment(panel).posted);
+    EXPECT_EQ(korbText("SELECT tradesc || ' ' || duedate FROM OFR"), u"BAL 2026-03-10"_s);
+}
+
+TEST_F(PaymentPostingTest, HeldTraIsReleasedOncePastDuesArePaid)
+{
+    addTraRow(
+        u"000100"_s, u"000002"_s, QDate(2026, 2, 1), u"OTC"_s, u"REYES"_s + Sub, QDate(2026, 3, 1), 1000);
+    addLine("TRADetails", "trano", u"000100"_s, u"10000011"_s, 1, 1000);
+    addTraRow(u"000101"_s, u"000002"_s, QDate(2026, 3, 10), u"OTC"_s, u"REYES"_s + Sub + u"*"_s,
+        QDate(2026, 4, 15), 500, QTime(11, 0));
+    addLine("TRADetails", "trano", u"000101"_s, u"10000028"_s, 1, 500);
+
+    const AccountFiles files { session.paths.transactionDatabase, session.paths.libraryDatabase,
+        reportDatabase };
+    // The T.R.A. print path (its payments are cut at the T.R.A.'s time, 11:00, after the 10:00 payment): not
+    // the dues view, payments cut at the T.R.A., the hold mark maintained.
+    auto printRun = [&] {
+        AccountContext context;
+        context.asOf = QDate(2026, 3, 10);
+        context.duesView = false;
+        context.paymentsAtAnyDate = false;
+        context.keepHoldMark = false;
+        ComputeAccount(files, context, u"000002"_s, u"000101"_s, JournalDocument::Tra);
+        return context.accountState;
+    };
+    EXPECT_EQ(printRun(), account_state::PastDue);
+    EXPECT_EQ(korbText("SELECT recdesc FROM TRA WHERE TRANo = '000101'"), u"REYES"_s + Sub + u"*"_s);
+
+    // The cashier sees only the submitted T.R.A.: the past-due line of 03/01.
+    auto p = posting();
+    const std::optional<MemberAccountView> view = p.DisplayMember(u"000002"_s);
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->ledger.size(), 1);
+    EXPECT_EQ(view->ledger[0].dueDate, QDate(2026, 3, 1));
+    EXPECT_DOUBLE_EQ(view->dues.pastDueBalance, 1000);
+    EXPECT_EQ(view->reminderDueDate, QDate(2026, 3, 1));
+    PaymentPanel panel;
+    p.startLinePayment(*view, panel);
+    EXPECT_EQ(panel.amount, u"1,000.00"_s);
+    EXPECT_EQ(panel.surcharge, u"20.00"_s);
+    ASSERT_TRUE(p.PostPayment(panel).posted);
+
+    EXPECT_EQ(printRun(), account_state::Clear);
+    EXPECT_EQ(korbText("SELECT recdesc FROM TRA WHERE TRANo = '000101'"), u"REYES"_s + Sub);
+}
+
+TEST_F(PaymentPostingTest, CreditAsOfDateForViewingOnly)
+{
+    addTraRow(
+        u"000100"_s, u"000002"_s, QDate(2026, 2, 1), u"OTC"_s, u"REYES"_s + Sub, QDate(2026, 3, 15), 1000);
+    addLine("TRADetails", "trano", u"000100"_s, u"10000011"_s, 1, 1000);
+    auto p = posting();
+    std::optional<MemberAccountView> view = p.DisplayMember(u"000002"_s);
+    ASSERT_TRUE(view);
+    // 03/15/2026 is a Sunday: past due only from Tuesday 03/17.
+    prompter.inputAnswers = { u"03/16/2026"_s };
+    p.showDuesAsOf(*view, *p.askCreditAsOf());
+    EXPECT_DOUBLE_EQ(view->dues.pastDueBalance, 0);
+    prompter.shown.clear();
+    prompter.inputAnswers = { u"next week"_s, u"03/17/2026"_s };
+    const std::optional<QDate> asOf = p.askCreditAsOf();
+    ASSERT_EQ(asOf, QDate(2026, 3, 17));
+    EXPECT_EQ(prompter.shown,
+        (QStringList { u"Override Date for Viewing Purposes...\n\nEnter a Valid Date:"_s,
+            u"Only date values are allowed here."_s,
+            u"Override Date for Viewing Purposes...\n\nEnter a Valid Date:"_s }));
+    p.showDuesAsOf(*view, *asOf);
+    EXPECT_DOUBLE_EQ(view->dues.pastDueBalance, 1000);
+    EXPECT_EQ(view->reminderDueDate, QDate(2026, 3, 15));
+    EXPECT_TRUE(view->smsText.startsWith(u"Your due as of 03/17/2026 is P1,000.00."_s));
+    prompter.inputAnswers = { u""_s };
+    EXPECT_FALSE(p.askCreditAsOf());
+    EXPECT_EQ(korbCount("SELECT count(*) FROM OFR"), 0);
+}
+
+// ---- Texts
+// ----------------------------------------------------------------------------------------------------
+
+TEST(PaymentTexts, SmsTextsAreCutTo144Characters)
+{
+    EXPECT_EQ(PaymentPosting::fullyPaidSms(QDate(2026, 3, 10), u"MAIN"_s),
+        u"You are fully paid as of 03/10/2026. System generated SMS. Do not reply. -DRAVENLE MAIN"_s);
+    EXPECT_EQ(PaymentPosting::dueSms(QDate(2026, 3, 10), 1234.5, u"MAIN"_s),
+        u"Your due as of 03/10/2026 is P1,234.50. Disregard SMS if already paid. Do not reply. -DRAVENLE MAIN"_s);
+    const QString longBranch(100, u'X');
+    EXPECT_EQ(PaymentPosting::dueSms(QDate(2026, 3, 10), 1, longBranch).size(), 144);
+}
+
+TEST(PaymentTexts, ConsistencyWarning)
+{
+    EXPECT_EQ(PaymentPosting::consistencyWarning(u"DELA CRUZ, JUAN D."_s, u"000002"_s, u"SANTOS, MARIA"_s,
+                  u"Click this Button or Press ENTER\r\nTo Display Details of:\r\n\r\nSANTOS, MARIA"_s,
+                  u"Record of: DELA CRUZ, JUAN D. - 000002"_s),
+        u"Warning: Searched and Selected records are not consistent.\n\n"
+        "     Record Selected = DELA CRUZ, JUAN D. - 000002\n"
+        "     Record Searched = SANTOS, MARIA\n\n"
+        "Solution No. 1, Click Button with Caption: \n"
+        "     \"Click this Button or Press ENTER-To Display Details of:--SANTOS, MARIA\"\n"
+        "     To Select: SANTOS, MARIA\n\n"
+        "Solution No. 2, Click Button with Caption: :\n"
+        "     Record of: DELA CRUZ, JUAN D. - 000002\n"
+        "     To Display Record of: DELA CRUZ, JUAN D."_s);
+}
+
+TEST(PaymentTexts, TypesCycle)
+{
+    EXPECT_EQ(nextPaymentType(u"CASH"_s), u"CHECK"_s);
+    EXPECT_EQ(nextPaymentType(u"GIFT CHECK"_s), u"REBATES"_s);
+    EXPECT_EQ(nextPaymentType(u"REBATES"_s), u"CASH"_s);
+}
+
+} // namespace
+
+} // namespace drav::test
