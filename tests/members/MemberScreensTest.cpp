@@ -95,6 +95,7 @@ private slots:
     void theOptionButtonsFollowTheMemberRights();
     void picturesComeFromTheClipboard();
     void mainScreenKeysChooseKindsAndPressButtons();
+    void theOnlinePositionsOnlyLook();
 
 private:
     SearchBar* searchHost()
@@ -211,6 +212,12 @@ void MemberScreensTest::downFromTheLastLineReturnsToTheSearchText()
     QCOMPARE(list->currentRow(), 1);
     QVERIFY(bar->sideButton()->isVisible());
     QCOMPARE(list->toolTip(), QStringLiteral("DELA CRUZ, MARIA (A) - 000002"));
+    // A key with Ctrl held toggles the list's marker.
+    QCOMPARE(bar->listMarker()->text(), QStringLiteral("R"));
+    QTest::keyClick(bar->searchText(), Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(bar->listMarker()->text(), QStringLiteral("\u00A3"));
+    QTest::keyClick(bar->searchText(), Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(bar->listMarker()->text(), QStringLiteral("R"));
     QTest::keyClick(bar->searchText(), Qt::Key_Down);
     QCOMPARE(list->currentRow(), 2);
     bar->searchText()->deselect();
@@ -716,6 +723,27 @@ void MemberScreensTest::picturesComeFromTheClipboard()
     const QString pictures = m_branch->session.paths.serverFolder + QStringLiteral("DataServ/MAIN/Pictures/");
     QVERIFY(QFileInfo::exists(pictures + QStringLiteral("000005.jpg")));
     QVERIFY(!QFileInfo::exists(pictures + QStringLiteral("000005x.jpg")));
+}
+
+void MemberScreensTest::theOnlinePositionsOnlyLook()
+{
+    m_branch->session.online = true;
+    SearchBar* bar = searchHost();
+    QVERIFY(bar);
+    QCOMPARE(bar->searchCombo()->count(), 7);
+    QCOMPARE(bar->searchCombo()->itemText(5), QStringLiteral(" I want to Search Online T.R.A. Entries."));
+    bar->chooseKind(5);
+    QVERIFY(!bar->optionButton(SearchBar::AddNewButton)->isEnabled());
+    QTest::keyClicks(bar->searchText(), QStringLiteral("dela"));
+    QVERIFY(!bar->listShown());
+    bar->searchText()->clear();
+    QTest::keyClick(bar->searchText(), Qt::Key_Return);
+    QCOMPARE(bar->messageStrip()->text(), QStringLiteral("No record found at this very moment."));
+    bar->chooseKind(0);
+    QVERIFY(bar->optionButton(SearchBar::AddNewButton)->isEnabled());
+    // Online runs only read: adding a member is refused before the screen opens.
+    bar->pressOption(SearchBar::AddNewButton);
+    QCOMPARE(m_branch->prompter.shown.value(0), QStringLiteral("Online users have READ-ONLY access only."));
 }
 
 QTEST_MAIN(MemberScreensTest)

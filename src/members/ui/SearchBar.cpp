@@ -131,6 +131,10 @@ SearchBar::SearchBar(const MemberScreenContext& context, QWidget* parent)
     m_side->setFocusPolicy(Qt::NoFocus);
     m_side->installEventFilter(this);
     m_side->hide();
+    m_listMarker = new QLabel(QStringLiteral("R"), m_list->viewport());
+    m_listMarker->setObjectName(QStringLiteral("ListMarker"));
+    m_listMarker->setStyleSheet(QStringLiteral("color: gray;"));
+    m_listMarker->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     connect(m_combo, &QComboBox::activated, this, &SearchBar::chooseKind);
     connect(m_text, &QLineEdit::textChanged, this, &SearchBar::textChanged);
@@ -300,6 +304,8 @@ void SearchBar::showList()
     m_list->setGeometry(below.x(), below.y(), qMin(width, host->width() - below.x()), qMin(height, room));
     m_marker->hide();
     m_list->show();
+    m_listMarker->adjustSize();
+    m_listMarker->move(m_list->viewport()->width() - m_listMarker->width() - 4, 0);
     m_list->raise();
 }
 
@@ -667,6 +673,9 @@ bool SearchBar::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched != m_text)
         return QWidget::eventFilter(watched, event);
+    if ((keyEvent->modifiers() & Qt::ControlModifier) && listShown() && key != Qt::Key_Control)
+        m_listMarker->setText(
+            m_listMarker->text() == QLatin1String("R") ? QStringLiteral("\u00A3") : QStringLiteral("R"));
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

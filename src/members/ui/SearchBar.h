@@ -69,6 +69,8 @@ public:
     QLabel* placeholder() const { return m_placeholder; }
     QListWidget* resultList() const;
     QToolButton* sideButton() const { return m_side; }
+    // The list's marker, "R" or "£": any key with Ctrl held while the list is open toggles it.
+    QLabel* listMarker() const { return m_listMarker; }
     QToolButton* marker() const { return m_marker; }
     QLabel* messageStrip() const { return m_strip; }
     QToolButton* optionButton(int button) const { return m_buttons.at(button); }
@@ -116,6 +118,7 @@ private:
     std::array<QToolButton*, 5> m_buttons {};
     QPointer<QListWidget> m_list; // floats in the main window while shown
     QToolButton* m_side = nullptr;
+    QLabel* m_listMarker = nullptr;
     QPointer<MemberViewPanel> m_view;
     QPointer<DocumentPanel> m_documents;
     std::function<void(const QString&)> m_openCashier;
