@@ -45,20 +45,6 @@ const QString StatementUsage
       "    the T.R.A.'s statement figures as its print computes them (marks unchanged)"_s;
 const QString ReceiptPrintUsage = u"receipt print NUMBER --pdf OUT   reprint a provisional receipt"_s;
 
-paths::ProgramFolders programFolders()
-{
-    return paths::programFolders(QCoreApplication::applicationDirPath(), false);
-}
-
-QString headerFolder(
-    const Settings& settings, report::ReportWorkFolder& work, const paths::ProgramFolders& folders)
-{
-    if (settings.companyName().trimmed().isEmpty())
-        return folders.dummyFolder();
-    return work.headerFolder(CompanyHeader { settings.companyName(), settings.companyAddress(),
-        settings.companyTelephone(), settings.companyTin() });
-}
-
 QString padded(const QString& typed, int digits)
 {
     static const QRegularExpression allDigits(u"^[0-9]+$"_s);
@@ -108,7 +94,7 @@ void requireLibrary(const Session& session, const Settings& settings)
 struct AccountRun
 {
     AccountRun(const Session& session, const Settings& settings, const Clock& clock)
-        : folders(programFolders())
+        : folders(ctlProgramFolders())
         , work(folders.dummyFolder())
     {
         files.transactionDatabase = session.paths.transactionDatabase;
@@ -125,7 +111,7 @@ struct AccountRun
         print.runner = &runner;
         print.programFolder = folders.programFolder;
         print.reportDatabase = files.reportDatabase;
-        print.headerFolder = headerFolder(settings, work, folders);
+        print.headerFolder = companyHeaderFolder(settings, work, folders);
         print.versionText = session.versionText;
         print.prePrintedTra = settings.sysOption(PrePrintedOption);
         print.fullPageTra = settings.sysOption(FullPageOption);
@@ -461,11 +447,7 @@ int submitTra(const Arguments& args, const Session& session, Settings& settings,
         = DocumentSubmission(session, settings, prompter, printer, &accounts).submit(RecordKind::Tra, number);
     const DocumentOutcome& outcome = result.outcome;
     if (outcome.status == DocumentOutcome::Status::Cancelled) {
-        QString text = u"Nothing was changed."_s;
-        if (!prompter.declined().isEmpty())
-            text += u" The question was answered No; give --yes to answer Yes:\n"_s
-                + prompter.declined().last();
-        throw Refusal(text);
+        throw Refusal(prompter.unchangedText());
     }
     if (!outcome.done())
         throw Refusal(outcome.message.trimmed());

@@ -12,6 +12,12 @@
 #include <stdexcept>
 
 namespace drav {
+namespace paths {
+struct ProgramFolders;
+}
+namespace report {
+class ReportWorkFolder;
+}
 class Clock;
 class Query;
 class Settings;
@@ -71,6 +77,14 @@ void outJson(const QJsonObject& object);
 QJsonObject rowJson(const Query& row);
 // Every row a query returns, in its order.
 QJsonArray rowsJson(Query& rows);
+
+// The program folder of the installation this dravctl belongs to (its Systems folder).
+paths::ProgramFolders ctlProgramFolders();
+// The folder whose temp1/temp2 give the printed company header: private copies written from the settings
+// when they name a company, so the program folder's files stay as the main program left them; otherwise the
+// program folder's own.
+QString companyHeaderFolder(
+    const Settings& settings, report::ReportWorkFolder& work, const paths::ProgramFolders& folders);
 
 // The clock of this run: --today fixes the date.
 std::unique_ptr<Clock> makeClock(const Arguments& args);

@@ -37,4 +37,12 @@ std::optional<QString> CtlPrompter::inputBox(const QString&, const QString&, con
     return m_inputs.takeFirst();
 }
 
+QString CtlPrompter::unchangedText() const
+{
+    QString text = QStringLiteral("Nothing was changed.");
+    if (!m_declined.isEmpty())
+        text += QStringLiteral(" The question was answered No; give --yes to answer Yes:\n") + m_declined.last();
+    return text;
+}
+
 } // namespace drav::ctl

@@ -26,6 +26,9 @@ public:
     const QStringList& notices() const { return m_notices; }
     // The questions answered No because --yes was not given.
     const QStringList& declined() const { return m_declined; }
+    // What a command says when the core cancelled on an answer: "Nothing was changed.", with the last question
+    // answered No and how to answer it Yes.
+    QString unchangedText() const;
 
 private:
     bool m_yes;

@@ -100,11 +100,7 @@ void finish(const Arguments& args, const CtlPrompter& prompter, const RecordingA
     const DocumentOutcome& outcome, QJsonObject json = {}, bool printNumber = false)
 {
     if (outcome.status == DocumentOutcome::Status::Cancelled) {
-        QString text = u"Nothing was changed."_s;
-        if (!prompter.declined().isEmpty())
-            text += u" The question was answered No; give --yes to answer Yes:\n"_s
-                + prompter.declined().last();
-        throw Refusal(text);
+        throw Refusal(prompter.unchangedText());
     }
     if (!outcome.done())
         throw Refusal(outcome.message.trimmed());

@@ -61,11 +61,7 @@ void reportPrompts(const CtlPrompter& prompter, const RecordingAlertSender* aler
 [[noreturn]] void refuse(const MemberOutcome& outcome, const CtlPrompter& prompter)
 {
     if (outcome.status == MemberOutcome::Status::Cancelled) {
-        QString text = u"Nothing was changed."_s;
-        if (!prompter.declined().isEmpty())
-            text += u" The question was answered No; give --yes to answer Yes:\n"_s
-                + prompter.declined().last();
-        throw Refusal(text);
+        throw Refusal(prompter.unchangedText());
     }
     throw Refusal(outcome.message.trimmed());
 }

@@ -48,21 +48,6 @@ const QString LedgerUsage
 const QString CalcUsage = u"calc discount --gross G --p1 P --divisor D --p2 P\n"
                           "  calc approval IDNO --b1 A --b2 A [--advance A] [--pdf OUT]"_s;
 
-paths::ProgramFolders programFolders()
-{
-    return paths::programFolders(QCoreApplication::applicationDirPath(), false);
-}
-
-// The company header from the settings when they hold one (private copies); otherwise the program folder's.
-QString headerFolder(
-    const Settings& settings, report::ReportWorkFolder& work, const paths::ProgramFolders& folders)
-{
-    if (settings.companyName().trimmed().isEmpty())
-        return folders.dummyFolder();
-    return work.headerFolder(CompanyHeader { settings.companyName(), settings.companyAddress(),
-        settings.companyTelephone(), settings.companyTin() });
-}
-
 // The cashier's screen is an entry of levels 3 to 5; a lower level would need a supervisor at the screen.
 void requireCashier(const Session& session)
 {
@@ -126,7 +111,7 @@ int commandPay(const Arguments& args)
     const Session session = openSession(args, *clock, settings, true);
     requireCashier(session);
 
-    report::ReportWorkFolder work(programFolders().dummyFolder());
+    report::ReportWorkFolder work(ctlProgramFolders().dummyFolder());
     CtlPrompter prompter(args.flag("--yes"));
     PaymentPosting posting(session, settings, *clock, prompter, work.reportDatabase());
     if (const auto refusal = posting.onlineRefusal())
@@ -224,8 +209,7 @@ int commandReceipt(const Arguments& args)
         if (!outcome.done) {
             if (!outcome.message.isEmpty())
                 throw Refusal(outcome.message);
-            throw Refusal(u"Nothing was changed. The question was answered No; give --yes to answer Yes:\n"_s
-                + prompter.declined().value(0));
+            throw Refusal(prompter.unchangedText());
         }
         return receiptOutput(args, session, number, u"P.R. No. "_s + number + u" deleted."_s);
     }
@@ -277,7 +261,7 @@ int commandLedger(const Arguments& args)
             throw Refusal(RecordSearch::notFoundMessage(code));
     }
 
-    const paths::ProgramFolders folders = programFolders();
+    const paths::ProgramFolders folders = ctlProgramFolders();
     report::ReportWorkFolder work(folders.dummyFolder());
     CtlPrompter prompter(args.flag("--yes"));
     if (args.has("--begbal"))
@@ -290,7 +274,7 @@ int commandLedger(const Arguments& args)
     print.prompter = &prompter;
     print.programFolder = folders.programFolder;
     print.reportDatabase = work.reportDatabase();
-    print.headerFolder = headerFolder(settings, work, folders);
+    print.headerFolder = companyHeaderFolder(settings, work, folders);
     print.versionText = session.versionText;
     if (!reports.individualLedger(code, month, year != activeYear, print))
         throw Refusal(prompter.notices().isEmpty() ? u"Nothing was printed."_s : prompter.notices().last());
@@ -365,14 +349,14 @@ int calcApproval(const Arguments& args)
     const QString remarks = CleanText(args.value("--remarks"));
 
     if (args.has("--pdf")) {
-        const paths::ProgramFolders folders = programFolders();
+        const paths::ProgramFolders folders = ctlProgramFolders();
         report::ReportWorkFolder work(folders.dummyFolder());
         CtlPrompter prompter(false);
         const QString output = QFileInfo(args.value("--pdf")).absoluteFilePath();
         report::PdfReportRunner runner(output);
         if (!ApprovalPrinting(session, settings)
                  .print(*member, f, remarks, member->address, work.reportDatabase(), folders.dummyFolder(),
-                     runner, false, prompter, headerFolder(settings, work, folders)))
+                     runner, false, prompter, companyHeaderFolder(settings, work, folders)))
             throw Refusal(
                 prompter.notices().isEmpty() ? u"Nothing was printed."_s : prompter.notices().last());
         if (!args.json())

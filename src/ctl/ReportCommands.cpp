@@ -22,11 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-paths::ProgramFolders programFolders()
-{
-    return paths::programFolders(QCoreApplication::applicationDirPath(), false);
-}
-
 // A formula as people type it on a command line (Aanax=2) or as the programs write it (Aanax='2').
 QString formulaArgument(const QString& text)
 {
@@ -54,17 +49,6 @@ QString pdfOption(const Arguments& args)
     return QFileInfo(pdf).absoluteFilePath();
 }
 
-// The company header from the settings when they hold one, written into private copies so the program
-// folder's files stay as the main program left them; otherwise the program folder's own header.
-QString headerFolder(
-    const Settings& settings, report::ReportWorkFolder& work, const paths::ProgramFolders& folders)
-{
-    if (settings.companyName().trimmed().isEmpty())
-        return folders.dummyFolder();
-    return work.headerFolder(CompanyHeader { settings.companyName(), settings.companyAddress(),
-        settings.companyTelephone(), settings.companyTin() });
-}
-
 void report(const Arguments& args, const QString& pdf, int pages, const QString& what)
 {
     if (args.json()) {
@@ -85,7 +69,7 @@ int commandPrint(const Arguments& args)
     if (formulas.size() > 2)
         throw UsageError(u"a report takes at most two formulas (formula 0 and formula 1)"_s);
 
-    const paths::ProgramFolders folders = programFolders();
+    const paths::ProgramFolders folders = ctlProgramFolders();
     report::ReportJob job;
     job.templatePath = templatePath(args.positional.at(1), folders);
     for (int i = 0; i < formulas.size(); ++i)
@@ -97,7 +81,7 @@ int commandPrint(const Arguments& args)
 
     Settings settings;
     report::ReportWorkFolder work(folders.dummyFolder());
-    job.headerFolder = headerFolder(settings, work, folders);
+    job.headerFolder = companyHeaderFolder(settings, work, folders);
 
     report::PdfReportRunner runner(pdf);
     if (const auto error = runner.run(job))
@@ -139,7 +123,7 @@ int commandDocPrint(const Arguments& args)
     const std::unique_ptr<Clock> clock = makeClock(args);
     const Session session = openSession(args, *clock, settings, false);
 
-    const paths::ProgramFolders folders = programFolders();
+    const paths::ProgramFolders folders = ctlProgramFolders();
     report::ReportWorkFolder work(folders.dummyFolder());
     const QString reportDatabase = work.reportDatabase();
     const FilledDocument filled
@@ -153,7 +137,7 @@ int commandDocPrint(const Arguments& args)
     context.runner = &runner;
     context.programFolder = folders.programFolder;
     context.reportDatabase = reportDatabase;
-    context.headerFolder = headerFolder(settings, work, folders);
+    context.headerFolder = companyHeaderFolder(settings, work, folders);
     context.versionText = session.versionText;
     const report::ReportJob job
         = mainPrintJob(context, documentPrintKind(kind), 0, documentPrintFormula(kind), QString());
@@ -161,6 +145,20 @@ int commandDocPrint(const Arguments& args)
         throw Refusal(*error);
     report(args, pdf, runner.pageCount(), printDocumentLabel(kind) + u" "_s + number);
     return 0;
+}
+
+paths::ProgramFolders ctlProgramFolders()
+{
+    return paths::programFolders(QCoreApplication::applicationDirPath(), false);
+}
+
+QString companyHeaderFolder(
+    const Settings& settings, report::ReportWorkFolder& work, const paths::ProgramFolders& folders)
+{
+    if (settings.companyName().trimmed().isEmpty())
+        return folders.dummyFolder();
+    return work.headerFolder(CompanyHeader { settings.companyName(), settings.companyAddress(),
+        settings.companyTelephone(), settings.companyTin() });
 }
 
 void addReportCommands(QList<Command>& commands)

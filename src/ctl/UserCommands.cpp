@@ -25,12 +25,9 @@ const QString Usage
 
 [[noreturn]] void refuse(const CtlPrompter& prompter)
 {
-    if (!prompter.declined().isEmpty())
-        throw Refusal(u"Nothing was changed. The question was answered No; give --yes to answer Yes:\n"_s
-            + prompter.declined().last());
-    if (!prompter.notices().isEmpty())
+    if (prompter.declined().isEmpty() && !prompter.notices().isEmpty())
         throw Refusal(prompter.notices().last());
-    throw Refusal(u"Nothing was changed."_s);
+    throw Refusal(prompter.unchangedText());
 }
 
 QJsonObject rowJson(const UserRow& row)
