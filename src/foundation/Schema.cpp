@@ -371,6 +371,10 @@ QList<Index> transactionIndexes()
     return {
         uniqueNumber(u"MEMBERS"_s, u"IDNo"_s),
         plain(u"MEMBERS"_s, { u"IDNo"_s }),
+        // The lowest free member code counts the six-digit codes from this index without reading them (the
+        // member code look-up uses the same condition word for word, which is how the engine picks it).
+        { u"MEMBERS_IDNo_code"_s, u"MEMBERS"_s, u"IDNo"_s, false,
+            u"IDNo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]'"_s },
         plain(u"MEMBERS"_s, { u"lastname"_s, u"firstname"_s, u"middlename"_s }),
         // The search box matches the other names, the status and the sex, and lists a day's registrations.
         plain(u"MEMBERS"_s, { u"firstname"_s }),

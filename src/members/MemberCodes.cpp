@@ -6,23 +6,47 @@ namespace drav {
 
 QString GetMemberID(Database& transaction)
 {
-    // The lowest free code from 000001 up. Codes are six digits, so their text order is their numeric order:
-    // walk the code index upwards and stop at the first gap. A branch with few gaps reads few rows; even a
-    // gap-free table of twenty thousand members is one ordered pass over the index.
+    // The lowest free code from 000001 up. Codes are six digits, so their text order is their numeric order.
+    // The statements repeat the condition of the partial code index word for word, so the engine counts and
+    // seeks in that index.
+    const auto code = [](qint64 n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); };
+    qint64 highest = 0;
+    {
+        Query q(transaction,
+            "SELECT MAX(IDNo) FROM MEMBERS WHERE IDNo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]'");
+        if (q.next() && !q.isNull(0))
+            highest = q.integer(0);
+    }
+    // Codes are unique, so when the codes 000001 up to the highest are as many as the highest, there is no gap
+    // and the next code follows the highest: one count from the index, the usual case of a branch.
+    qint64 counted = 0;
+    {
+        Query q(transaction,
+            "SELECT COUNT(*) FROM MEMBERS WHERE IDNo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]'");
+        if (q.next())
+            counted = q.integer(0);
+        Query zero(transaction, "SELECT COUNT(*) FROM MEMBERS WHERE IDNo = '000000'");
+        if (zero.next())
+            counted -= zero.integer(0);
+    }
+    if (counted == highest)
+        return highest >= 999999 ? QString() : code(highest + 1);
+
+    // A gap: walk the codes upwards and stop at the first one missing.
     Query q(transaction,
         "SELECT IDNo FROM MEMBERS WHERE IDNo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]' ORDER BY IDNo");
     qint64 expected = 1;
     while (q.next()) {
-        const qint64 code = q.integer(0); // six digits by the GLOB, so the engine's conversion is exact
-        if (code < expected)
+        const qint64 n = q.integer(0); // six digits by the GLOB, so the engine's conversion is exact
+        if (n < expected)
             continue; // 000000, or a duplicate code
-        if (code > expected)
+        if (n > expected)
             break;
         ++expected;
     }
     if (expected > 999999)
         return QString();
-    return QStringLiteral("%1").arg(expected, 6, 10, QLatin1Char('0'));
+    return code(expected);
 }
 
 int CheckIDNo(

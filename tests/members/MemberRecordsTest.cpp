@@ -62,6 +62,11 @@ TEST(MemberCodes, TheLowestFreeCodeIsTaken)
         { { QStringLiteral("000001"), QStringLiteral("2"), QStringLiteral("X00002") },
             QStringLiteral("000002") },
         { { QStringLiteral("000001"), QStringLiteral("999999") }, QStringLiteral("000002") },
+        // 000000 is no member's code: it neither fills a gap nor hides one.
+        { { QStringLiteral("000000"), QStringLiteral("000001"), QStringLiteral("000003") },
+            QStringLiteral("000002") },
+        { { QStringLiteral("000000"), QStringLiteral("000001"), QStringLiteral("000002") },
+            QStringLiteral("000003") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codes.join(QLatin1Char(',')).toStdString());
