@@ -5,6 +5,8 @@
 #include "foundation/Settings.h"
 #include "foundation/ui/DialogPrompter.h"
 #include "foundation/ui/FocusHighlight.h"
+#include "members/RecordingAlertSender.h"
+#include "members/ui/MainFormMembers.h"
 #include "session/MainShell.h"
 #include "session/SingleInstance.h"
 #include "session/SoundzSpeaker.h"
@@ -42,6 +44,10 @@ int main(int argc, char* argv[])
     drav::MainShell shell(settings, prompter, clock, voice, std::move(startup), drav::systemRoller());
     drav::ui::MainForm form(shell, settings, prompter, clock, voice);
     prompter.setParentWidget(&form);
+    // The search bar and the member view. Deletion alerts are kept, not sent, until there is an SMS client.
+    drav::RecordingAlertSender alerts;
+    const drav::ui::MemberScreenContext members { shell.session(), settings, clock, prompter, alerts };
+    drav::ui::attachMemberScreens(form, members);
     form.showMaximized();
     return app.exec();
 }
