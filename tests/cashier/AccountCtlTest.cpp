@@ -62,7 +62,7 @@ TEST_F(AccountCtl, SubmittingATraHoldsItForDuesOrPrintsTheStatement)
     EXPECT_TRUE(submit.out.contains(QStringLiteral("no PDF was written")));
     EXPECT_TRUE(submit.out.contains(QStringLiteral("Account state: 1 (past due)")));
     EXPECT_FALSE(QFileInfo::exists(pdf));
-    EXPECT_EQ(column("SELECT substr(recdesc, -2) FROM TRA WHERE TRANo = '" + held.toStdString() + "'"),
+    EXPECT_EQ(column("SELECT substr(recdesc, -2) FROM TRA WHERE TRANo = ?", held),
         QStringList { QStringLiteral("\u00BA*") });
 
     // A member whose earlier lines are all paid.
@@ -128,7 +128,7 @@ TEST_F(AccountCtl, TheStatementLeavesTheMarksAlone)
         1);
     EXPECT_EQ(statement.value(QStringLiteral("accountState")).toInt(), 1);
     EXPECT_EQ(
-        column("SELECT substr(recdesc, -1) FROM TRA WHERE TRANo = '" + held.first().toStdString() + "'"),
+        column("SELECT substr(recdesc, -1) FROM TRA WHERE TRANo = ?", held.first()),
         QStringList { QStringLiteral("*") });
 }
 

@@ -21,71 +21,16 @@
 #include "session/StartupSequence.h"
 #include "session/Voice.h"
 #include "session/ui/MainForm.h"
+#include "support/ScreenRender.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTest>
 #include <QTextStream>
 
 using namespace drav;
-
-namespace {
-
-class Silent : public Speaker
-{
-public:
-    void speak(const QString&) override { }
-};
-
-class MainBranch : public BranchChooser
-{
-public:
-    std::optional<BranchSelection> chooseBranchAndYear(const QString& outlet, const QString& year) override
-    {
-        return BranchSelection { outlet, year };
-    }
-};
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
-// The main window with a screen drawn where it would stand, the window dimmed under it.
-QImage compose(QWidget* main, QWidget* dialog)
-{
-    QImage base = main->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    if (!dialog)
-        return base;
-    const QImage top = dialog->grab().toImage();
-    const QPoint at((base.width() - top.width()) / 2, qMax(70, (base.height() - top.height()) / 2));
-    QPainter painter(&base);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(base.rect(), QColor(0, 0, 0, 70));
-    for (int i = 8; i > 0; --i) {
-        QPainterPath shadow;
-        shadow.addRoundedRect(
-            QRectF(at.x() - i + 4, at.y() - i + 6, top.width() + 2 * i, top.height() + 2 * i), 8, 8);
-        painter.fillPath(shadow, QColor(0, 0, 0, 10));
-    }
-    painter.drawImage(at, top);
-    return base;
-}
-
-bool save(const QImage& image, const QString& folder, const QString& name)
-{
-    const QString path = QDir(folder).filePath(name);
-    const bool ok = image.save(path, "PNG", 9);
-    QTextStream(stdout) << (ok ? "wrote " : "could not write ") << path << '\n';
-    return ok;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -104,7 +49,7 @@ int main(int argc, char* argv[])
     SystemClock clock;
     test::ScriptedPrompter prompter;
     RecordingAlertSender alerts;
-    Silent speaker;
+    test::SilentSpeaker speaker;
     Voice voice(speaker, false);
     ui::FocusHighlight::install();
     ui::WindowConventions::setAnimate(false);
@@ -114,17 +59,17 @@ int main(int argc, char* argv[])
         settings, prompter, clock, voice, runStartup(settings, folders, QString(), systemRoller()),
         [](int, int) { return 5; }, [](const QString&, const QString&) { return false; });
     ui::MainForm form(shell, settings, prompter, clock, voice);
-    MainBranch branch;
+    test::OwnBranchChooser branch;
     form.setBranchChooser(&branch);
     const ui::MemberScreenContext context { shell.session(), settings, clock, prompter, alerts };
     const ui::MainFormMembers screens = ui::attachMemberScreens(form, context);
     form.resize(1280, 800);
     form.show();
-    settle();
+    test::settle();
     form.userNameBox()->setText(QStringLiteral("SUPERVISOR"));
     form.passwordBox()->setText(qEnvironmentVariable("DRAVCTL_PASSWORD"));
     form.login();
-    settle();
+    test::settle();
     if (!shell.loggedIn()) {
         QTextStream(stderr) << "login failed: " << prompter.shown.join(QLatin1Char('|')) << '\n';
         return 1;
@@ -135,23 +80,23 @@ int main(int argc, char* argv[])
     QTest::keyClicks(bar->searchText(), QStringLiteral("dela"));
     QTest::keyClick(bar->searchText(), Qt::Key_Down);
     QTest::keyClick(bar->searchText(), Qt::Key_Down);
-    settle();
-    bool ok = save(compose(&form, nullptr), output, QStringLiteral("search-list.png"));
+    test::settle();
+    bool ok = test::savePng(test::compose(&form, nullptr, false), output, QStringLiteral("search-list.png"));
 
     QTest::keyClick(bar->searchText(), Qt::Key_Return);
-    settle();
-    ok &= save(compose(&form, nullptr), output, QStringLiteral("member-view.png"));
+    test::settle();
+    ok &= test::savePng(test::compose(&form, nullptr, false), output, QStringLiteral("member-view.png"));
 
     ui::AddForm entry(context, screens.memberView->shownCode(), &form);
     entry.show();
-    settle();
-    ok &= save(compose(&form, &entry), output, QStringLiteral("member-entry.png"));
+    test::settle();
+    ok &= test::savePng(test::compose(&form, &entry, false), output, QStringLiteral("member-entry.png"));
     entry.field(MemberField::Upline)->setFocus();
     QTest::keyClick(entry.field(MemberField::Upline), Qt::Key_Return);
     QTest::keyClicks(entry.secondPageField(0), QStringLiteral("Prefers deliveries on Saturdays"));
     QTest::keyClicks(entry.secondPageField(4), QStringLiteral("Team Dela Cruz"));
-    settle();
-    ok &= save(compose(&form, &entry), output, QStringLiteral("member-entry-second-page.png"));
+    test::settle();
+    ok &= test::savePng(test::compose(&form, &entry, false), output, QStringLiteral("member-entry-second-page.png"));
     entry.hide();
     return ok ? 0 : 1;
 }

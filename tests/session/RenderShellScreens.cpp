@@ -27,72 +27,15 @@
 #include "session/ui/OptionForm.h"
 #include "session/ui/SuperForm.h"
 #include "session/ui/SupervisorForm.h"
+#include "support/ScreenRender.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTextStream>
 
 using namespace drav;
-
-namespace {
-
-class Silent : public Speaker
-{
-public:
-    void speak(const QString&) override { }
-};
-
-class MainBranch : public BranchChooser
-{
-public:
-    std::optional<BranchSelection> chooseBranchAndYear(const QString& outlet, const QString& year) override
-    {
-        return BranchSelection { outlet, year };
-    }
-};
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
-// The main window with a dialog drawn where it would stand: centred below the header line.
-QImage compose(QWidget* main, QWidget* dialog, bool fitContents = true)
-{
-    QImage base = main->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    if (!dialog)
-        return base;
-    if (fitContents)
-        dialog->adjustSize();
-    const QImage top = dialog->grab().toImage();
-    const QPoint at((base.width() - top.width()) / 2, qMax(70, (base.height() - top.height()) / 2));
-    QPainter painter(&base);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(base.rect(), QColor(0, 0, 0, 70)); // the main window under a modal screen
-    for (int i = 8; i > 0; --i) {
-        QPainterPath shadow;
-        shadow.addRoundedRect(
-            QRectF(at.x() - i + 4, at.y() - i + 6, top.width() + 2 * i, top.height() + 2 * i), 8, 8);
-        painter.fillPath(shadow, QColor(0, 0, 0, 10));
-    }
-    painter.drawImage(at, top);
-    return base;
-}
-
-bool save(const QImage& image, const QString& folder, const QString& name)
-{
-    const QString path = QDir(folder).filePath(name);
-    const bool ok = image.save(path, "PNG", 9);
-    QTextStream(stdout) << (ok ? "wrote " : "could not write ") << path << '\n';
-    return ok;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -110,7 +53,7 @@ int main(int argc, char* argv[])
     settings.setServerPath(server);
     SystemClock clock;
     test::ScriptedPrompter prompter;
-    Silent speaker;
+    test::SilentSpeaker speaker;
     Voice voice(speaker, false);
     ui::FocusHighlight::install();
     ui::WindowConventions::setAnimate(false);
@@ -120,40 +63,40 @@ int main(int argc, char* argv[])
         settings, prompter, clock, voice, runStartup(settings, folders, QString(), systemRoller()),
         [](int, int) { return 5; }, [](const QString&, const QString&) { return false; });
     ui::MainForm form(shell, settings, prompter, clock, voice);
-    MainBranch branch;
+    test::OwnBranchChooser branch;
     form.setBranchChooser(&branch);
     form.resize(1200, 760);
     form.show();
-    settle();
+    test::settle();
     form.userNameBox()->setFocus();
     form.userNameBox()->setText(QStringLiteral("ADMIN1"));
-    settle();
-    bool ok = save(compose(&form, nullptr), output, QStringLiteral("login.png"));
+    test::settle();
+    bool ok = test::savePng(test::compose(&form, nullptr, true), output, QStringLiteral("login.png"));
 
     ui::BranchYearForm branches(shell.session().paths.dataPath, QStringLiteral("MAIN"),
         QString::number(clock.today().year()), programVersionText(), settings, prompter, clock, &form);
     branches.show();
-    settle();
-    ok &= save(compose(&form, &branches), output, QStringLiteral("branch-and-year.png"));
+    test::settle();
+    ok &= test::savePng(test::compose(&form, &branches, true), output, QStringLiteral("branch-and-year.png"));
     branches.hide();
 
     const QString password = qEnvironmentVariable("DRAVCTL_PASSWORD");
     form.passwordBox()->setText(password);
     form.login();
-    settle();
+    test::settle();
     if (!shell.loggedIn()) {
         QTextStream(stderr) << "login failed: " << prompter.shown.join(QLatin1Char('|')) << '\n';
         return 1;
     }
-    ok &= save(compose(&form, nullptr), output, QStringLiteral("main-window.png"));
+    ok &= test::savePng(test::compose(&form, nullptr, true), output, QStringLiteral("main-window.png"));
 
     ui::IconsForm icons(form.shownEntries(), shell.printer(), settings, prompter, &form);
     icons.show();
-    settle();
+    test::settle();
     icons.highlight(9);
-    settle();
+    test::settle();
     // The window keeps the size it gives itself: half the screen wide, the screen's height less a margin.
-    ok &= save(compose(&form, &icons, false), output, QStringLiteral("shortcuts.png"));
+    ok &= test::savePng(test::compose(&form, &icons, false), output, QStringLiteral("shortcuts.png"));
     icons.hide();
 
     // The user list as the master account sees it once unlocked (DRAVCTL_MASTER_PASSWORD, as for
@@ -161,8 +104,8 @@ int main(int argc, char* argv[])
     UserAdministration admin(shell.session(), settings, prompter, clock);
     ui::SupervisorForm users(admin, shell.session().userName, settings, prompter, &form);
     users.show();
-    settle();
-    ok &= save(compose(&form, &users), output, QStringLiteral("user-administration-locked.png"));
+    test::settle();
+    ok &= test::savePng(test::compose(&form, &users, true), output, QStringLiteral("user-administration-locked.png"));
     const QString master = qEnvironmentVariable("DRAVCTL_MASTER_PASSWORD");
     if (!master.isEmpty()) {
         users.userNameBox()->setText(QStringLiteral("MORVANE"));
@@ -171,35 +114,35 @@ int main(int argc, char* argv[])
         users.selectRow(2);
     }
     users.show();
-    settle();
-    ok &= save(compose(&form, &users), output, QStringLiteral("user-administration.png"));
+    test::settle();
+    ok &= test::savePng(test::compose(&form, &users, true), output, QStringLiteral("user-administration.png"));
     users.hide();
 
     PasswordEditor passwords(shell.session(), prompter);
     ui::MyUserForm passwordForm(passwords, settings, prompter, &form);
     passwordForm.show();
-    settle();
-    ok &= save(compose(&form, &passwordForm), output, QStringLiteral("password-editor.png"));
+    test::settle();
+    ok &= test::savePng(test::compose(&form, &passwordForm, true), output, QStringLiteral("password-editor.png"));
     passwordForm.hide();
 
     SystemOptionsEditor editor(settings, shell.session(), voice);
     ui::OptionForm options(editor, settings, prompter, &form);
     options.show();
-    settle();
-    ok &= save(compose(&form, &options), output, QStringLiteral("system-options.png"));
+    test::settle();
+    ok &= test::savePng(test::compose(&form, &options, true), output, QStringLiteral("system-options.png"));
     options.hide();
 
     ui::SuperForm check(shell.session().paths.userDatabase, shell.session().userName, menuCaption(9),
         settings, prompter, &form);
     check.show();
-    settle();
-    ok &= save(compose(&form, &check), output, QStringLiteral("supervisor-check.png"));
+    test::settle();
+    ok &= test::savePng(test::compose(&form, &check, true), output, QStringLiteral("supervisor-check.png"));
     check.hide();
 
     ui::MessageWindow quit(loginMessages::quitOrSwitch(), settings, prompter, &form);
     quit.show();
-    settle();
-    ok &= save(compose(&form, &quit), output, QStringLiteral("quit-dialog.png"));
+    test::settle();
+    ok &= test::savePng(test::compose(&form, &quit, true), output, QStringLiteral("quit-dialog.png"));
     quit.hide();
     return ok ? 0 : 1;
 }

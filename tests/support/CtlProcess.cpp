@@ -67,14 +67,30 @@ CtlRun DemoBranchTest::ctl(const char* line)
     return ctl(QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts));
 }
 
-QStringList DemoBranchTest::column(const std::string& sql) const
+namespace {
+
+QStringList firstColumn(Query& q)
 {
-    Database db(korb, Database::Mode::ReadOnly);
-    Query q(db, sql);
     QStringList values;
     while (q.next())
         values << q.text(0);
     return values;
+}
+
+} // namespace
+
+QStringList DemoBranchTest::column(const std::string& sql) const
+{
+    Database db(korb, Database::Mode::ReadOnly);
+    Query q(db, sql);
+    return firstColumn(q);
+}
+
+QStringList DemoBranchTest::column(const std::string& sql, const QString& value) const
+{
+    Database db(korb, Database::Mode::ReadOnly);
+    Query q(db, sql, value);
+    return firstColumn(q);
 }
 
 } // namespace drav::test

@@ -46,6 +46,8 @@ protected:
     CtlRun ctl(const char* line);
     // The first column of every row a query on the branch's transaction database returns, as text.
     QStringList column(const std::string& sql) const;
+    // The same, with one value bound to the query's single parameter.
+    QStringList column(const std::string& sql, const QString& value) const;
 
     TestEnvironment env;
     QString server; // the demo's server folder

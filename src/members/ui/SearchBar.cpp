@@ -376,11 +376,9 @@ void SearchBar::ExecSearch(const QString& code)
         const RecordSearch search(session.paths, m_context.settings.companyWebAddress());
         const auto found = search.ExecSearch(kind(), code);
         if (found && kind() == RecordKind::Member) {
-            MemberRecords records(
-                session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts);
             std::optional<MemberRecord> record;
             try {
-                record = records.load(found->code);
+                record = memberRecords().load(found->code);
             } catch (const DbError&) {
                 // Read as not found.
             }
@@ -492,32 +490,40 @@ void SearchBar::pressOption(int button)
     }
 }
 
+MemberRecords SearchBar::memberRecords() const
+{
+    return MemberRecords(
+        m_context.session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts);
+}
+
+std::optional<QString> SearchBar::runMemberForm(const QString& code)
+{
+    if (const auto refusal = memberRecords().memberRightRefusal()) {
+        say(*refusal);
+        return std::nullopt;
+    }
+    AddForm form(m_context, code, window());
+    form.exec();
+    return form.savedCode();
+}
+
 void SearchBar::editMember()
 {
     if (kind() != RecordKind::Member) {
         m_text->setFocus();
         return;
     }
-    MemberRecords records(
-        m_context.session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts);
-    if (const auto refusal = records.memberRightRefusal()) {
-        say(*refusal);
-        return;
-    }
-    AddForm form(m_context, m_shownCode, window());
-    form.exec();
-    ExecSearch(form.savedCode().isEmpty() ? m_shownCode : form.savedCode());
+    if (const auto saved = runMemberForm(m_shownCode))
+        ExecSearch(saved->isEmpty() ? m_shownCode : *saved);
 }
 
 void SearchBar::deleteMember()
 {
     if (kind() != RecordKind::Member || m_shownCode.isEmpty())
         return;
-    MemberRecords records(
-        m_context.session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts);
     MemberOutcome outcome;
     try {
-        outcome = records.deleteMember(m_shownCode);
+        outcome = memberRecords().deleteMember(m_shownCode);
     } catch (const DbError& error) {
         // Nothing was deleted: the deletion ran in one transaction.
         say(QStringLiteral("The member could not be deleted.\n") + error.message());
@@ -544,16 +550,8 @@ void SearchBar::addNew()
             m_addDocument(kind());
         return;
     }
-    MemberRecords records(
-        m_context.session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts);
-    if (const auto refusal = records.memberRightRefusal()) {
-        say(*refusal);
-        return;
-    }
-    AddForm form(m_context, QString(), window());
-    form.exec();
-    if (!form.savedCode().isEmpty())
-        ExecSearch(form.savedCode());
+    if (const auto saved = runMemberForm(QString()); saved && !saved->isEmpty())
+        ExecSearch(*saved);
 }
 
 void SearchBar::openCashier()

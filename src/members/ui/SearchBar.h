@@ -1,5 +1,9 @@
 #pragma once
 
+#include "members/MemberRecords.h"
+
+#include <optional>
+
 #include "members/RecordSearch.h"
 #include "members/ui/MemberScreenContext.h"
 
@@ -106,6 +110,10 @@ private:
     void editMember();
     void deleteMember();
     void addNew();
+    MemberRecords memberRecords() const;
+    // Opens the member entry screen on a member (an empty code: a new one) when the user has the member right;
+    // returns the code the screen saved (empty when nothing was saved), nothing when the right is missing.
+    std::optional<QString> runMemberForm(const QString& code);
     void openCashier();
 
     MemberScreenContext m_context;
