@@ -140,8 +140,9 @@ void PaymentPosting::showDuesAsOf(MemberAccountView& view, const QDate& asOf) co
     view.asOf = asOf;
     view.dues = view.ledger.isEmpty() ? Dues {} : PutDues(m_reportDatabase, asOf);
     view.pastDueBalance = view.dues.pastDueBalance;
-    view.smsText = view.ledger.isEmpty() ? fullyPaidSms(m_clock.today(), m_session.activeBranch)
-                                         : dueSms(asOf, view.pastDueBalance, m_session.activeBranch);
+    // The dues display always words the dues as of its date, an empty ledger too (P0.00): only the display
+    // of a member without a ledger says "fully paid".
+    view.smsText = dueSms(asOf, view.pastDueBalance, m_session.activeBranch);
     QDate reminder;
     for (const JournalLine& line : view.ledger)
         if (line.dueDate.isValid() && line.dueDate <= asOf
@@ -412,7 +413,7 @@ PostOutcome PaymentPosting::PostPayment(PaymentPanel& panel)
         return refuse(Field::Type,
             u"Only CASH or CHECK or CHECK (BAD) or\nGIFT CHECK or REBATES values are allowed here."_s);
     }
-    if (const auto refusal = DocumentRules(m_session, m_settings).lockRefusal(panel.paymentDate))
+    if (const auto refusal = DocumentRules(m_session, m_settings).postingLockRefusal(panel.paymentDate))
         return refuse(Field::Amount, *refusal);
 
     PostedPayment row;

@@ -15,8 +15,9 @@ namespace drav {
 ScheduleSetupResult SetupDueDateSchedules(
     const Session& session, Settings& settings, const Clock& clock, Prompter& prompter)
 {
-    // The menu shows the tool to level 5 only; the tool checks again, as every action that writes does.
-    if (session.online || session.level < 5) {
+    // The menu shows the tool to level 5 only; the tool checks again, as every action that writes does. The
+    // online mode makes branch data read-only, not the library, so a level-5 user there may run it too.
+    if (session.level < 5) {
         prompter.messageBox(Prompter::Icon::Warning,
             QStringLiteral("Only users with level access of 5 can Setup Initial Due Dates."));
         return ScheduleSetupResult::Refused;

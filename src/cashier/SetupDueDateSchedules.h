@@ -14,7 +14,8 @@ enum class ScheduleSetupResult {
     Refused, // the user is not level 5, or the library is missing (the person was told)
 };
 
-// The "Setup Initial Due Dates" tool of the cashier's Utilities menu (level 5 only): asks for a starting
+// The "Setup Initial Due Dates" tool of the cashier's Utilities menu (level 5 only, in the online mode too,
+// which leaves the library writable): asks for a starting
 // date and regenerates all five due-date schedules of the library in one transaction, with the generator
 // settings (missing ones are stored with their defaults first).
 ScheduleSetupResult SetupDueDateSchedules(

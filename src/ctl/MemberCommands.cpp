@@ -121,6 +121,9 @@ void applyOptions(const Arguments& args, const Session& session, MemberEntry& e)
     for (const auto& t : texts)
         if (args.has(t.option))
             e.*t.field = args.value(t.option);
+    // A status given by its code takes its description from the library.
+    if (args.has("--status"))
+        e.statDesc.clear();
     for (const char* option : { "--credit-max", "--credit", "--credit-min", "--percent-down" })
         if (args.has(option) && !parseAmount(args.value(option)))
             throw UsageError(u"%1 needs a number"_s.arg(QString::fromLatin1(option)));

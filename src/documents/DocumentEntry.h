@@ -19,6 +19,9 @@ struct DocumentEntry
     QString sino;
     QString remarks;
     QString discount; // a number or above 999 becomes 0
+    // Set only by the import of a T.R.A. or S.T.R. received from outside, which makes a new D.R. whose S.I.
+    // No. is "º" and that document's number. Typed S.I. numbers never begin with "º".
+    bool imported = false;
 
     // T.R.A.: the choices of the posting-type selector. An empty type means the selector was cancelled.
     QString traType; // "IOU", "OTC" or "CSH"

@@ -76,6 +76,17 @@ QString submittedText()
     return QString(submittedMark());
 }
 
+// The number of a new document, taken inside its saving transaction. A look-up the engine cannot answer (a
+// damaged or foreign table) leaves it empty, and the save is refused with the kind's empty-number message.
+QString freshNumber(Database& db, RecordKind kind)
+{
+    try {
+        return NextDocumentNumber(db, kind);
+    } catch (const DbError&) {
+        return QString();
+    }
+}
+
 } // namespace
 
 DocumentHeaders::DocumentHeaders(const Session& session, const Settings& settings, const Clock& clock,
@@ -276,7 +287,7 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
             Database db(m_session.paths.transactionDatabase);
             Transaction tx(db);
             if (adding) {
-                saved = NextDocumentNumber(db, kind);
+                saved = freshNumber(db, kind);
                 if (!isUsableDocumentNumber(saved))
                     return DocumentOutcome::refused(emptyNumberMessage(kind), DocumentField::Number);
             } else {
@@ -378,10 +389,12 @@ DocumentOutcome DocumentHeaders::saveStock(const DocumentEntry& entry, const QSt
             DocumentField::Encoder);
 
     QString sino = CleanText(entry.sino);
-    // An imported D.R.'s S.I. number names the document it came from; the field is locked.
+    // An imported D.R.'s S.I. number names the document it came from; the field is locked. Only the import
+    // itself writes one.
+    const bool importing = adding && kind == RecordKind::Dr && entry.imported;
     if (stored && stored->importedDr())
         sino = stored->sino;
-    else if (sino.startsWith(submittedMark()))
+    else if (sino.startsWith(submittedMark()) && !importing)
         return DocumentOutcome::refused(
             QStringLiteral("Only imported D.R.s carry an S.I. No. beginning with \u00BA. Re-check entries."));
     const QString remarks = CleanText(entry.remarks);
@@ -401,7 +414,7 @@ DocumentOutcome DocumentHeaders::saveStock(const DocumentEntry& entry, const QSt
             Database db(m_session.paths.transactionDatabase);
             Transaction tx(db);
             if (adding) {
-                saved = NextDocumentNumber(db, kind);
+                saved = freshNumber(db, kind);
                 if (!isUsableDocumentNumber(saved))
                     return DocumentOutcome::refused(emptyNumberMessage(kind), DocumentField::Number);
                 db.exec("INSERT INTO " + table + " (" + numberColumn

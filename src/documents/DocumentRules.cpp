@@ -90,7 +90,12 @@ std::optional<QString> DocumentRules::lockRefusal(const QDate& documentDate) con
 {
     if (!QFileInfo(m_session.paths.libraryDatabase).isFile())
         return libraryNotFoundMessage(m_settings.companyWebAddress());
-    return lockRefusal(SetPosting(), documentDate, m_settings.sysOption(StrictLockOption));
+    return postingLockRefusal(documentDate);
+}
+
+std::optional<QString> DocumentRules::postingLockRefusal(const QDate& paymentDate) const
+{
+    return lockRefusal(SetPosting(), paymentDate, m_settings.sysOption(StrictLockOption));
 }
 
 std::optional<QString> DocumentRules::lockRefusal(const LockDate& lock, const QDate& date, bool strictMonth)

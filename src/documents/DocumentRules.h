@@ -34,6 +34,9 @@ public:
     // The lock-date refusal for a document date, reading the lock date now. A missing library refuses with
     // the library warning.
     std::optional<QString> lockRefusal(const QDate& documentDate) const;
+    // The same for the cashier's posting, which has no library warning of its own: a missing library reads
+    // as the lock of everything up to 01/01/2050 by "SYSTEM".
+    std::optional<QString> postingLockRefusal(const QDate& paymentDate) const;
     // The refusal of a change whose document another PC removed or posted since the checks (read again inside
     // the changing transaction).
     static QString changedElsewhere(RecordKind kind, const QString& number);

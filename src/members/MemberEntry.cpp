@@ -28,6 +28,7 @@ MemberEntry MemberEntry::fromRecord(const MemberRecord& record)
     entry.birthDate = formatDate(record.birthDate, patterns::longDate);
     entry.sex = record.sex;
     entry.statCode = record.statCode;
+    entry.statDesc = record.statDesc;
     entry.address = record.address;
     entry.address2 = record.address2;
     entry.outlet = record.outlet;

@@ -43,7 +43,11 @@ struct MemberEntry
     QString middleName;
     QString birthDate; // a date as typed ("mm/dd/yyyy", "mmmm d, yyyy", with points ...)
     QString sex; // "MALE" or "FEMALE"
-    QString statCode; // the status chosen from the library list; its description is looked up
+    QString statCode; // the code of the status chosen from the library list
+    // The description chosen with it, saved as it is: the library is not read again, so a status the library
+    // has since retired (or a library that is missing) does not stop the save. Empty with a code given
+    // (dravctl --status): the description is looked up in the library.
+    QString statDesc;
     QString address;
     QString address2;
     QString outlet; // the area's description, as the outlet list writes it

@@ -13,6 +13,7 @@
 #include "members/MemberLookups.h"
 #include "members/MemberNames.h"
 #include "members/MemberPictures.h"
+#include "members/MemberScreen.h"
 #include "session/Session.h"
 
 #include <QFileInfo>
@@ -64,10 +65,11 @@ double amountValue(const QString& text)
     return parseAmount(text).value_or(0.0);
 }
 
+// The rule of the screen's phone boxes, for texts that did not come through them (dravctl, a paste).
 bool isPhoneText(const QString& text)
 {
     for (const QChar c : text)
-        if (!c.isDigit() && !QStringLiteral("(),-. ").contains(c))
+        if (!memberscreen::acceptsCharacter(MemberField::SmsNumber, c))
             return false;
     return true;
 }
@@ -139,7 +141,8 @@ std::optional<MemberOutcome> MemberRecords::prepare(const MemberEntry& entry, bo
     out.birthDate = normaliseDate(entry.birthDate, today);
 
     out.statCode = CleanText(entry.statCode);
-    if (!out.statCode.isEmpty()) {
+    out.statDesc = clean(entry.statDesc);
+    if (out.statDesc.isEmpty() && !out.statCode.isEmpty()) {
         const QString library = m_session.paths.libraryDatabase;
         if (!QFileInfo(library).isFile())
             return refused(libraryNotFoundMessage(m_settings.companyWebAddress()), MemberField::Status);
@@ -346,8 +349,8 @@ MemberOutcome MemberRecords::UpdateOldMembers(const QString& idNo, const MemberE
     const bool renamed = f.lastName != stored->lastName || f.firstName != stored->firstName
         || f.middleName != stored->middleName;
     const QString sameFullName = QStringLiteral("\nSystem can't update ")
-        + memberDocumentName(stored->lastName, stored->firstName, stored->middleName, stored->active)
-        + QStringLiteral(" to ") + memberListName(f.lastName, f.firstName, f.middleName)
+        + memberViewName(stored->lastName, stored->firstName, stored->middleName) + QStringLiteral(" to ")
+        + memberListName(f.lastName, f.firstName, f.middleName)
         + QStringLiteral(".\n\nThat Member is already recorded.");
     const QString path = m_session.paths.transactionDatabase;
     if (renamed) {
@@ -387,8 +390,8 @@ MemberOutcome MemberRecords::deleteMember(const QString& idNo)
     const std::optional<MemberRecord> member = load(idNo);
     if (!member)
         return refused(QStringLiteral("Member %1 not found in the Member Database.").arg(idNo));
-    const QString name
-        = memberDocumentName(member->lastName, member->firstName, member->middleName, member->active);
+    // The member view's name: the one the person deleting has in front of him.
+    const QString name = memberViewName(member->lastName, member->firstName, member->middleName);
 
     Prompter::Message confirm;
     confirm.text

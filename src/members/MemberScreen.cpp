@@ -80,7 +80,7 @@ bool acceptsCharacter(MemberField field, QChar c)
     switch (field) {
     case MemberField::SmsNumber:
     case MemberField::Contact:
-        return c.isDigit() || QStringLiteral("(),-. ").contains(c);
+        return c.isDigit() || QStringLiteral("(),-.").contains(c);
     case MemberField::CreditMax:
     case MemberField::CreditMin:
     case MemberField::PercentDown:

@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/DatabasePaths.h"
+#include "foundation/DbError.h"
 #include "foundation/Lookups.h"
 #include "foundation/Paths.h"
 #include "foundation/Prompter.h"
@@ -167,7 +168,10 @@ MainShell::LoginOutcome MainShell::login(
         break;
     }
 
-    // 8. The session opens.
+    // 8. The session opens. The master account may first rebuild the outlet list, which the branch's area
+    // code is read from: an outlet missing from it would leave the code empty and lock every date.
+    if (candidate.masterAccount)
+        offerOutletListRefresh(candidate.paths);
     candidate.loggedIn = true;
     candidate.areaCode = branchAreaCode(candidate.paths.userDatabase, chosen);
     const EncoderInfo encoder = readEncoder(candidate.paths.transactionDatabase, candidate.nameCode);
@@ -195,6 +199,21 @@ MainShell::LoginOutcome MainShell::login(
     return outcome;
 }
 
+void MainShell::offerOutletListRefresh(const DatabasePaths& paths)
+{
+    if (!m_prompter.messageBox(
+            Prompter::Icon::Question, QStringLiteral("Do you want to Update Area List?"), true))
+        return;
+    try {
+        if (!refreshOutletList(paths.userDatabase, paths.libraryDatabase))
+            m_prompter.messageBox(
+                Prompter::Icon::Warning, libraryNotFoundMessage(m_settings.companyWebAddress()));
+    } catch (const DbError& error) {
+        // The list stays as it was (the refresh is one transaction); the login goes on with it.
+        m_prompter.messageBox(Prompter::Icon::Warning, error.message());
+    }
+}
+
 void MainShell::refreshCashMonitor()
 {
     if (!m_session.loggedIn)
@@ -207,6 +226,12 @@ void MainShell::refreshLockDate()
 {
     m_lockDate = m_session.loggedIn ? readLockDate(m_session.paths.libraryDatabase, m_session.areaCode)
                                     : systemLockDate();
+}
+
+void MainShell::setLockDate(const LockDate& lock)
+{
+    if (m_session.loggedIn)
+        m_lockDate = lock;
 }
 
 QString MainShell::lockDateText() const

@@ -83,6 +83,8 @@ public:
     QString lockDateText() const;
     const LockDate& lockDate() const { return m_lockDate; }
     void refreshLockDate();
+    // A lock date just set with the user administration: the session keeps the date and setter as typed.
+    void setLockDate(const LockDate& lock);
     // The printer chosen with the printer setup entry during this run (none until one is chosen).
     const std::optional<PrinterChoice>& printer() const { return m_printer; }
     void setPrinter(const PrinterChoice& printer) { m_printer = printer; }
@@ -94,6 +96,8 @@ public:
     QString windowCaption() const;
 
 private:
+    // The outlet list refresh offered to the master account at login ("Do you want to Update Area List?").
+    void offerOutletListRefresh(const DatabasePaths& paths);
     void toLoggedOut();
     QString loggedOutTitle() const;
 

@@ -57,17 +57,27 @@ const char* orderFor(UserColumn column)
     }
 }
 
-// A typed number for the manual user code: digits only, at most six, written with six digits.
-std::optional<QString> manualCode(const QString& typed)
+// A typed manual user code: digits only, written with six digits. The refusal when it is not one: a number
+// above 999999 could never be a member's code.
+struct ManualCode
+{
+    QString code;
+    QString refusal;
+};
+
+ManualCode manualCode(const QString& typed)
 {
     const QString digits = typed.trimmed();
-    if (digits.isEmpty() || digits.size() > 6)
-        return std::nullopt;
     for (QChar c : digits) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
+            return { QString(), QStringLiteral("Only numeric values are allowed here.") };
     }
-    return QStringLiteral("%1").arg(digits.toInt(), 6, 10, QLatin1Char('0'));
+    bool fits = false;
+    const qlonglong value = digits.toLongLong(&fits);
+    if (!fits || value > 999999)
+        return { QString(),
+            QStringLiteral("A User Code has at most six digits (the I.D. No. of a member).") };
+    return { QStringLiteral("%1").arg(value, 6, 10, QLatin1Char('0')), QString() };
 }
 
 } // namespace
@@ -473,7 +483,8 @@ QStringList UserAdministration::userCodeChoices() const
 
 QStringList UserAdministration::outletChoices() const
 {
-    return paths::branchFolders(m_session.paths.dataPath);
+    // "NONE" when there is no branch folder at all, as every list of the branch folders shows it.
+    return paths::branchFolderChoices(m_session.paths.dataPath);
 }
 
 bool UserAdministration::choose(int row, UserColumn column, const QString& choice)
@@ -514,12 +525,12 @@ bool UserAdministration::choose(int row, UserColumn column, const QString& choic
                 = m_prompter.inputBox(QStringLiteral("Please Enter Manual User Code:"), QString(), QString());
             if (!typed || typed->trimmed().isEmpty())
                 return false;
-            const std::optional<QString> code = manualCode(*typed);
-            if (!code) {
-                warn(QStringLiteral("Only numeric values are allowed here."));
+            const ManualCode code = manualCode(*typed);
+            if (!code.refusal.isEmpty()) {
+                warn(code.refusal);
                 return false;
             }
-            return store(current.rowId, "UPDATE logger SET namecode = ? WHERE rowid = ?", *code);
+            return store(current.rowId, "UPDATE logger SET namecode = ? WHERE rowid = ?", code.code);
         }
         if (!userCodeChoices().contains(choice))
             return false;
@@ -671,10 +682,9 @@ bool UserAdministration::setLockDate()
         failed(e.message());
         return false;
     }
-    if (!m_session.areaCode.isEmpty())
-        m_lockDate = LockDate { date, m_session.userName };
-    else
-        m_lockDate = readLockDate(m_session.paths.libraryDatabase, m_session.areaCode);
+    // The session takes the date as typed, even with an empty area code (when no row could hold it).
+    m_lockDate = LockDate { date, m_session.userName };
+    m_lockDateSet = true;
     return true;
 }
 

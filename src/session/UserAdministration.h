@@ -112,8 +112,11 @@ public:
     bool lockDateButtonVisible() const;
     QString lockDateCaption() const;
     const LockDate& lockDate() const { return m_lockDate; }
-    // Asks for the new cut-off date until it is valid or empty and stores it. True when stored.
+    // Asks for the new cut-off date until it is valid or empty and stores it. True when stored; the lock
+    // date is then the typed date, set by the user.
     bool setLockDate();
+    // True once setLockDate() stored a date: the session's lock date becomes lockDate().
+    bool lockDateSet() const { return m_lockDateSet; }
 
 private:
     bool rowUsable(int row) const;
@@ -138,6 +141,7 @@ private:
     UserColumn m_sort = UserColumn::Count; // Count: levels descending, then user name
     QList<UserRow> m_rows;
     LockDate m_lockDate;
+    bool m_lockDateSet = false;
 };
 
 } // namespace drav

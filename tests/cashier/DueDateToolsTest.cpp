@@ -39,6 +39,39 @@ TEST_F(DueDateTools, TheStartingDateIsAskedUntilItIsADate)
     EXPECT_EQ(settings.readNumber(QStringLiteral("WeekInterval"), QStringLiteral("Value"), -1), 0);
 }
 
+TEST_F(DueDateTools, LevelFiveRunsTheToolOnABranchAndOnline)
+{
+    settings.writeNumber(QStringLiteral("Repetition"), QStringLiteral("Value"), 2);
+    const struct
+    {
+        int level;
+        bool online;
+        ScheduleSetupResult result;
+    } cases[] = {
+        { 5, false, ScheduleSetupResult::Updated },
+        { 5, true, ScheduleSetupResult::Updated },
+        { 4, false, ScheduleSetupResult::Refused },
+        { 4, true, ScheduleSetupResult::Refused },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level * 10 + int(c.online));
+        {
+            Database lib(session.paths.libraryDatabase);
+            lib.exec("DELETE FROM SCHED");
+        }
+        session.level = c.level;
+        session.online = c.online;
+        prompter.shown.clear();
+        prompter.inputAnswers = { QStringLiteral("03/01/2016") };
+        EXPECT_EQ(SetupDueDateSchedules(session, settings, clock, prompter), c.result);
+        const bool updated = c.result == ScheduleSetupResult::Updated;
+        EXPECT_EQ(rows("SCHED"), updated ? 2 : 0);
+        EXPECT_EQ(prompter.shown.last(),
+            updated ? QStringLiteral("Due Dates Schedule successfully updated.")
+                    : QStringLiteral("Only users with level access of 5 can Setup Initial Due Dates."));
+    }
+}
+
 TEST_F(DueDateTools, AnEmptyAnswerLevelsBelowFiveAndAMissingLibraryChangeNothing)
 {
     const qint64 before = rows("SCHED");

@@ -6,6 +6,9 @@
 #include "foundation/Formats.h"
 #include "foundation/Schema.h"
 
+#include <QFile>
+#include <functional>
+
 namespace drav::test {
 
 namespace {
@@ -492,6 +495,41 @@ TEST_F(PaymentPostingTest, LockDateRefusesThePosting)
     EXPECT_EQ(korbCount("SELECT count(*) FROM OFR"), 1);
 }
 
+TEST_F(PaymentPostingTest, WithoutAnAcceptedLockRowEverythingIsLockedBySystem)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> library;
+    } cases[] = {
+        { "a lock row edited by hand",
+            [this] {
+                lockUntil(QDate(2026, 1, 31));
+                Database lib(session.paths.libraryDatabase);
+                lib.exec("UPDATE DUMMY SET areadesc = '02/28/2026'");
+            } },
+        // The cashier has no library warning of its own here: the lock date is simply 01/01/2050.
+        { "the library is missing", [this] { QFile::remove(session.paths.libraryDatabase); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.library();
+        auto p = posting();
+        MemberAccountView view;
+        view.code = u"000002"_s;
+        PaymentPanel panel;
+        ASSERT_FALSE(p.startWithoutTra(view, panel));
+        panel.amount = u"75"_s;
+        const PostOutcome outcome = p.PostPayment(panel);
+        EXPECT_FALSE(outcome.posted);
+        EXPECT_EQ(outcome.message,
+            u"Action Failed!!!\n\nDates on or before January 1, 2050 are already locked by SYSTEM.\n"
+            "Please make a request to System Admins for any adjustment needed."_s);
+        EXPECT_EQ(outcome.field, PaymentPanel::Field::Amount);
+    }
+    EXPECT_EQ(korbCount("SELECT count(*) FROM OFR"), 0);
+}
+
 // ---- With the account journal
 // ------------------------------------------------------------------------------
 
@@ -562,6 +600,24 @@ TEST_F(PaymentPostingTest, MemberWithoutTrasIsFullyPaid)
     panel.amount = u"75"_s;
     ASSERT_TRUE(p.PostPayment(panel).posted);
     EXPECT_EQ(korbText("SELECT tradesc || ' ' || duedate FROM OFR"), u"BAL 2026-03-10"_s);
+}
+
+TEST_F(PaymentPostingTest, CreditAsOfDateOnAnEmptyLedgerWordsTheDues)
+{
+    auto p = posting();
+    std::optional<MemberAccountView> view = p.DisplayMember(u"000002"_s);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->ledger.isEmpty());
+    EXPECT_TRUE(view->smsText.startsWith(u"You are fully paid as of 03/10/2026."_s));
+    prompter.inputAnswers = { u"03/20/2026"_s };
+    const std::optional<QDate> asOf = p.askCreditAsOf();
+    ASSERT_EQ(asOf, QDate(2026, 3, 20));
+    p.showDuesAsOf(*view, *asOf);
+    EXPECT_EQ(view->asOf, QDate(2026, 3, 20));
+    EXPECT_DOUBLE_EQ(view->pastDueBalance, 0);
+    EXPECT_EQ(view->smsText,
+        u"Your due as of 03/20/2026 is P0.00. Disregard SMS if already paid. Do not reply. -DRAVENLE MAIN"_s);
+    EXPECT_EQ(view->reminderDueDate, QDate(2026, 3, 10)); // no due date at all: today
 }
 
 TEST_F(PaymentPostingTest, HeldTraIsReleasedOncePastDuesArePaid)

@@ -261,6 +261,95 @@ TEST_F(DocumentHeadersTest, StockDocumentsNameTheirPartiesFromTheLibrary)
         QStringLiteral("000001"));
 }
 
+TEST_F(DocumentHeadersTest, ANumberLookUpThatFailsRefusesWithTheKindsEmptyNumberMessage)
+{
+    addTra(QStringLiteral("000001"), QStringLiteral("000003"), QStringLiteral("IOU"),
+        QStringLiteral("ANNA") + Submitted); // a replacement needs a submitted I.O.U.
+    const struct
+    {
+        RecordKind kind;
+        const char* table;
+        const char* message;
+    } cases[] = {
+        { RecordKind::Tra, "TRA", "T.R.A. No. field should not be empty or 000000. Re-check entries." },
+        { RecordKind::Dr, "DR", "D.R. No. field should not be empty or 000000. Re-check entries." },
+        { RecordKind::Str, "STR", "S.T.R. No. field should not be empty or 000000. Re-check entries." },
+        { RecordKind::Rep, "REP", "REP. No. field should not be empty or 000000. Re-check entries." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::string table = c.table;
+        {
+            // The engine can no longer read the kind's numbers (a damaged or foreign table).
+            Database db(session.paths.transactionDatabase);
+            db.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_UNREADABLE").arg(QLatin1String(c.table)));
+        }
+        DocumentEntry e = c.kind == RecordKind::Tra ? tra()
+            : c.kind == RecordKind::Rep             ? stock(c.kind, QStringLiteral("000003"))
+                                                    : stock(c.kind, QStringLiteral("130001"));
+        const DocumentOutcome outcome = headers().save(e);
+        EXPECT_EQ(outcome.status, DocumentOutcome::Status::Refused);
+        EXPECT_EQ(outcome.message, QString::fromLatin1(c.message));
+        EXPECT_EQ(outcome.field, DocumentField::Number);
+        Database db(session.paths.transactionDatabase);
+        db.execute(QStringLiteral("ALTER TABLE %1_UNREADABLE RENAME TO %1").arg(QLatin1String(c.table)));
+    }
+    EXPECT_EQ(korbCount("SELECT count(*) FROM TRA"), 1);
+    EXPECT_EQ(korbCount("SELECT (SELECT count(*) FROM DR) + (SELECT count(*) FROM STR) + (SELECT count(*) "
+                        "FROM REP)"),
+        0);
+}
+
+TEST_F(DocumentHeadersTest, OnlyTheImportWritesAnSINumberBeginningWithTheSubmittedMark)
+{
+    const QString typedRefusal
+        = QStringLiteral("Only imported D.R.s carry an S.I. No. beginning with \u00BA. Re-check entries.");
+    const QString imported = Submitted + QStringLiteral("000123");
+    const struct
+    {
+        const char* name;
+        RecordKind kind;
+        bool fromImport;
+        bool done;
+    } cases[] = {
+        { "typed on a D.R.", RecordKind::Dr, false, false },
+        { "typed on an S.T.R.", RecordKind::Str, false, false },
+        { "an import makes D.R.s only", RecordKind::Str, true, false },
+        { "the import of a T.R.A. as a D.R.", RecordKind::Dr, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentEntry e = stock(c.kind, QStringLiteral("130001"));
+        e.sino = imported;
+        e.imported = c.fromImport;
+        const DocumentOutcome outcome = headers().save(e);
+        EXPECT_EQ(outcome.done(), c.done);
+        if (!c.done) {
+            EXPECT_EQ(outcome.message, typedRefusal);
+            continue;
+        }
+        const std::optional<DocumentHeader> h = headers().load(c.kind, outcome.number);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->sino, imported);
+        EXPECT_TRUE(h->importedDr());
+
+        // Its S.I. No. stays as the import wrote it, whatever the screen sends.
+        DocumentEntry changed = stock(c.kind, QStringLiteral("130001"));
+        changed.sino = QStringLiteral("SI-9");
+        ASSERT_TRUE(headers().save(changed, outcome.number).done());
+        EXPECT_EQ(headers().load(c.kind, outcome.number)->sino, imported);
+        // Saving changes is never an import: a typed mark stays refused on a D.R. of its own.
+        DocumentEntry plain = stock(c.kind, QStringLiteral("130001"));
+        const DocumentOutcome own = headers().save(plain);
+        ASSERT_TRUE(own.done());
+        plain.sino = imported;
+        plain.imported = true;
+        EXPECT_EQ(headers().save(plain, own.number).message, typedRefusal);
+    }
+    EXPECT_EQ(korbCount("SELECT count(*) FROM STR"), 0);
+    EXPECT_EQ(korbCount("SELECT count(*) FROM DR"), 2);
+}
+
 TEST_F(DocumentHeadersTest, ReplacementsGoOnlyToMembersWithASubmittedIou)
 {
     const DocumentEntry rep = stock(RecordKind::Rep, QStringLiteral("000003"));

@@ -7,6 +7,7 @@
 #include "members/MemberCodes.h"
 #include "members/MemberView.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -131,7 +132,7 @@ TEST_F(MemberRecordsTest, ANewMemberIsStoredCleanedWithDetailsUplineAndPicture)
     e.address = QStringLiteral("St. Mary's Rd.");
     e.creditMax = QStringLiteral("12,500.50");
     e.creditMin = QStringLiteral("abc");
-    e.smsNumber = QStringLiteral("(0917) 555-1234");
+    e.smsNumber = QStringLiteral("(0917)555-1234");
     e.otherInformation[0] = QStringLiteral("likes 'red'");
     e.groupName = QStringLiteral("team a");
     QImage picture(40, 30, QImage::Format_RGB32);
@@ -155,7 +156,7 @@ TEST_F(MemberRecordsTest, ANewMemberIsStoredCleanedWithDetailsUplineAndPicture)
     EXPECT_EQ(m->dateRegistered, clock.today());
     EXPECT_DOUBLE_EQ(m->creditMax, 12500.50);
     EXPECT_DOUBLE_EQ(m->creditMin, 0.0);
-    EXPECT_EQ(m->telno, QStringLiteral("(0917) 555-1234"));
+    EXPECT_EQ(m->telno, QStringLiteral("(0917)555-1234"));
     EXPECT_EQ(m->reserved[0], QStringLiteral("LIKES `RED`"));
     EXPECT_EQ(m->reserved[4], QStringLiteral("TEAM A"));
     EXPECT_EQ(m->active, QStringLiteral("YES"));
@@ -219,6 +220,16 @@ TEST_F(MemberRecordsTest, SavesAreRefusedWithTheScreensMessages)
             QStringLiteral(
                 "Auto SMS No. Field accepts only digits and ( ) , - . characters. Re-check entries."),
             MemberField::SmsNumber },
+        { "blanks in the SMS number", [](MemberEntry& e) { e.smsNumber = QStringLiteral("0917 555 1234"); },
+            5,
+            QStringLiteral(
+                "Auto SMS No. Field accepts only digits and ( ) , - . characters. Re-check entries."),
+            MemberField::SmsNumber },
+        { "blanks in the contact numbers",
+            [](MemberEntry& e) { e.contact = QStringLiteral("(02) 8123-4567"); }, 5,
+            QStringLiteral(
+                "Contact Nos. Field accepts only digits and ( ) , - . characters. Re-check entries."),
+            MemberField::Contact },
         { "level 2", [](MemberEntry&) {}, 2,
             QStringLiteral("Only users with level access of 4 and\nabove can Add/Edit Member Entries."),
             std::nullopt },
@@ -312,7 +323,7 @@ TEST_F(MemberRecordsTest, AnUpdateRewritesTheMemberAndKeepsOneUplineRow)
     e.firstName = QStringLiteral("MARIA");
     e.middleName = QStringLiteral("CRUZ");
     EXPECT_EQ(records().UpdateOldMembers(QStringLiteral("000003"), e).message,
-        QStringLiteral("\nSystem can't update TOMAS, JUAN B. (IN-ACTIVE) to SANTOS, MARIA (CRUZ).\n\n"
+        QStringLiteral("\nSystem can't update TOMAS, JUAN (B) to SANTOS, MARIA (CRUZ).\n\n"
                        "That Member is already recorded."));
     // Every level needs an upline when changing a member, and nobody is his own upline.
     e = MemberEntry::fromRecord(*m);
@@ -350,7 +361,7 @@ TEST_F(MemberRecordsTest, DeletingAMemberLogsAndAlertsAndRemovesThePictures)
     prompter.messageAnswers = { 3 };
     EXPECT_EQ(records().deleteMember(QStringLiteral("000003")).status, MemberOutcome::Status::Cancelled);
     EXPECT_EQ(prompter.shown.last(),
-        QStringLiteral("\nDo you really want\nto DELETE the record of...\n\nTOMAS, JUAN B.?"));
+        QStringLiteral("\nDo you really want\nto DELETE the record of...\n\nTOMAS, JUAN (B)?"));
     EXPECT_EQ(korbCount("SELECT count(*) FROM MEMBERS WHERE IDNo = '000003'"), 1);
 
     prompter.messageAnswers = { 1 };
@@ -378,10 +389,96 @@ TEST_F(MemberRecordsTest, MembersWithLedgerRecordsAreKept)
     const MemberOutcome outcome = records().deleteMember(QStringLiteral("000002"));
     EXPECT_EQ(outcome.status, MemberOutcome::Status::Refused);
     EXPECT_EQ(outcome.message,
-        QStringLiteral("\nSANTOS, MARIA C.\nhas Ledger Records already.\nDelete action failed."));
+        QStringLiteral("\nSANTOS, MARIA (CRUZ)\nhas Ledger Records already.\nDelete action failed."));
     EXPECT_EQ(korbCount("SELECT count(*) FROM MEMBERS WHERE IDNo = '000002'"), 1);
     EXPECT_TRUE(deletionLog().isEmpty());
     EXPECT_TRUE(alerts.alerts().isEmpty());
+}
+
+TEST_F(MemberRecordsTest, DeletingAndRenamingNameTheMemberAsTheMemberViewDoes)
+{
+    const struct
+    {
+        const char* code;
+        const char* last;
+        const char* first;
+        const char* middle;
+        const char* actives;
+        const char* shown;
+    } cases[] = {
+        { "000010", "TOMAS", "JUAN", "BAUTISTA", "YES", "TOMAS, JUAN (BAUTISTA)" },
+        // In-active members are named without the suffix the documents add.
+        { "000011", "LIM", "ROSA", "GO", "NO", "LIM, ROSA (GO)" },
+        { "000012", "DIAZ", "PEDRO", ".", "YES", "DIAZ, PEDRO" },
+        { "000013", "ACME TRADING", ".", ".", "YES", "ACME TRADING" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const QString code = QString::fromLatin1(c.code);
+        const QString shown = QString::fromLatin1(c.shown);
+        addMember(code, QString::fromLatin1(c.last), QString::fromLatin1(c.first),
+            QString::fromLatin1(c.middle), QStringLiteral("2"), QString::fromLatin1(c.actives),
+            QStringLiteral("000002"));
+        {
+            Database db(session.paths.transactionDatabase);
+            db.exec("INSERT INTO Rebates (fdcode) VALUES (?)", code);
+        }
+        prompter.shown.clear();
+        prompter.messageAnswers = { 1 };
+        const MemberOutcome deletion = records().deleteMember(code);
+        EXPECT_EQ(prompter.shown.value(0),
+            QStringLiteral("\nDo you really want\nto DELETE the record of...\n\n") + shown + u'?');
+        EXPECT_EQ(deletion.status, MemberOutcome::Status::Refused);
+        EXPECT_EQ(deletion.message,
+            u'\n' + shown + QStringLiteral("\nhas Ledger Records already.\nDelete action failed."));
+
+        MemberEntry e = MemberEntry::fromRecord(*records().load(code));
+        e.lastName = QStringLiteral("SANTOS");
+        e.firstName = QStringLiteral("MARIA");
+        e.middleName = QStringLiteral("CRUZ");
+        EXPECT_EQ(records().UpdateOldMembers(code, e).message,
+            QStringLiteral("\nSystem can't update ") + shown
+                + QStringLiteral(" to SANTOS, MARIA (CRUZ).\n\nThat Member is already recorded."));
+    }
+}
+
+TEST_F(MemberRecordsTest, TheChosenStatusDescriptionIsSavedWithoutReadingTheLibrary)
+{
+    addMember(QStringLiteral("000003"), QStringLiteral("TOMAS"), QStringLiteral("JUAN"), QStringLiteral("B"),
+        QStringLiteral("2"), QStringLiteral("YES"), QStringLiteral("000002"));
+    const struct
+    {
+        const char* name;
+        const char* first;
+        std::function<void()> library;
+    } cases[] = {
+        { "the status was retired from the library", "LUIS",
+            [this] {
+                Database lib(session.paths.libraryDatabase);
+                lib.exec("DELETE FROM STATCODE WHERE statcode = '2'");
+            } },
+        { "the library is missing", "PEDRO", [this] { QFile::remove(session.paths.libraryDatabase); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.library();
+        MemberEntry added = entry(QStringLiteral("GARCIA"), QString::fromLatin1(c.first));
+        added.statDesc = QStringLiteral("Member");
+        const MemberOutcome outcome = records().SaveNewMembers(added);
+        ASSERT_TRUE(outcome.done()) << outcome.message.toStdString();
+        EXPECT_EQ(records().load(outcome.idNo)->statDesc, QStringLiteral("MEMBER"));
+        EXPECT_EQ(records().load(outcome.idNo)->statCode, QStringLiteral("2"));
+
+        // Changing a member keeps the status shown on the screen.
+        MemberEntry changed = MemberEntry::fromRecord(*records().load(QStringLiteral("000003")));
+        changed.address = QString::fromLatin1(c.name);
+        const MemberOutcome update = records().UpdateOldMembers(QStringLiteral("000003"), changed);
+        ASSERT_TRUE(update.done()) << update.message.toStdString();
+        EXPECT_EQ(records().load(QStringLiteral("000003"))->address, QString::fromLatin1(c.name).toUpper());
+    }
+    // A status given by its code alone needs the library for its description.
+    EXPECT_EQ(records().SaveNewMembers(entry(QStringLiteral("REYES"), QStringLiteral("ANA"))).field,
+        MemberField::Status);
 }
 
 TEST_F(MemberRecordsTest, TheMemberViewSpellsOutTheRecord)

@@ -70,12 +70,33 @@ TEST(MemberScreen, LockedFieldsToggleAndTakeTheirLetters)
 
 TEST(MemberScreen, PhoneAndAmountFieldsKeepTheirCharacters)
 {
-    EXPECT_TRUE(ms::acceptsCharacter(MemberField::SmsNumber, QLatin1Char('(')));
-    EXPECT_TRUE(ms::acceptsCharacter(MemberField::Contact, QLatin1Char('-')));
-    EXPECT_FALSE(ms::acceptsCharacter(MemberField::SmsNumber, QLatin1Char('a')));
-    EXPECT_TRUE(ms::acceptsCharacter(MemberField::CreditMax, QLatin1Char(',')));
-    EXPECT_FALSE(ms::acceptsCharacter(MemberField::CreditMin, QLatin1Char('-')));
-    EXPECT_TRUE(ms::acceptsCharacter(MemberField::Remarks, QLatin1Char('-')));
+    const struct
+    {
+        MemberField field;
+        char c;
+        bool accepted;
+    } cases[] = {
+        { MemberField::SmsNumber, '(', true },
+        { MemberField::SmsNumber, ')', true },
+        { MemberField::SmsNumber, '7', true },
+        { MemberField::Contact, '-', true },
+        { MemberField::Contact, ',', true },
+        { MemberField::Contact, '.', true },
+        { MemberField::SmsNumber, 'a', false },
+        { MemberField::SmsNumber, '+', false },
+        // Only digits and ( ) , - . make a phone number: a blank is not one of them.
+        { MemberField::SmsNumber, ' ', false },
+        { MemberField::Contact, ' ', false },
+        { MemberField::CreditMax, ',', true },
+        { MemberField::CreditMin, '-', false },
+        { MemberField::CreditMin, ' ', false },
+        { MemberField::Remarks, '-', true },
+        { MemberField::Remarks, ' ', true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.c) + " in field " + std::to_string(int(c.field)));
+        EXPECT_EQ(ms::acceptsCharacter(c.field, QLatin1Char(c.c)), c.accepted);
+    }
 }
 
 TEST(MemberScreen, DatesAreNormalisedOnLeavingTheField)

@@ -90,6 +90,7 @@ private slots:
     void savingWithoutAnUpline_data();
     void savingWithoutAnUpline();
     void theEntryScreenKeysMoveToggleAndPage();
+    void aStatusTheLibraryRetiredIsSavedAsShown();
     void closingAnEncodedNewMemberAsksFirst();
     void theTypeAheadGridFindsAndSorts();
     void theOptionButtonsFollowTheMemberRights();
@@ -460,6 +461,25 @@ void MemberScreensTest::savingWithoutAnUpline()
         QCOMPARE(
             m_branch->korbText("SELECT IDNo2 FROM xUplines WHERE IDNo = '000005'"), QStringLiteral("000004"));
     }
+}
+
+void MemberScreensTest::aStatusTheLibraryRetiredIsSavedAsShown()
+{
+    m_branch->addMember(QStringLiteral("000005"), QStringLiteral("REYES"), QStringLiteral("LITO"),
+        QStringLiteral("M"), QStringLiteral("6"), QStringLiteral("YES"), QStringLiteral("000004"));
+    {
+        Database lib(m_branch->session.paths.libraryDatabase);
+        lib.exec("DELETE FROM STATCODE WHERE statcode = '6'");
+    }
+    AddForm form(*m_context, QStringLiteral("000005"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.field(MemberField::Status)->text(), QStringLiteral("MEMBER"));
+    QTest::keyClick(form.field(MemberField::LastName), Qt::Key_F2);
+    QCOMPARE(m_branch->prompter.shown, QStringList());
+    QCOMPARE(form.savedCode(), QStringLiteral("000005"));
+    QCOMPARE(m_branch->korbText("SELECT statcode || '/' || statdesc FROM MEMBERS WHERE IDNo = '000005'"),
+        QStringLiteral("6/MEMBER"));
 }
 
 void MemberScreensTest::theEntryScreenKeysMoveToggleAndPage()

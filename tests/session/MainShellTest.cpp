@@ -230,8 +230,11 @@ TEST_F(MainShellTest, TheMasterAccountPassesAMismatchOnABranch)
     server.settings->setMasterPasswordHash(hashPassword(QStringLiteral("m4sterKey01")));
     server.setVersion(QStringLiteral("MAIN"), QStringLiteral("2026"), QStringLiteral("v4.9"));
     chooser.answers = { branch("MAIN", "2026") }; // the master account has no outlet
+    prompter.boxAnswers = { false }; // no outlet list refresh
     ASSERT_TRUE(login(QStringLiteral("Morvane"), QStringLiteral("m4sterKey01")).loggedIn);
-    EXPECT_EQ(prompter.shown.size(), 1); // the mismatch is still reported
+    // The mismatch is still reported; then the outlet list refresh is offered.
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown.at(1), QStringLiteral("Do you want to Update Area List?"));
     EXPECT_EQ(shell->session().level, 5);
     EXPECT_EQ(shell->session().versionText, programVersionText());
 
@@ -239,6 +242,64 @@ TEST_F(MainShellTest, TheMasterAccountPassesAMismatchOnABranch)
     server.settings->setMasterPasswordHash(QString());
     start();
     EXPECT_FALSE(login(QStringLiteral("MORVANE"), QStringLiteral("m4sterKey01")).loggedIn);
+}
+
+TEST_F(MainShellTest, TheMasterAccountIsOfferedTheOutletListRefreshAtLogin)
+{
+    server.settings->setMasterPasswordHash(hashPassword(QStringLiteral("m4sterKey01")));
+    server.settings->writeText(
+        QStringLiteral("Company"), QStringLiteral("WebAddress"), QStringLiteral("www.example.com"));
+    const QString question = QStringLiteral("Do you want to Update Area List?");
+    const QString noLibrary
+        = QStringLiteral("Library file not found. Please download\nthis file from www.example.com");
+    const struct
+    {
+        const char* name;
+        const char* user;
+        bool yes;
+        bool library;
+        QStringList shown;
+        const char* outlets; // codes of the outlet list after the login
+        const char* areaCode;
+    } cases[] = {
+        { "declined", "MORVANE", false, true, { question }, "100201", "100201" },
+        // The library's areas replace the list; the branch's code is read from the new one.
+        { "accepted", "MORVANE", true, true, { question }, "100299,200001", "100299" },
+        { "without the library", "MORVANE", true, false, { question, noLibrary }, "100201", "100201" },
+        { "another developer", "DEV", true, true, {}, "100201", "100201" },
+    };
+    const QString library = server.libraryDatabase();
+    const QString kept = library + QStringLiteral(".kept");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Database users(server.userDatabase());
+            users.exec("DELETE FROM outlets");
+            users.exec("INSERT INTO outlets (codes, descriptions, branchname, branchadd) VALUES ('100201', "
+                       "'MAIN', 'MAIN', 'MAIN')");
+            Database lib(library);
+            lib.exec("DELETE FROM AREA");
+            lib.exec("INSERT INTO AREA (codes, description, description2) VALUES ('100299', 'MAIN', "
+                     "'BRANCH'), ('200001', 'NORTH', '')");
+        }
+        if (!c.library)
+            ASSERT_TRUE(QFile::rename(library, kept));
+        start();
+        prompter.shown.clear();
+        prompter.boxAnswers = { c.yes };
+        chooser.answers = { branch("MAIN", "2026") };
+        const QString password
+            = QString::fromLatin1(c.user) == QLatin1String("DEV") ? Password : QStringLiteral("m4sterKey01");
+        ASSERT_TRUE(login(QString::fromLatin1(c.user), password).loggedIn);
+        if (!c.library)
+            ASSERT_TRUE(QFile::rename(kept, library));
+        EXPECT_EQ(prompter.shown, c.shown);
+        Database users(server.userDatabase(), Database::Mode::ReadOnly);
+        Query q(users, "SELECT group_concat(codes) FROM (SELECT codes FROM outlets ORDER BY codes)");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.text(0), QString::fromLatin1(c.outlets));
+        EXPECT_EQ(shell->session().areaCode, QString::fromLatin1(c.areaCode));
+    }
 }
 
 TEST_F(MainShellTest, OnlineAMismatchIsAcceptedAndMarked)

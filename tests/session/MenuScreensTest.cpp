@@ -63,6 +63,7 @@ private slots:
     void theCaptionPanelAndTheMessengerEntry();
     void lockDate2000TakesTheDateOffTheStatusBar();
     void aTamperedLockDateRowLocksEverything();
+    void theStatusBarShowsTheLockDateAsTyped();
     void aLevelFourAdministratorSeesNoLevelFiveAccounts();
     void pickListsEndWithNothingFollowsAndWrap();
 
@@ -481,6 +482,26 @@ void MenuScreensTest::aTamperedLockDateRowLocksEverything()
     m_form->userNameBox()->clear();
     logIn(QStringLiteral("anna"));
     QCOMPARE(m_form->lockDateLabel()->text(), QStringLiteral("Lock Date: 01/01/2050"));
+}
+
+void MenuScreensTest::theStatusBarShowsTheLockDateAsTyped()
+{
+    {
+        // A branch missing from the outlet list has no area code, so no lock-date row can hold the date.
+        Database users(m_server->userDatabase());
+        users.exec("DELETE FROM outlets");
+    }
+    start();
+    logIn(QStringLiteral("dev"));
+    QCOMPARE(m_form->lockDateLabel()->text(), QStringLiteral("Lock Date: 01/01/2050"));
+    throughSupervisorCheck<SupervisorForm>([&](SupervisorForm* screen) {
+        m_prompter->inputAnswers = { QStringLiteral("02/28/2026") };
+        QTest::mouseClick(screen->lockDateButton(), Qt::LeftButton);
+        QTest::keyClick(screen, Qt::Key_Escape);
+    });
+    QTest::keyClick(m_form.get(), Qt::Key_F12);
+    QCOMPARE(m_form->lockDateLabel()->text(), QStringLiteral("Lock Date: 02/28/2026"));
+    QCOMPARE(m_shell->lockDate().setBy, QStringLiteral("dev")); // the user name as typed at login
 }
 
 void MenuScreensTest::aLevelFourAdministratorSeesNoLevelFiveAccounts()

@@ -10,6 +10,7 @@
 #include "session/Session.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QDir>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -420,22 +421,31 @@ TEST_F(UserAdministrationTest, UserCodesComeFromMembersOrAreTypedAsNumbers)
     EXPECT_TRUE(admin->choose(anna, UserColumn::UserCode, start.choices.at(1)));
     EXPECT_EQ(stored("ANNA").nameCode, QStringLiteral("000031"));
 
+    const QString numericOnly = QStringLiteral("Only numeric values are allowed here.");
+    const QString sixDigits
+        = QStringLiteral("A User Code has at most six digits (the I.D. No. of a member).");
     struct Typed
     {
         const char* text;
         const char* stored;
+        QString refusal;
     };
-    for (const Typed& t : { Typed { "42", "000042" }, Typed { "4x2", "000042" }, Typed { "-7", "000042" },
-             Typed { "1234567", "000042" }, Typed { "999999", "999999" } }) {
+    for (const Typed& t : { Typed { "42", "000042", {} }, Typed { "4x2", "000042", numericOnly },
+             Typed { "-7", "000042", numericOnly },
+             // More than six digits could never name a member.
+             Typed { "1234567", "000042", sixDigits },
+             Typed { "99999999999999999999999", "000042", sixDigits }, Typed { "999999", "999999", {} },
+             Typed { "0000517", "000517", {} } }) {
         SCOPED_TRACE(t.text);
         prompter.shown.clear();
         prompter.inputAnswers = { QString::fromLatin1(t.text) };
-        admin->choose(anna, UserColumn::UserCode, UserAdministration::manualEntry());
+        EXPECT_EQ(admin->choose(anna, UserColumn::UserCode, UserAdministration::manualEntry()),
+            t.refusal.isEmpty());
         EXPECT_EQ(stored("ANNA").nameCode, QString::fromLatin1(t.stored));
         EXPECT_EQ(prompter.shown.first(), QStringLiteral("Please Enter Manual User Code:"));
-        if (QByteArray(t.text) == "4x2") {
-            EXPECT_EQ(prompter.shown.last(), QStringLiteral("Only numeric values are allowed here."));
-        }
+        EXPECT_EQ(prompter.shown.size(), t.refusal.isEmpty() ? 1 : 2);
+        if (!t.refusal.isEmpty())
+            EXPECT_EQ(prompter.shown.last(), t.refusal);
     }
 }
 
@@ -453,6 +463,21 @@ TEST_F(UserAdministrationTest, OutletsArePickedFromTheBranchFolders)
     EXPECT_FALSE(admin->choose(anna, UserColumn::Outlet, QStringLiteral("SOUTH")));
     EXPECT_TRUE(admin->choose(anna, UserColumn::Outlet, QStringLiteral("NORTH")));
     EXPECT_EQ(stored("ANNA").outlet, QStringLiteral("NORTH"));
+}
+
+TEST_F(UserAdministrationTest, WithoutBranchFoldersTheOutletListOffersNone)
+{
+    session.paths.dataPath = server.env.path(QStringLiteral("EmptyDataServ/"));
+    QDir().mkpath(session.paths.dataPath + QStringLiteral("Temp"));
+    auto admin = open();
+    ASSERT_TRUE(admin->unlock(QStringLiteral("boss"), Password));
+    const int anna = row(*admin, "ANNA");
+    const auto start = admin->startEdit(anna, UserColumn::Outlet);
+    ASSERT_EQ(start.kind, UserAdministration::EditStart::Kind::PickList);
+    EXPECT_EQ(start.choices, (QStringList { QStringLiteral("NONE"), UserAdministration::nothingFollows() }));
+    EXPECT_FALSE(admin->choose(anna, UserColumn::Outlet, QStringLiteral("MAIN")));
+    EXPECT_TRUE(admin->choose(anna, UserColumn::Outlet, QStringLiteral("NONE")));
+    EXPECT_EQ(stored("ANNA").outlet, QStringLiteral("NONE"));
 }
 
 TEST_F(UserAdministrationTest, ResetPasswordAsksAndStoresTheDefaultPassword)
@@ -533,6 +558,27 @@ TEST_F(UserAdministrationTest, TheLockDateIsSetThroughItsButton)
     prompter.inputAnswers = { std::nullopt };
     EXPECT_FALSE(admin->setLockDate());
     EXPECT_EQ(readLockDate(server.libraryDatabase(), session.areaCode).date, QDate(2000, 1, 1));
+}
+
+TEST_F(UserAdministrationTest, TheSessionKeepsTheLockDateAndSetterAsTyped)
+{
+    session.level = 5;
+    session.userName = QStringLiteral("DEV");
+    for (const char* area : { "100201", "" }) {
+        SCOPED_TRACE(area);
+        session.areaCode = QString::fromLatin1(area);
+        auto admin = open();
+        EXPECT_FALSE(admin->lockDateSet());
+        prompter.inputAnswers = { QStringLiteral("02/28/2026") };
+        ASSERT_TRUE(admin->setLockDate());
+        EXPECT_TRUE(admin->lockDateSet());
+        EXPECT_EQ(admin->lockDate().date, QDate(2026, 2, 28));
+        EXPECT_EQ(admin->lockDate().setBy, QStringLiteral("DEV"));
+        EXPECT_EQ(admin->lockDateCaption(), QStringLiteral("&Lock Date 02/28/2026"));
+    }
+    // Without an area code no row holds the date: only the session has it.
+    EXPECT_EQ(readLockDate(server.libraryDatabase(), QString()).setBy, QStringLiteral("SYSTEM"));
+    EXPECT_EQ(readLockDate(server.libraryDatabase(), QStringLiteral("100201")).date, QDate(2026, 2, 28));
 }
 
 TEST_F(UserAdministrationTest, ThePasswordEditorChecksAndKeepsPasswordsAsTyped)

@@ -309,6 +309,7 @@ MemberEntry AddForm::entry() const
     e.birthDate = text(MemberField::BirthDate);
     e.sex = text(MemberField::Sex);
     e.statCode = field(MemberField::Status)->text().trimmed().isEmpty() ? QString() : m_statCode;
+    e.statDesc = text(MemberField::Status);
     e.address = text(MemberField::Address1);
     e.address2 = text(MemberField::Address2);
     e.outlet = text(MemberField::Outlet);

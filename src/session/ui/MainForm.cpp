@@ -994,8 +994,11 @@ void MainForm::openUserAdministration()
     UserAdministration admin(m_shell.session(), m_settings, m_prompter, m_clock);
     SupervisorForm form(admin, m_shell.session().userName, m_settings, m_prompter, this);
     form.exec();
-    // A new lock date shows in the status bar at once.
-    m_shell.refreshLockDate();
+    // A new lock date shows in the status bar at once, as it was typed.
+    if (admin.lockDateSet())
+        m_shell.setLockDate(admin.lockDate());
+    else
+        m_shell.refreshLockDate();
     refresh();
 }
 
