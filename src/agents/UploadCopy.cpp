@@ -62,6 +62,10 @@ QString firstDamage(const QString& database)
     const bool full = QFileInfo(database).size() <= FullCheckLimitBytes;
     try {
         SQLite::Database db(utf8(database), SQLite::OPEN_READONLY);
+        // The full check looks every row up in each of its table's indexes; with the default 2 MB page cache
+        // those look-ups go back to the file again and again. 32 MB takes the check of a 140 MB year from
+        // about 16 s to about 9 s on the loaded development machine; more gains nothing.
+        db.exec("PRAGMA cache_size = -32768");
         SQLite::Statement check(db, full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
         if (!check.executeStep())
             return u"the check gave no answer"_s;
