@@ -5,9 +5,9 @@
 #include "agents/FtpClient.h"
 #include "agents/HandOverFiles.h"
 #include "foundation/Compaction.h"
+#include "foundation/FileModes.h"
 #include "foundation/Paths.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace drav::agents {
@@ -73,7 +73,7 @@ bool ChatAgent::DownloadLibrary(const QString& serverFolder, const FtpAccount& a
     const QString temp = tempFolder();
     const QString marker = paths::findEntry(temp, paths::text(TempMarkerFile));
     if (!QFileInfo::exists(marker)) {
-        QDir().mkpath(temp);
+        filemodes::makeFolders(temp);
         AgentLog::writeLines(marker, { m_env.installRoot + u"Temp Folder Exists"_s }, false);
     }
 

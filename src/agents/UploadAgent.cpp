@@ -6,7 +6,9 @@
 #include "agents/HandOverFiles.h"
 #include "agents/UploadCopy.h"
 #include "foundation/Clock.h"
+#include "foundation/FileModes.h"
 #include "foundation/Paths.h"
+#include "foundation/ProcessFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +58,8 @@ bool UploadAgent::stopRequested() const
 RunOutcome UploadAgent::run(const QString& branch)
 {
     m_failures.clear();
+    // Copies a crashed run left behind are full copies of branch data: they go before anything else.
+    processfolders::sweepStale(m_workParent, m_env.programName);
     const HandOverFiles handOver(m_env.installRoot);
 
     const ServerPathInfo serverPath = handOver.GetServPathInfo();
@@ -79,7 +83,7 @@ RunOutcome UploadAgent::run(const QString& branch)
     const QString yearFolder = layout.yearFolder(branch, yearText(m_env.clock->today().year()));
     if (QFileInfo(layout.branchFolder(branch)).isDir()
         && !QFileInfo::exists(paths::findEntry(yearFolder, paths::text(paths::name::TransactionDatabase))))
-        QDir().mkpath(yearFolder);
+        filemodes::makeFolders(yearFolder);
 
     if (!m_env.firewall->allowProgram(m_env.programFile, m_env.programName)) {
         m_log.WriteToLog({ u"Firewall exemption failed on "_s + m_log.stamp() + u"."_s });
@@ -139,8 +143,8 @@ bool UploadAgent::UploadDatabase(
 
     // A private folder of this run: nothing else ever reads or replaces these copies, and they go away
     // with the folder whatever happens below.
-    QDir().mkpath(m_workParent);
-    QTemporaryDir work(paths::join(m_workParent, m_env.programName + u"-XXXXXX"_s));
+    filemodes::makePrivateFolders(m_workParent);
+    QTemporaryDir work(processfolders::folderTemplate(m_workParent, m_env.programName));
     if (!work.isValid()) {
         m_failures.append(u"The "_s + year + u" databases were not sent: no temporary folder in "_s
             + m_workParent + u"."_s);

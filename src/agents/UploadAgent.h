@@ -14,9 +14,12 @@ namespace drav::agents {
 // members' new pictures to the company's FTP server, and logs the time.
 //
 // The databases are never read as files while the main program may be writing them: each is copied with the
-// engine's online backup into a private folder of this run (see makeUploadCopy), sent, and the folder removed
-// whatever happened. A picture is "new" when it changed after the picture marker; the marker only moves on
-// when every new picture has arrived, so pictures a failed run could not send are sent by the next one.
+// engine's online backup into a private folder of this run (see makeUploadCopy), checked, sent, and the
+// folder removed whatever happened; a copy the engine finds damaged is never sent, so the company keeps its
+// last good copy. Private folders of crashed runs are swept at the start of a run.
+//
+// A picture is "new" when it changed after the picture marker; the marker only moves on when every new
+// picture has arrived, so pictures a failed run could not send are sent by the next one.
 class UploadAgent
 {
 public:

@@ -1,9 +1,12 @@
 #include "agents/UploadCopy.h"
 
 #include "foundation/Compaction.h"
+#include "foundation/FileModes.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QThread>
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
@@ -31,6 +34,19 @@ void removeCopy(const QString& copy)
     QFile::remove(copy + u"-journal"_s);
 }
 
+// The engine's text on one line: the integrity check's first row may span several, the first of which
+// only names the schema ("*** in database main ***").
+QString oneLine(const QString& text)
+{
+    QStringList lines;
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && !trimmed.startsWith(u"***"_s))
+            lines.append(trimmed);
+    }
+    return lines.isEmpty() ? text.simplified() : lines.join(u' ');
+}
+
 bool worthCompacting(const QString& copy)
 {
     SQLite::Database db(utf8(copy), SQLite::OPEN_READONLY);
@@ -40,6 +56,25 @@ bool worthCompacting(const QString& copy)
 }
 
 } // namespace
+
+QString firstDamage(const QString& database)
+{
+    const bool full = QFileInfo(database).size() <= FullCheckLimitBytes;
+    try {
+        SQLite::Database db(utf8(database), SQLite::OPEN_READONLY);
+        // The full check looks every row up in each of its table's indexes; with the default 2 MB page cache
+        // those look-ups go back to the file again and again. 32 MB takes the check of a 140 MB year from
+        // about 16 s to about 9 s on the loaded development machine; more gains nothing.
+        db.exec("PRAGMA cache_size = -32768");
+        SQLite::Statement check(db, full ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
+        if (!check.executeStep())
+            return u"the check gave no answer"_s;
+        const QString answer = QString::fromUtf8(check.getColumn(0).getText());
+        return answer.compare(u"ok"_s, Qt::CaseInsensitive) == 0 ? QString() : oneLine(answer);
+    } catch (const SQLite::Exception& e) {
+        return oneLine(QString::fromUtf8(e.what()));
+    }
+}
 
 UploadCopyResult makeUploadCopy(const QString& liveDatabase, const QString& copy)
 {
@@ -67,6 +102,16 @@ UploadCopyResult makeUploadCopy(const QString& liveDatabase, const QString& copy
     } catch (const SQLite::Exception& e) {
         removeCopy(copy);
         result.error = QString::fromUtf8(e.what());
+        return result;
+    }
+
+    filemodes::removeOthersAccess(copy);
+
+    const QString damage = firstDamage(copy);
+    if (!damage.isEmpty()) {
+        removeCopy(copy);
+        result.damaged = true;
+        result.error = liveDatabase + u" is damaged: "_s + damage;
         return result;
     }
 

@@ -6,6 +6,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DatabasePaths.h"
+#include "foundation/FileModes.h"
 #include "foundation/LockDate.h"
 #include "foundation/Lookups.h"
 #include "foundation/PasswordHash.h"
@@ -43,7 +44,7 @@ const char AdText[] = "New catalogue out now. Ask your upline for the latest pro
 // The shared files of a server folder's Holvard folder. The library is seeded but has no branch area yet.
 void createSharedFiles(const QString& holvard, int year)
 {
-    QDir().mkpath(holvard);
+    filemodes::makeFolders(holvard);
     schema::createDatabaseFile(paths::join(holvard, paths::text(name::UserDatabase)), DbKind::Users);
     schema::createDatabaseFile(paths::join(holvard, paths::text(name::ChatDatabase)), DbKind::Chat);
     const QString library = paths::join(holvard, paths::text(name::LibraryDatabase));
@@ -56,7 +57,7 @@ void createSharedFiles(const QString& holvard, int year)
 
 void createYearDatabases(const QString& yearFolder)
 {
-    QDir().mkpath(yearFolder);
+    filemodes::makeFolders(yearFolder);
     schema::createDatabaseFile(
         paths::join(yearFolder, paths::text(name::TransactionDatabase)), DbKind::Transaction, databaseVersionText());
     schema::createDatabaseFile(paths::join(yearFolder, paths::text(name::SmsDatabase)), DbKind::Sms);
@@ -104,7 +105,7 @@ InitResult initServerFolder(const InitOptions& options, const Clock& clock)
 
     // Build everything in a staging folder beside the target, then move it into place in one rename.
     const QString parent = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(parent)) {
+    if (!filemodes::makeFolders(parent)) {
         result.error = QStringLiteral("Cannot create %1.").arg(parent);
         return result;
     }
@@ -125,7 +126,7 @@ InitResult initServerFolder(const InitOptions& options, const Clock& clock)
 
         const QString branchFolder = paths::join(paths::join(staging, paths::text(name::DataServ)), branch);
         createYearDatabases(paths::join(branchFolder, yearText));
-        QDir().mkpath(paths::join(branchFolder, paths::text(name::Pictures)));
+        filemodes::makeFolders(paths::join(branchFolder, paths::text(name::Pictures)));
 
         const QString library = layout.libraryDatabase();
         {
@@ -214,7 +215,7 @@ bool seedProgramFolder(const QString& programFolder, QString& error)
 {
     try {
         const QString dummy = paths::join(programFolder, paths::text(name::DummyFolder));
-        QDir().mkpath(dummy);
+        filemodes::makeFolders(dummy);
         const struct
         {
             const char16_t* file;
@@ -256,7 +257,7 @@ bool seedProgramFolder(const QString& programFolder, QString& error)
         const QString initdata = paths::join(programFolder, paths::text(name::InitDataFolder));
         const QString initYear = paths::join(initdata, paths::text(name::InitDataYearFolder));
         QDir(initdata).removeRecursively();
-        QDir().mkpath(initdata);
+        filemodes::makeFolders(initdata);
         createYearDatabases(initYear);
     } catch (const DbError& e) {
         error = e.message();

@@ -1,6 +1,7 @@
 #include "foundation/Compaction.h"
 
 #include "foundation/Database.h"
+#include "foundation/FileModes.h"
 #include "foundation/Paths.h"
 
 #include <QFile>
@@ -45,6 +46,9 @@ CompactResult CompactMyFile(const QString& path)
         result.error = e.message();
         return result;
     }
+    // The compacted file takes the place of the original and so keeps its rights: a group-writable file
+    // of the branch's share must stay writable for the other users.
+    filemodes::takeRightsOf(path, copy);
     if (!paths::replaceFile(copy, path, result.error)) {
         removeWithJournal(copy);
         return result;

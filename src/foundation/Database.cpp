@@ -1,5 +1,7 @@
 #include "foundation/Database.h"
 
+#include "foundation/FileModes.h"
+
 #include <QFileInfo>
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
@@ -74,6 +76,9 @@ Database::Database(const QString& path, Mode mode)
         throw DbError(
             DbError::Kind::Missing, QStringLiteral("%1 is a folder, not a database file.").arg(path));
 
+    // A file this connection creates is for its owner and group only (see FileModes.h).
+    const bool creates
+        = mode == Mode::Create && !path.startsWith(QLatin1Char(':')) && !QFileInfo::exists(path);
     int flags = SQLite::OPEN_READWRITE;
     if (mode == Mode::ReadOnly)
         flags = SQLite::OPEN_READONLY;
@@ -93,6 +98,8 @@ Database::Database(const QString& path, Mode mode)
         m_db.reset();
         rethrow(e, path);
     }
+    if (creates)
+        filemodes::removeOthersAccess(path);
 }
 
 Database::~Database() = default;
@@ -197,11 +204,13 @@ void Database::backupTo(const QString& dest)
     } catch (const SQLite::Exception& e) {
         rethrow(e, dest);
     }
+    filemodes::removeOthersAccess(dest);
 }
 
 void Database::vacuumInto(const QString& dest)
 {
     exec("VACUUM INTO ?", dest);
+    filemodes::removeOthersAccess(dest);
 }
 
 // --- Query ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "foundation/Compaction.h"
 #include "foundation/Database.h"
+#include "foundation/FileModes.h"
 #include "foundation/Paths.h"
 
 #include <QDir>
@@ -74,7 +75,7 @@ NewYearResult CreateNewDatabaseYear(const QString& branchFolder, int year, const
         result.status = NewYearResult::Status::AlreadyExists;
         return result;
     }
-    if (!QDir().mkpath(newFolder)) {
+    if (!filemodes::makeFolders(newFolder)) {
         result.error
             = QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(newFolder));
         return result;
@@ -86,7 +87,7 @@ NewYearResult CreateNewDatabaseYear(const QString& branchFolder, int year, const
         QStringLiteral(".newyear-") + yearText(year) + QLatin1Char('-')
             + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8));
     QDir(staging).removeRecursively();
-    if (!QDir().mkpath(staging)) {
+    if (!filemodes::makeFolders(staging)) {
         result.error
             = QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(staging));
         return result;

@@ -55,6 +55,31 @@ QString yearMarkOf(const QString& databasePath)
     }
 }
 
+void damageMiddlePage(const QString& databasePath)
+{
+    qint64 pageSize = 0;
+    qint64 pages = 0;
+    {
+        Database db(databasePath);
+        db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS padding (filler TEXT)"));
+        Transaction tx(db);
+        for (int i = 0; i < 300; ++i)
+            db.exec("INSERT INTO padding (filler) VALUES (?)", QString(400, u'p') + QString::number(i));
+        tx.commit();
+        Query size(db, "PRAGMA page_size");
+        ASSERT_TRUE(size.next());
+        pageSize = size.integer(0);
+        Query count(db, "PRAGMA page_count");
+        ASSERT_TRUE(count.next());
+        pages = count.integer(0);
+    }
+    ASSERT_GT(pages, 10);
+    QFile file(databasePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(pageSize * (pages / 2)));
+    ASSERT_EQ(file.write(QByteArray(64, char(0xA5))), 64);
+}
+
 QStringList chatRows(const QString& chatDatabase)
 {
     QStringList rows;

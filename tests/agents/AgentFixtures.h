@@ -17,6 +17,11 @@ void makeServerFolder(const QString& serverFolder, const QString& branch, const 
 // database. Works for all three kinds.
 QString yearMarkOf(const QString& databasePath);
 
+// Adds a few pages of rows to a database and then overwrites the start of the page in the middle of the
+// file, as a failing disk or a torn write over the network would: the file still opens and copies, and the
+// engine's integrity check finds the page damaged.
+void damageMiddlePage(const QString& databasePath);
+
 // Chat rows as "user: message", in autoid order.
 QStringList chatRows(const QString& chatDatabase);
 QStringList onlineUsers(const QString& chatDatabase);

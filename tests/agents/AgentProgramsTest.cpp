@@ -8,6 +8,7 @@
 #include "foundation/Database.h"
 #include "foundation/Schema.h"
 #include "foundation/Settings.h"
+#include "support/FileModeChecks.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -139,6 +140,37 @@ TEST_F(AgentProgramsTest, MorvaneFtpUploadsBothYearsAndThePictures)
     EXPECT_EQ(
         QDir(cacheHome + QStringLiteral("MORDRAVEN")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
         QStringList {});
+}
+
+TEST_F(AgentProgramsTest, MorvaneFtpRefusesADamagedDatabaseAndEndsWithAFailure)
+{
+    const QString korb = serverFolder + QStringLiteral("/DataServ/NORTH/") + QString::number(year)
+        + QStringLiteral("/KORB.mdb");
+    test::damageMiddlePage(korb);
+    writeFile(remote(QString::number(year) + QStringLiteral("/KORB.MDB")), "last good copy");
+    // A copy a crashed run left in the cache is swept; the files a program makes are closed to others.
+    const QString crashed = test::processFolderName(QStringLiteral("MorvaneFTP"), test::pidOfEndedProcess());
+    writeFile(cacheHome + QStringLiteral("MORDRAVEN/") + crashed + QStringLiteral("/KORB.MDB"), "old copy");
+    const test::ScopedUmask common(022);
+
+    EXPECT_EQ(run(QStringLiteral("MorvaneFTP"), { QStringLiteral("NORTH") }),
+        static_cast<int>(RunOutcome::DoneWithFailures));
+    EXPECT_EQ(readFile(remote(QString::number(year) + QStringLiteral("/KORB.MDB"))), "last good copy");
+    EXPECT_EQ(
+        yearMarkOf(remote(QString::number(year) + QStringLiteral("/KORBTMP.MDB"))), QString::number(year));
+    EXPECT_EQ(fileNames(remote(QString::number(year - 1))), YearFiles);
+    const QStringList lines = logText("errorlog.txt").split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Download failed on ")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("KORB.MDB of ") + QString::number(year)
+        + QStringLiteral(" was not sent: ") + korb + QStringLiteral(" is damaged: ")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(errors.contains(lines[1])) << "and on the console";
+    EXPECT_EQ(
+        QDir(cacheHome + QStringLiteral("MORDRAVEN")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList {});
+    EXPECT_EQ(test::modeOf(installRoot + QStringLiteral("errorlog.txt")) & 07, 0u);
+    EXPECT_EQ(test::modeOf(installRoot + QStringLiteral("update.txt")) & 07, 0u);
 }
 
 TEST_F(AgentProgramsTest, MorvaneFtpWithAnInvalidServerPathSendsNothing)

@@ -3,8 +3,11 @@
 
 #include "AgentTestBase.h"
 #include "ReservedPort.h"
+#include "agents/UploadCopy.h"
 #include "foundation/Database.h"
+#include "support/FileModeChecks.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -83,6 +86,7 @@ TEST_F(UploadAgentTest, FullRunSendsBothYearsAndTheNewPictures)
     EXPECT_FALSE(QFile::exists(installRoot + QStringLiteral("errorlog.txt")));
     EXPECT_EQ(firewall.calls, QStringList { installRoot + QStringLiteral("MorvaneFTP|MorvaneFTP") });
     EXPECT_EQ(leftovers(), QStringList {});
+    EXPECT_EQ(test::modeOf(workParent), 0700u) << "the copies' folder is the user's alone";
     EXPECT_FALSE(QDir(installRoot + QStringLiteral("Temp")).exists())
         << "copies never go to the shared Temp folder";
 }
@@ -312,6 +316,54 @@ TEST_F(UploadAgentTest, ABranchNameThatIsNotOneFolderIsRefused)
         EXPECT_TRUE(logText("errorlog.txt").contains(QStringLiteral("is invalid.")));
         EXPECT_EQ(remoteFiles(), QStringList {});
     }
+}
+
+TEST_F(UploadAgentTest, ADamagedDatabaseIsNotSentOverTheLastGoodCopyAndTheOthersStillGo)
+{
+    const QString korb = serverFolder + QStringLiteral("/DataServ/NORTH/2026/KORB.mdb");
+    test::damageMiddlePage(korb);
+    const QString engineSays = firstDamage(korb);
+    ASSERT_FALSE(engineSays.isEmpty());
+    writeFile(remote(QStringLiteral("2026/KORB.MDB")), "the company's last good copy");
+
+    EXPECT_EQ(runAgent(), RunOutcome::DoneWithFailures);
+
+    EXPECT_EQ(readFile(remote(QStringLiteral("2026/KORB.MDB"))), "the company's last good copy");
+    EXPECT_EQ(fileNames(remote(QStringLiteral("2026"))), YearFiles) << "no partial upload is left either";
+    for (const QString& file : { QStringLiteral("KORBSMS.MDB"), QStringLiteral("KORBTMP.MDB") })
+        EXPECT_EQ(yearMarkOf(remote(QStringLiteral("2026/") + file)), QStringLiteral("2026"))
+            << file.toStdString();
+    for (const QString& file : YearFiles)
+        EXPECT_EQ(yearMarkOf(remote(QStringLiteral("2025/") + file)), QStringLiteral("2025"))
+            << file.toStdString();
+
+    const QString line = QStringLiteral("KORB.MDB of 2026 was not sent: ") + korb
+        + QStringLiteral(" is damaged: ") + engineSays;
+    EXPECT_EQ(failures, QStringList { line });
+    EXPECT_EQ(logText("errorlog.txt"),
+        QStringLiteral("Download failed on 06/15/2026 10:00:00 AM.\n") + line + u'\n');
+    EXPECT_EQ(leftovers(), QStringList {});
+}
+
+TEST_F(UploadAgentTest, CopiesLeftByCrashedRunsAreSweptAtTheStartAndOthersKept)
+{
+    const QString program = QStringLiteral("MorvaneFTP");
+    const QString crashed = test::processFolderName(program, test::pidOfEndedProcess());
+    const QString running
+        = test::processFolderName(program, QCoreApplication::applicationPid(), QStringLiteral("Living"));
+    const QString otherHost = program + QStringLiteral("-otherhost-1-Abcdef");
+    for (const QString& folder : { crashed, running, otherHost })
+        writeFile(workParent + u'/' + folder + QStringLiteral("/KORB.MDB"), "a full copy of branch data");
+
+    // The sweep comes first: a run that goes no further still clears them.
+    firewall.allow = false;
+    EXPECT_EQ(runAgent(), RunOutcome::FirewallFailed);
+
+    QStringList expected { running, otherHost };
+    expected.sort();
+    QStringList left = leftovers();
+    left.sort();
+    EXPECT_EQ(left, expected);
 }
 
 } // namespace

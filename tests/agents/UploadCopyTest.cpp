@@ -4,10 +4,12 @@
 #include "AgentFixtures.h"
 #include "foundation/Database.h"
 #include "foundation/Schema.h"
+#include "support/FileModeChecks.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <SQLiteCpp/Database.h>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -95,6 +97,66 @@ TEST(UploadCopy, AFileThatIsNotADatabaseGivesNoCopy)
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_FALSE(makeUploadCopy(env.path(QStringLiteral("missing.mdb")), copy).ok);
     EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("missing.mdb"))));
+}
+
+TEST(UploadCopy, ADamagedDatabaseGivesNoCopyAndSaysWhereAndWhatTheEngineFound)
+{
+    test::TestEnvironment env;
+    const QString live = env.path(QStringLiteral("2026/KORB.mdb"));
+    const QString copy = env.path(QStringLiteral("work/KORB.MDB"));
+    schema::createDatabaseFile(live, schema::DbKind::Transaction, QStringLiteral("v5.1"));
+    test::damageMiddlePage(live);
+    const QString engineSays = firstDamage(live);
+    ASSERT_FALSE(engineSays.isEmpty()) << "the damage must be one the engine sees";
+    EXPECT_FALSE(engineSays.contains(u'\n'));
+    const QByteArray before = test::readFile(live);
+
+    const UploadCopyResult result = makeUploadCopy(live, copy);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.damaged);
+    EXPECT_EQ(result.error, live + QStringLiteral(" is damaged: ") + engineSays);
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_FALSE(QFile::exists(copy + QStringLiteral("-journal")));
+    EXPECT_EQ(test::readFile(live), before) << "the live file is only read";
+}
+
+// An index that no longer matches its table is what quick_check leaves out; below the size limit the full
+// check runs and finds it.
+TEST(UploadCopy, BelowTheSizeLimitTheFullCheckRuns)
+{
+    test::TestEnvironment env;
+    const QString live = env.path(QStringLiteral("KORBTMP.mdb"));
+    {
+        SQLite::Database db(live.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db.exec("CREATE TABLE t (a TEXT, b TEXT); CREATE INDEX t_a ON t (a)");
+        for (int i = 0; i < 50; ++i)
+            db.exec("INSERT INTO t VALUES ('a" + std::to_string(i) + "', 'b" + std::to_string(i) + "')");
+        db.exec("PRAGMA writable_schema = ON");
+        db.exec("UPDATE sqlite_master SET sql = 'CREATE INDEX t_a ON t (b)' WHERE name = 't_a'");
+    }
+    {
+        SQLite::Database db(live.toStdString(), SQLite::OPEN_READONLY);
+        ASSERT_EQ(db.execAndGet("PRAGMA quick_check").getString(), "ok");
+        ASSERT_NE(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+    }
+    EXPECT_FALSE(firstDamage(live).isEmpty());
+    const UploadCopyResult result = makeUploadCopy(live, env.path(QStringLiteral("copy.mdb")));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.damaged);
+}
+
+TEST(UploadCopy, ASoundCopyIsClosedToOthers)
+{
+    const test::ScopedUmask common(022);
+    test::TestEnvironment env;
+    const QString live = env.path(QStringLiteral("KORBTMP.mdb"));
+    const QString copy = env.path(QStringLiteral("work/KORBTMP.MDB"));
+    fillCompanion(live, 10, 0);
+    const UploadCopyResult result = makeUploadCopy(live, copy);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_FALSE(result.damaged);
+    EXPECT_EQ(firstDamage(copy), QString());
+    EXPECT_EQ(test::modeOf(copy) & 07, 0u);
 }
 
 } // namespace

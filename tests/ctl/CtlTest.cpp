@@ -7,6 +7,7 @@
 #include "foundation/PasswordHash.h"
 #include "foundation/Settings.h"
 #include "support/CtlProcess.h"
+#include "support/FileModeChecks.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,6 +36,7 @@ qint64 count(const QString& path, const char* sql)
 
 TEST(Dravctl, InitBuildsAServerFolderThatChecksClean)
 {
+    const test::ScopedUmask common(022); // dravctl inherits it, as from a login shell
     test::TestEnvironment env;
     const QString server = env.path(QStringLiteral("branch server/MORDRAVEN"));
     const CtlRun init
@@ -77,6 +79,12 @@ TEST(Dravctl, InitBuildsAServerFolderThatChecksClean)
     EXPECT_EQ(settings.useYear(), QStringLiteral("2026"));
     EXPECT_FALSE(
         QString::fromUtf8(test::readFile(settings.fileName())).contains(QLatin1String("Sup3r-secret")));
+
+    // The password hashes and the branch's books are for the branch's users only: nothing in the new
+    // server folder is open to others.
+    EXPECT_EQ(test::openToOthers(server), QStringList {});
+    EXPECT_EQ(test::modeOf(holvard + QStringLiteral("holvard.mdb")) & 0660u, 0640u);
+    EXPECT_EQ(test::modeOf(server + QStringLiteral("/DataServ/MAIN/2026/KORB.mdb")) & 0660u, 0640u);
 }
 
 TEST(Dravctl, DemoBranchHasMembersWithUplinesAndUsersOfEveryLevel)

@@ -7,6 +7,7 @@
 #include "library/BranchYearChoice.h"
 #include "library/CheckVerzBranch.h"
 #include "library/CreateNewDatabaseYear.h"
+#include "support/FileModeChecks.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -233,6 +234,21 @@ TEST_F(NewYearTest, KeepsMembersAndUplinesButNoDocuments)
     EXPECT_EQ(count(old, "TRA"), 1);
     const QStringList left = QDir(branchFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     EXPECT_EQ(left, (QStringList { QStringLiteral("2025"), QStringLiteral("2026") }));
+}
+
+TEST_F(NewYearTest, TheNewYearIsClosedToOthersEvenWhenTheOldOneWasNot)
+{
+    const test::ScopedUmask common(022);
+    for (const char* file : { "KORB.mdb", "KORBSMS.mdb", "KORBTMP.mdb" })
+        QFile::setPermissions(
+            paths::join(yearFolder(Main, QStringLiteral("2025")), QString::fromLatin1(file)),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const NewYearResult result = CreateNewDatabaseYear(branchFolder(), 2026, QStringLiteral("v5.1"));
+    ASSERT_EQ(result.status, NewYearResult::Status::Created) << result.error.toStdString();
+    const QString year = paths::join(branchFolder(), QStringLiteral("2026"));
+    EXPECT_EQ(QDir(year).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(test::openToOthers(year), QStringList {});
+    EXPECT_EQ(test::modeOf(paths::join(year, QStringLiteral("KORB.mdb"))) & 0600u, 0600u);
 }
 
 TEST_F(NewYearTest, AnExistingYearIsNeverTouched)

@@ -1,9 +1,11 @@
 #include "agents/AgentProgram.h"
+#include "foundation/FileModes.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char* argv[])
 {
+    drav::filemodes::restrictNewFiles();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("MorvaneFTP"));
     return drav::agents::runMorvaneFTP();

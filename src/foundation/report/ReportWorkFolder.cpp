@@ -2,8 +2,10 @@
 
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
+#include "foundation/FileModes.h"
 #include "foundation/Lookups.h"
 #include "foundation/Paths.h"
+#include "foundation/ProcessFolders.h"
 #include "foundation/Schema.h"
 
 #include <QDir>
@@ -24,11 +26,15 @@ QString defaultBase()
     return QStandardPaths::writableLocation(QStandardPaths::TempLocation);
 }
 
+const QString FolderPrefix = u"dravenle-reports"_s;
+
+// Sweeps the folders of crashed processes before making this one's, so they do not pile up.
 QString folderTemplate(const QString& baseFolder)
 {
     const QString base = baseFolder.isEmpty() ? defaultBase() : baseFolder;
-    QDir().mkpath(base);
-    return QDir(base).filePath(u"dravenle-reports-XXXXXX"_s);
+    filemodes::makeFolders(base);
+    processfolders::sweepStale(base, FolderPrefix);
+    return processfolders::folderTemplate(base, FolderPrefix);
 }
 
 } // namespace
@@ -45,7 +51,7 @@ QString ReportWorkFolder::privateCopy(const QString& fileName, schema::DbKind ki
     if (!m_dir.isValid())
         throw DbError(
             DbError::Kind::Missing, u"The private report folder cannot be made: "_s + m_dir.errorString());
-    QDir().mkpath(folder);
+    filemodes::makePrivateFolders(folder);
     const QString target = QDir(folder).filePath(fileName);
     if (QFileInfo::exists(target))
         return target;

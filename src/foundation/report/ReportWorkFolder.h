@@ -15,7 +15,8 @@ namespace drav::report {
 // then read it back; if two programs on one PC (or two users of one program folder) shared the program
 // folder's dumrep.mdb, their rows would mix. Each process therefore fills and prints a copy of its own,
 // made once from the program folder's file. The folder lives under the user's runtime folder (the temporary
-// folder where there is none) and is removed with this object.
+// folder where there is none), is its owner's alone and is removed with this object; the folders a crashed
+// process left there are swept when the next one is made (see ProcessFolders.h).
 class ReportWorkFolder
 {
 public:
