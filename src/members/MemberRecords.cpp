@@ -58,12 +58,6 @@ QDate normaliseDate(const QString& text, const QDate& today)
     return today;
 }
 
-// The numeric value of an amount box; what does not read as a number counts as 0.
-double amountValue(const QString& text)
-{
-    return parseAmount(text).value_or(0.0);
-}
-
 // The credit limit every T.R.A. is checked against: at most nine digits of pesos.
 constexpr double MaxCreditLimit = 999'999'999.99;
 
@@ -81,6 +75,12 @@ std::optional<MemberOutcome> creditRefusal(double& creditMax, double& creditMin)
                 + formatAmount(MaxCreditLimit) + QStringLiteral(". Re-check entries."),
             MemberField::CreditMax);
     return std::nullopt;
+}
+
+// The numeric value of an amount box; what does not read as a number counts as 0.
+double amountValue(const QString& text)
+{
+    return parseAmount(text).value_or(0.0);
 }
 
 bool isPhoneText(const QString& text)
