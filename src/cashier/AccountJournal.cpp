@@ -402,9 +402,8 @@ AccountFigures ComputeAccount(const AccountFiles& files, AccountContext& context
                     "AND promptdisc <> 0",
                 x, m);
             db.exec("UPDATE journal SET promptdisc = 0 WHERE months = ?1 AND promptdisc < 0.5", m);
-            db.exec(
-                "UPDATE payjournal SET promptdisc = cents(?1 - cents(promptdisc)) WHERE months = ?2 "
-                "AND promptdisc <> 0",
+            db.exec("UPDATE payjournal SET promptdisc = cents(?1 - cents(promptdisc)) WHERE months = ?2 "
+                    "AND promptdisc <> 0",
                 x, m);
         }
     }

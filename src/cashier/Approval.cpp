@@ -59,8 +59,7 @@ ApprovalFigures computeApproval(double limit, double previousBalance, double cur
             + formatAmount(f.advance) + u") - 50.00"_s;
     } else {
         f.approved = roundToCents(f.limit - (f.balances + 50.0));
-        f.calculation
-            = u"("_s + formatAmount(f.limit) + u" - "_s + formatAmount(f.balances) + u") - 50.00"_s;
+        f.calculation = u"("_s + formatAmount(f.limit) + u" - "_s + formatAmount(f.balances) + u") - 50.00"_s;
     }
     return f;
 }

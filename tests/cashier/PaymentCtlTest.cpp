@@ -175,7 +175,8 @@ TEST_F(PaymentCtl, AmountsAreTakenToTheCentavo)
     EXPECT_FALSE(run.err.contains(u"Payment should be greater than zero."_s));
     run = ctl("pay 000055 --no-tra --amount 1.005");
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(receipt(run.out.trimmed()).startsWith(u"1.01 "_s)) << receipt(run.out.trimmed()).toStdString();
+    EXPECT_TRUE(receipt(run.out.trimmed()).startsWith(u"1.01 "_s))
+        << receipt(run.out.trimmed()).toStdString();
     EXPECT_TRUE(run.err.contains(u": 1.01 (CASH)"_s)) << run.err.toStdString();
 
     run = ctl("--json calc approval 000055 --b1 1025.90 --b2 0 --advance 307.77");

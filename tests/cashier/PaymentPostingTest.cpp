@@ -237,13 +237,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, PostPaymentCases,
         PostCase { "no record any amount", true, 0, 0, u"99,999,999.00"_s, u"0.00"_s, u"CASH"_s, {}, 0 },
         PostCase {
             "no record above limit", true, 0, 0, u"100,000,000.00"_s, u"0.00"_s, u"CASH"_s, TooMuch, 0 },
-        // Amounts whose centavos a double cannot carry are refused as such, never judged as some other number.
-        PostCase { "amount too large", true, 0, 0, u"100000000000000000"_s, u"0.00"_s, u"CASH"_s, TooLarge, 0 },
-        PostCase { "huge amount", true, 0, 0, u"1"_s + QString(400, u'0'), u"0.00"_s, u"CASH"_s, TooLarge, 0 },
-        PostCase { "surcharge too large", true, 0, 0, u"10.00"_s, u"100000000000000000"_s, u"CASH"_s, TooLarge,
-            0 },
-        PostCase { "line amount too large", false, 1000, 0, u"10000000000000"_s, u"0.00"_s, u"CASH"_s, TooLarge,
-            0 },
+        // Amounts whose centavos a double cannot carry are refused as such, never judged as some other
+        // number.
+        PostCase {
+            "amount too large", true, 0, 0, u"100000000000000000"_s, u"0.00"_s, u"CASH"_s, TooLarge, 0 },
+        PostCase {
+            "huge amount", true, 0, 0, u"1"_s + QString(400, u'0'), u"0.00"_s, u"CASH"_s, TooLarge, 0 },
+        PostCase {
+            "surcharge too large", true, 0, 0, u"10.00"_s, u"100000000000000000"_s, u"CASH"_s, TooLarge, 0 },
+        PostCase {
+            "line amount too large", false, 1000, 0, u"10000000000000"_s, u"0.00"_s, u"CASH"_s, TooLarge, 0 },
         // The amount due and the amount typed meet to the centavo.
         PostCase { "noise in the amount due", false, 866.18 + 40.03 + 93.79, 5, u"1,000.00"_s, u"0.00"_s,
             u"CASH"_s, {}, 5 }),
@@ -265,8 +268,8 @@ TEST_F(PaymentPostingTest, TypedAmountsAreStoredToTheCentavo)
         double storedAmount;
         double storedSurcharge;
         const char* storedText;
-    } cases[] = { { u"1.005"_s, u"0.125"_s, 1.01, 0.13, "1.01|0.13" }, { u"2.675"_s, u"0"_s, 2.68, 0, "2.68|0.0" },
-        { u"1,234.5"_s, u"0.004"_s, 1234.5, 0, "1234.5|0.0" },
+    } cases[] = { { u"1.005"_s, u"0.125"_s, 1.01, 0.13, "1.01|0.13" },
+        { u"2.675"_s, u"0"_s, 2.68, 0, "2.68|0.0" }, { u"1,234.5"_s, u"0.004"_s, 1234.5, 0, "1234.5|0.0" },
         { u"99,999,998.999"_s, u"0.00"_s, 99999999, 0, "99999999.0|0.0" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount.toStdString());

@@ -223,7 +223,7 @@ TEST_F(DocumentCtl, AmountsAreStoredToTheCentavo)
     const QString tra
         = QJsonDocument::fromJson(add.out.toUtf8()).object().value(QStringLiteral("number")).toString();
     ASSERT_EQ(ctl({ QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Options"),
-                  QStringLiteral("SysOption16"), QStringLiteral("1") })
+                      QStringLiteral("SysOption16"), QStringLiteral("1") })
                   .exitCode,
         0);
     run = ctl({ QStringLiteral("doc"), QStringLiteral("line"), QStringLiteral("tra"), tra,

@@ -2,8 +2,8 @@
 
 #include <QLocale>
 #include <cmath>
-#include <iomanip>
 #include <gtest/gtest.h>
+#include <iomanip>
 
 using namespace drav;
 
