@@ -20,13 +20,6 @@ namespace {
 constexpr int FullPageOption = 0;
 constexpr int DuesCheckOnCashOption = 4;
 
-// Amounts on the account are whole centavos; sums of REAL columns carry binary noise that must not decide a
-// credit-limit or a paid flag.
-double cents(double amount)
-{
-    return roundHalfAway(amount, 2);
-}
-
 QString storageTime(const QTime& time)
 {
     return time.isValid() ? time.toString(u"HH:mm:ss"_s) : u"23:59:59"_s;
@@ -35,6 +28,13 @@ QString storageTime(const QTime& time)
 QDate firstOfMonth(const QDate& date)
 {
     return QDate(date.year(), date.month(), 1);
+}
+
+// Each total to the centavo: it is looked up in the brackets and printed on the statement.
+void roundTotals(GroupTotals& totals)
+{
+    for (double& total : totals)
+        total = roundToCents(total);
 }
 
 // Adds the net amounts of rows (typecode, nets) to the groups of their type codes.
@@ -46,6 +46,7 @@ GroupTotals groupRows(Query& rows)
         if (group > 0 && !rows.isNull(1))
             totals[group - 1] += rows.number(1);
     }
+    roundTotals(totals);
     return totals;
 }
 
@@ -73,11 +74,13 @@ GroupTotals typeTotalsOn(Database& db, const QString& traNumber)
     return groupRows(rows);
 }
 
+// The bracket is looked up with the amount to the centavo: a month total that sums to 4,999.999999999999
+// belongs to the bracket starting at 5,000.00, not to the gap below it.
 std::optional<double> percentOn(Database& db, int group, double amount)
 {
     Query q(db,
         "SELECT discount FROM lib.DISCOUNT WHERE min <= ?1 AND max >= ?1 AND orders = ?2 ORDER BY rowid",
-        amount, group);
+        roundToCents(amount), group);
     if (!q.next() || q.isNull(0))
         return std::nullopt;
     return q.number(0);
@@ -103,7 +106,7 @@ double monthlyDiscountOn(
         const double rate = noDiscount ? 0.0 : rateOn(db, k, totals[k - 1]);
         result += totals[k - 1] / 1.12 * rate;
     }
-    return cents(result);
+    return roundToCents(result);
 }
 
 } // namespace
@@ -178,7 +181,7 @@ std::optional<double> discountPercent(const QString& libraryDatabase, int group,
 {
     Database db(libraryDatabase, Database::Mode::ReadOnly);
     Query q(db, "SELECT discount FROM DISCOUNT WHERE min <= ?1 AND max >= ?1 AND orders = ?2 ORDER BY rowid",
-        amount, group);
+        roundToCents(amount), group);
     if (!q.next() || q.isNull(0))
         return std::nullopt;
     return q.number(0);
@@ -326,10 +329,13 @@ AccountFigures ComputeAccount(const AccountFiles& files, AccountContext& context
                 monthTotals[int(rows.integer(0))][group - 1] += rows.number(2);
         }
     }
+    for (GroupTotals& totals : monthTotals)
+        roundTotals(totals);
     f.yearToDate = f.monthToDate;
     for (auto it = monthTotals.cbegin(); it != monthTotals.cend() && it.key() < d.month(); ++it)
         for (int k = 0; k < 5; ++k)
             f.yearToDate[k] += it.value()[k];
+    roundTotals(f.yearToDate);
 
     // 5. The document's own totals; only a credit T.R.A. adds to the account.
     if (kind == JournalDocument::Tra) {
@@ -345,15 +351,15 @@ AccountFigures ComputeAccount(const AccountFiles& files, AccountContext& context
     {
         Query q(db, "SELECT credits FROM korb.MEMBERS WHERE IDNo = ?1 ORDER BY rowid", memberCode);
         if (q.next())
-            f.creditLimit = q.isNull(0) ? 0.0 : q.number(0);
+            f.creditLimit = q.isNull(0) ? 0.0 : roundToCents(q.number(0));
     }
     const double limit = f.creditLimit.value_or(0.0);
-    f.documentTotal = cents(groupSum(f.document));
+    f.documentTotal = roundToCents(groupSum(f.document));
     double prompt = 0;
     for (int k = 0; k < 5; ++k)
         prompt += f.document[k] / 1.12 * rates[k];
-    f.promptDiscount = cents(prompt);
-    f.netInvoice = cents(f.documentTotal - f.promptDiscount);
+    f.promptDiscount = roundToCents(prompt);
+    f.netInvoice = roundToCents(f.documentTotal - f.promptDiscount);
 
     // 9. The stored prompt discounts of the year, by month (no time cut).
     db.exec("DELETE FROM prompt");
@@ -367,7 +373,7 @@ AccountFigures ComputeAccount(const AccountFiles& files, AccountContext& context
         Query months(
             db, "SELECT sum(prompts), months FROM prompt GROUP BY months HAVING sum(prompts) IS NOT NULL");
         while (months.next()) {
-            const double sum = cents(months.number(0));
+            const double sum = roundToCents(months.number(0));
             const qint64 month = months.integer(1);
             for (const char* table : { "journal", "payjournal" })
                 db.exec(std::string("UPDATE ") + table
@@ -391,24 +397,23 @@ AccountFigures ComputeAccount(const AccountFiles& files, AccountContext& context
             for (int k = 1; k <= 5; ++k)
                 if (!f.noDiscount && totals[k - 1] != 0)
                     sum += totals[k - 1] / 1.12 * rateOn(db, k, totals[k - 1]);
-            const double x = cents(sum);
-            db.exec("UPDATE journal SET promptdisc = round(?1 - round(promptdisc, 2), 2) WHERE months = ?2 "
+            const double x = roundToCents(sum);
+            db.exec("UPDATE journal SET promptdisc = cents(?1 - cents(promptdisc)) WHERE months = ?2 "
                     "AND promptdisc <> 0",
                 x, m);
             db.exec("UPDATE journal SET promptdisc = 0 WHERE months = ?1 AND promptdisc < 0.5", m);
-            db.exec(
-                "UPDATE payjournal SET promptdisc = round(?1 - round(promptdisc, 2), 2) WHERE months = ?2 "
-                "AND promptdisc <> 0",
+            db.exec("UPDATE payjournal SET promptdisc = cents(?1 - cents(promptdisc)) WHERE months = ?2 "
+                    "AND promptdisc <> 0",
                 x, m);
         }
     }
 
     // 12. Paid flags. A line of a month after D's month is a line of an earlier year: its prompt discount
-    //     no longer counts.
+    //     no longer counts. What was paid is compared with what is owed to the centavo.
     db.exec("UPDATE journal SET paid = CASE WHEN months <= ?1 "
-            "THEN (ifnull(payment, 0) + ifnull(promptdisc, 0) >= credits "
+            "THEN (cents(ifnull(payment, 0) + ifnull(promptdisc, 0)) >= cents(credits) "
             "OR credits - (ifnull(payment, 0) + ifnull(promptdisc, 0)) < 0.0001) "
-            "ELSE (ifnull(payment, 0) >= credits OR credits - ifnull(payment, 0) < 0.0001) END",
+            "ELSE (cents(ifnull(payment, 0)) >= cents(credits) OR credits - ifnull(payment, 0) < 0.0001) END",
         d.month());
     db.exec("UPDATE journal SET paid = ifnull(paid, 0)");
     db.exec("UPDATE journal SET promptdisc = 0, payment = credits WHERE paid = 1");
@@ -416,17 +421,17 @@ AccountFigures ComputeAccount(const AccountFiles& files, AccountContext& context
     // 13. and 14. Balances and the credit limit.
     {
         Query q(db, "SELECT sum(credits - payment) FROM journal WHERE paid = 0");
-        f.outstanding = q.next() && !q.isNull(0) ? cents(q.number(0)) : 0.0;
+        f.outstanding = q.next() && !q.isNull(0) ? roundToCents(q.number(0)) : 0.0;
     }
-    f.previousBalance = f.notReceivable ? f.outstanding : cents(f.outstanding - f.netInvoice);
+    f.previousBalance = f.notReceivable ? f.outstanding : roundToCents(f.outstanding - f.netInvoice);
     if (f.notReceivable) {
         f.amountAdded = 0;
         f.currentBalance = f.previousBalance;
-        f.availableCredit = cents(limit - f.previousBalance);
+        f.availableCredit = roundToCents(limit - f.previousBalance);
     } else {
         f.amountAdded = f.netInvoice;
-        f.currentBalance = cents(f.previousBalance + f.netInvoice);
-        f.availableCredit = cents(limit - f.currentBalance);
+        f.currentBalance = roundToCents(f.previousBalance + f.netInvoice);
+        f.availableCredit = roundToCents(limit - f.currentBalance);
         if (f.availableCredit < 0)
             context.accountState = account_state::OverCreditLimit;
     }
@@ -448,9 +453,9 @@ AccountFigures ComputeAccount(const AccountFiles& files, AccountContext& context
             if (f.dueSlots.size() < 7) {
                 DueSlot slot;
                 slot.dueDate = due;
-                const double owed = cents(q.number(0) - q.number(1));
+                const double owed = roundToCents(q.number(0) - q.number(1));
                 slot.amountDue = owed < 0.5 ? 0.0 : owed;
-                slot.promptDiscount = cents(q.number(2));
+                slot.promptDiscount = roundToCents(q.number(2));
                 f.dueSlots << slot;
             }
         }
@@ -520,8 +525,8 @@ Dues PutDues(const QString& reportDatabase, const QDate& asOf)
     {
         Query q(db, "SELECT ifnull(sum(credits), 0), ifnull(sum(payment), 0) FROM journal WHERE paid = 0");
         if (q.next()) {
-            dues.credit = cents(q.number(0));
-            dues.payment = cents(q.number(1));
+            dues.credit = roundToCents(q.number(0));
+            dues.payment = roundToCents(q.number(1));
         }
     }
     {
@@ -532,12 +537,12 @@ Dues PutDues(const QString& reportDatabase, const QDate& asOf)
             "ELSE duedate END) < ?1",
             asOf);
         if (q.next()) {
-            dues.pastDueCredit = cents(q.number(0));
-            dues.pastDuePayment = cents(q.number(1));
+            dues.pastDueCredit = roundToCents(q.number(0));
+            dues.pastDuePayment = roundToCents(q.number(1));
         }
     }
-    dues.balance = cents(dues.credit - dues.payment);
-    dues.pastDueBalance = cents(dues.pastDueCredit - dues.pastDuePayment);
+    dues.balance = roundToCents(dues.credit - dues.payment);
+    dues.pastDueBalance = roundToCents(dues.pastDueCredit - dues.pastDuePayment);
     return dues;
 }
 
@@ -570,14 +575,14 @@ Settlement SettleLine(const JournalLine& line, const QDate& paymentDate, const Q
     else
         s.status = LineStatus::PastDue;
     if (s.status == LineStatus::PastDue) {
-        s.amountDue = cents(line.credits - line.payment);
+        s.amountDue = roundToCents(line.credits - line.payment);
         s.promptDiscount = 0;
     } else {
-        s.amountDue = cents(line.credits - (line.payment + line.promptDisc));
+        s.amountDue = roundToCents(line.credits - (line.payment + line.promptDisc));
         s.promptDiscount = line.promptDisc;
     }
     s.surchargeRate = surchargePercent(libraryDatabase, s.amountDue, nullptr, {});
-    s.surcharge = s.status == LineStatus::PastDue ? cents(s.surchargeRate * s.amountDue) : 0.0;
+    s.surcharge = s.status == LineStatus::PastDue ? roundToCents(s.surchargeRate * s.amountDue) : 0.0;
     return s;
 }
 

@@ -114,12 +114,13 @@ int typeGroup(const QString& typeCode);
 // Sum of the five amounts.
 double groupSum(const GroupTotals& totals);
 
-// The five group totals of one T.R.A.: the net amounts of its item lines, each added to the group of its
-// item's type code. Lines whose item is missing from the library or in no group add nothing.
+// The five group totals of one T.R.A., each to the centavo: the net amounts of its item lines, each added to
+// the group of its item's type code. Lines whose item is missing from the library or in no group add
+// nothing.
 GroupTotals TypeTotals(const AccountFiles& files, const QString& traNumber);
 
-// The discount fraction of the bracket of DISCOUNT (orders = group, min <= amount <= max): its discount
-// divided by 100, or 0 when no bracket holds the amount.
+// The discount fraction of the bracket of DISCOUNT (orders = group, min <= amount <= max, the amount taken
+// to the centavo): its discount divided by 100, or 0 when no bracket holds the amount.
 double DiscountRate(const QString& libraryDatabase, int group, double amount);
 // The same bracket's discount percent as stored, or nothing when no bracket holds the amount.
 std::optional<double> discountPercent(const QString& libraryDatabase, int group, double amount);

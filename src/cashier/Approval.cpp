@@ -21,25 +21,45 @@ namespace {
 
 constexpr int ApprovalLevelOption = 10;
 
+const QString NumericOnly = u"Only numeric values are allowed here."_s;
+
+// What an amount field holds: an amount, or the refusal to tell.
+struct FieldAmount
+{
+    std::optional<double> value;
+    QString refusal;
+};
+
+FieldAmount readField(const QString& text)
+{
+    const std::optional<double> value = isNumericText(text) ? parseNumber(text) : std::nullopt;
+    if (!value)
+        return { std::nullopt, NumericOnly };
+    if (!isAmountInRange(*value))
+        return { std::nullopt, amountTooLargeMessage() };
+    return { roundToCents(*value), {} };
+}
+
 } // namespace
 
 ApprovalFigures computeApproval(double limit, double previousBalance, double currentBalance, double advance)
 {
     ApprovalFigures f;
-    f.limit = limit;
-    f.previousBalance = previousBalance;
-    f.currentBalance = currentBalance;
-    f.advance = advance;
-    f.balances = previousBalance + currentBalance;
-    const double share = 0.30 * f.balances;
+    f.limit = roundToCents(limit);
+    f.previousBalance = roundToCents(previousBalance);
+    f.currentBalance = roundToCents(currentBalance);
+    f.advance = roundToCents(advance);
+    f.balances = roundToCents(f.previousBalance + f.currentBalance);
+    const double share = roundToCents(0.30 * f.balances);
+    const double halfLimit = roundToCents(f.limit / 2.0);
     f.formulaLine = formatAmount(f.balances) + u" x 30% = "_s + formatAmount(share);
-    if (share > advance) {
-        f.approved = limit / 2.0 - (f.balances + 50.0) + advance;
-        f.calculation = u"("_s + formatAmount(limit / 2.0) + u" - "_s + formatAmount(f.balances) + u") + ("_s
-            + formatAmount(advance) + u") - 50.00"_s;
+    if (share > f.advance) {
+        f.approved = roundToCents(halfLimit - (f.balances + 50.0) + f.advance);
+        f.calculation = u"("_s + formatAmount(halfLimit) + u" - "_s + formatAmount(f.balances) + u") + ("_s
+            + formatAmount(f.advance) + u") - 50.00"_s;
     } else {
-        f.approved = limit - (f.balances + 50.0);
-        f.calculation = u"("_s + formatAmount(limit) + u" - "_s + formatAmount(f.balances) + u") - 50.00"_s;
+        f.approved = roundToCents(f.limit - (f.balances + 50.0));
+        f.calculation = u"("_s + formatAmount(f.limit) + u" - "_s + formatAmount(f.balances) + u") - 50.00"_s;
     }
     return f;
 }
@@ -60,22 +80,32 @@ QString ApprovalEntry::memberName() const
 
 bool ApprovalEntry::leave(Field field, Prompter& prompter)
 {
-    const std::optional<double> value
-        = isNumericText(m_text[field]) ? parseNumber(m_text[field]) : std::nullopt;
-    if (!value) {
-        prompter.messageBox(Prompter::Icon::Information, u"Only numeric values are allowed here."_s);
+    const FieldAmount amount = readField(m_text[field]);
+    if (!amount.value) {
+        prompter.messageBox(Prompter::Icon::Information, amount.refusal);
         m_text[field] = u"0.00"_s;
         return false;
     }
-    m_text[field] = formatAmount(*value);
+    m_text[field] = formatAmount(*amount.value);
     return true;
 }
 
-ApprovalFigures ApprovalEntry::figures() const
+std::optional<ApprovalFigures> ApprovalEntry::figures() const
 {
-    auto amount
-        = [&](Field f) { return isNumericText(m_text[f]) ? parseNumber(m_text[f]).value_or(0.0) : 0.0; };
-    return computeApproval(m_member.limit, amount(PreviousBalance), amount(CurrentBalance), amount(Advance));
+    const FieldAmount b1 = readField(m_text[PreviousBalance]);
+    const FieldAmount b2 = readField(m_text[CurrentBalance]);
+    const FieldAmount a = readField(m_text[Advance]);
+    if (!b1.value || !b2.value || !a.value)
+        return std::nullopt;
+    return computeApproval(m_member.limit, *b1.value, *b2.value, *a.value);
+}
+
+std::optional<ApprovalFigures> ApprovalEntry::figuresToPrint(Prompter& prompter)
+{
+    for (const Field field : { PreviousBalance, CurrentBalance, Advance })
+        if (!leave(field, prompter))
+            return std::nullopt;
+    return figures();
 }
 
 std::optional<ApprovalMember> loadApprovalMember(const QString& transactionDatabase, const QString& code)
@@ -117,6 +147,20 @@ void ApprovalPrinting::fillApproved(const ApprovalMember& member, const Approval
         remarks, figures.previousBalance, figures.currentBalance, figures.advance, figures.limit,
         figures.approved, address, member.telephone);
     tx.commit();
+}
+
+bool ApprovalPrinting::print(ApprovalEntry& entry, const QString& reportDatabase, const QString& dummyFolder,
+    report::ReportRunner& runner, bool toPrinter, Prompter& prompter, const QString& headerFolder) const
+{
+    if (const auto refusal = rightRefusal()) {
+        prompter.messageBox(Prompter::Icon::Information, *refusal);
+        return false;
+    }
+    const std::optional<ApprovalFigures> figures = entry.figuresToPrint(prompter);
+    if (!figures)
+        return false;
+    return print(entry.member(), *figures, entry.remarks, entry.address, reportDatabase, dummyFolder, runner,
+        toPrinter, prompter, headerFolder);
 }
 
 bool ApprovalPrinting::print(const ApprovalMember& member, const ApprovalFigures& figures,

@@ -14,7 +14,9 @@ class ReportRunner;
 
 // The credit a member may be approved for: from the maximum credit limit L, the balances B1 (previous year)
 // and B2 (active year) and an advance payment A. With S = B1 + B2: when 30 % of S exceeds A the member gets
-// half the limit, less S and 50.00, plus A; otherwise the whole limit less S and 50.00.
+// half the limit, less S and 50.00, plus A; otherwise the whole limit less S and 50.00. Every amount is
+// taken to the centavo before it is compared or added, so 30 % of S equal to A to the centavo is a tie (the
+// whole limit), as the printed figures show it.
 struct ApprovalFigures
 {
     double limit = 0; // L
@@ -59,11 +61,15 @@ public:
 
     QString text(Field field) const { return m_text[field]; }
     void edit(Field field, const QString& text) { m_text[field] = text; }
-    // A non-number warns "Only numeric values are allowed here." and is reset to 0.00; a number is shown
-    // "#,###,##0.00". Returns false when the field was reset.
+    // A non-number warns "Only numeric values are allowed here." (an amount beyond MaxAmount warns that it
+    // is too large) and is reset to 0.00; a number is shown "#,###,##0.00". Returns false when the field was
+    // reset.
     bool leave(Field field, Prompter& prompter);
-    // The figures of the amounts as they stand (a field that is not a number counts as 0).
-    ApprovalFigures figures() const;
+    // The figures of the amounts as they stand; nothing while a field is not an amount.
+    std::optional<ApprovalFigures> figures() const;
+    // The figures for a preview or a print: each of B1, B2 and A must be an amount, else the person is told
+    // as leave() tells, the field is reset and nothing is returned.
+    std::optional<ApprovalFigures> figuresToPrint(Prompter& prompter);
 
     QString remarks;
     QString address;
@@ -88,6 +94,11 @@ public:
     // headerFolder (empty: the templates' own folder).
     bool print(const ApprovalMember& member, const ApprovalFigures& figures, const QString& remarks,
         const QString& address, const QString& reportDatabase, const QString& dummyFolder,
+        report::ReportRunner& runner, bool toPrinter, Prompter& prompter,
+        const QString& headerFolder = {}) const;
+    // The same from the computation panel: after the right, B1, B2 and A must be amounts (see
+    // ApprovalEntry::figuresToPrint); nothing is written or printed otherwise.
+    bool print(ApprovalEntry& entry, const QString& reportDatabase, const QString& dummyFolder,
         report::ReportRunner& runner, bool toPrinter, Prompter& prompter,
         const QString& headerFolder = {}) const;
 

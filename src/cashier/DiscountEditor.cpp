@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 double DiscountFigures::result() const
 {
-    return roundHalfAway(first + second, 2);
+    return roundToCents(first + second);
 }
 
 DiscountFigures computeDiscount(double gross, double p1, double divisor, double p2)

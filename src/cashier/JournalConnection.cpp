@@ -1,8 +1,24 @@
 #include "cashier/JournalConnection.h"
 
+#include "foundation/Formats.h"
+
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
+
 namespace drav {
 
 namespace {
+
+// cents(x): the amount to the centavo as roundToCents gives it, so the statements that decide paid flags
+// and discounts round exactly as the rest of the account does. A null stays null.
+void centsFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_double(context, roundToCents(sqlite3_value_double(argv[0])));
+}
 
 Database openMain(const AccountFiles& files, JournalConnection::Access access)
 {
@@ -20,6 +36,7 @@ JournalConnection::JournalConnection(const AccountFiles& files, Access access)
     // they need no journal on disk and no wait for the disk at each commit.
     if (access != Access::Read)
         m_db.execute(QStringLiteral("PRAGMA main.journal_mode = MEMORY; PRAGMA main.synchronous = OFF"));
+    m_db.handle().createFunction("cents", 1, true, nullptr, centsFunction);
     m_db.attach(files.transactionDatabase, QStringLiteral("korb"));
     m_db.attach(files.libraryDatabase, QStringLiteral("lib"));
 }

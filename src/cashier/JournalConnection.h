@@ -7,7 +7,8 @@
 
 // The cashier's own plumbing for the account journal and the statement tables: one connection per call with
 // the transaction database attached as "korb" and the library as "lib", so each step is one set-based
-// statement and the writes of one computation share one transaction.
+// statement and the writes of one computation share one transaction. The connection offers cents(x), an
+// amount to the centavo as roundToCents gives it.
 namespace drav {
 
 class JournalConnection

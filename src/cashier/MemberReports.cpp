@@ -137,7 +137,7 @@ double MemberReports::computedBalanceForwarded() const
         "dailyrep "
         "WHERE controlno = ?",
         BalanceForwarded);
-    return q.next() ? roundHalfAway(q.number(0), 2) : 0.0;
+    return q.next() ? roundToCents(q.number(0)) : 0.0;
 }
 
 QString MemberReports::companionDatabase() const
@@ -175,12 +175,18 @@ int MemberReports::CheckBegBal(const QString& memberCode, int month)
                 adjustment = row ? row->first : 0.0;
                 break;
             }
-            const std::optional<double> typed = isNumericText(*answer) ? parseNumber(*answer) : std::nullopt;
+            std::optional<double> typed = isNumericText(*answer) ? parseNumber(*answer) : std::nullopt;
             if (!typed) {
                 m_prompter.messageBox(
                     Prompter::Icon::Information, u"Only numeric values are allowed here."_s);
                 continue;
             }
+            if (!isAmountInRange(*typed)) {
+                m_prompter.messageBox(Prompter::Icon::Information, amountTooLargeMessage());
+                continue;
+            }
+            // Kept and compared as the person reads it: to the centavo.
+            typed = roundToCents(*typed);
             if (*typed < 0) {
                 if (m_prompter.messageBox(Prompter::Icon::Question,
                         u"Do you really want to clear Beg. Bal. records?"_s, true, true)) {
@@ -193,7 +199,7 @@ int MemberReports::CheckBegBal(const QString& memberCode, int month)
                 }
                 continue;
             }
-            adjustment = roundHalfAway(*typed - computed, 2);
+            adjustment = roundToCents(*typed - computed);
             Database db(companion);
             Transaction tx(db);
             db.exec("DELETE FROM begbal WHERE paycode = ?", memberCode);

@@ -398,6 +398,15 @@ PostOutcome PaymentPosting::PostPayment(PaymentPanel& panel)
         panel.surcharge = u"0.00"_s;
         return refuse(Field::Surcharge, NumericOnly);
     }
+    // Past this the centavos are lost, and the checks below would judge a different number.
+    if (!isAmountInRange(*amount)) {
+        panel.amount = u"0.00"_s;
+        return refuse(Field::Amount, amountTooLargeMessage());
+    }
+    if (!isAmountInRange(*surcharge)) {
+        panel.surcharge = u"0.00"_s;
+        return refuse(Field::Surcharge, amountTooLargeMessage());
+    }
     // Compared to the centavo: the amount due is shown rounded, and typing exactly what is shown must pass.
     if (cents(*amount) > cents(panel.amountDue)) {
         panel.amount = u"0.00"_s;
@@ -417,11 +426,12 @@ PostOutcome PaymentPosting::PostPayment(PaymentPanel& panel)
         return refuse(Field::Amount, *refusal);
 
     PostedPayment row;
-    row.promptz = cents(*amount) < cents(panel.amountDue) ? 0.0 : panel.promptGranted;
+    row.promptz = cents(*amount) < cents(panel.amountDue) ? 0.0 : roundToCents(panel.promptGranted);
     row.dates = panel.paymentDate;
     row.dateposted = panel.paymentDate;
-    row.amount = *amount;
-    row.surcharge = *surcharge;
+    // Stored as the cashier saw them: to the centavo.
+    row.amount = roundToCents(*amount);
+    row.surcharge = roundToCents(*surcharge);
     row.remarks = CleanText(panel.remarks) + encoderTag(m_session);
     row.charpay = type;
     row.times = m_clock.now().time();

@@ -140,6 +140,14 @@ ReceiptEditor::Outcome ReceiptEditor::update()
         m_fields.surcharge = u"0.00"_s;
         return refuse(Field::Surcharge, u"Only numeric values are allowed here."_s);
     }
+    if (!isAmountInRange(*amount)) {
+        m_fields.amount = u"0.00"_s;
+        return refuse(Field::Amount, amountTooLargeMessage());
+    }
+    if (!isAmountInRange(*surcharge)) {
+        m_fields.surcharge = u"0.00"_s;
+        return refuse(Field::Surcharge, amountTooLargeMessage());
+    }
     const QDate today = m_clock.today();
     const std::optional<QDate> prDate = parseUserDate(m_fields.prDate);
     if (!prDate) {
@@ -208,7 +216,8 @@ ReceiptEditor::Outcome ReceiptEditor::update()
     korb.exec(
         "UPDATE OFR SET amount = ?, surcharge = ?, dates = ?, duedate = ?, charpay = ?, remarks = ? WHERE "
         "orno = ?",
-        *amount, *surcharge, *prDate, *dueDate, type, CleanText(m_fields.remarks), m_number);
+        roundToCents(*amount), roundToCents(*surcharge), *prDate, *dueDate, type, CleanText(m_fields.remarks),
+        m_number);
     tx.commit();
     Outcome outcome;
     outcome.done = true;

@@ -76,7 +76,7 @@ QList<QDate> addEarlierPurchases(
         korb.exec("INSERT INTO TRADetails (trano, itemcode, itemdesc, pricecode, price, pricedesc, qty, "
                   "grossamount, "
                   "discount, netamount) VALUES (?1, ?2, ?3, '001', ?4, 'REGULAR PRICE', ?5, ?6, 0, ?6)",
-            number, m.itemCode, m.itemDesc, m.price, qty, qty * m.price);
+            number, m.itemCode, m.itemDesc, m.price, qty, roundToCents(qty * m.price));
         dueDates << due;
     }
     return dueDates;

@@ -301,9 +301,18 @@ double numberOption(const Arguments& args, const char* option, const QString& fa
     return *value;
 }
 
+// An amount option: a number, to the centavo, within MaxAmount.
+double amountOption(const Arguments& args, const char* option, const QString& fallback = {})
+{
+    const double value = numberOption(args, option, fallback);
+    if (!isAmountInRange(value))
+        throw Refusal(amountTooLargeMessage());
+    return roundToCents(value);
+}
+
 int calcDiscount(const Arguments& args)
 {
-    const double gross = numberOption(args, "--gross");
+    const double gross = amountOption(args, "--gross");
     const double p1 = numberOption(args, "--p1", u"0.00"_s);
     const double divisor = numberOption(args, "--divisor", u"1.00"_s);
     const double p2 = numberOption(args, "--p2", u"0.00"_s);
@@ -335,9 +344,9 @@ int calcApproval(const Arguments& args)
     if (typed.isEmpty())
         throw UsageError(CalcUsage);
     const QString code = padMemberCode(typed);
-    const double b1 = numberOption(args, "--b1", u"0.00"_s);
-    const double b2 = numberOption(args, "--b2", u"0.00"_s);
-    const double advance = numberOption(args, "--advance", u"0.00"_s);
+    const double b1 = amountOption(args, "--b1", u"0.00"_s);
+    const double b2 = amountOption(args, "--b2", u"0.00"_s);
+    const double advance = amountOption(args, "--advance", u"0.00"_s);
     Settings settings;
     const std::unique_ptr<Clock> clock = makeClock(args);
     const Session session = openSession(args, *clock, settings, true);

@@ -531,7 +531,7 @@ IouBreakdown DocumentHeaders::iouBreakdown(const QString& memberCode) const
         memberCode, submittedText());
     const QString pattern = QStringLiteral("#,###,##0.00;(#,###,##0.00)");
     while (q.next()) {
-        const double amount = roundHalfAway(q.number(1), 2);
+        const double amount = roundToCents(q.number(1));
         if (amount == 0.0)
             continue;
         breakdown.lines << q.text(0).toUpper() + QStringLiteral(" - ") + formatNumber(amount, pattern);

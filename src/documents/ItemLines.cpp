@@ -30,14 +30,18 @@ struct Number
     std::optional<QString> refusal;
 };
 
-// A number of the item editor: not a number, or outside its range, is refused with the editor's words.
-Number readNumber(const QString& typed, double low, double high, const char* range, bool emptyIsZero)
+// A number of the item editor: not a number, or outside its range, is refused with the editor's words. An
+// amount is taken to the centavo before its range is checked, as it will be stored.
+Number readNumber(
+    const QString& typed, double low, double high, const char* range, bool emptyIsZero, bool amount = false)
 {
     if (typed.trimmed().isEmpty() && emptyIsZero)
         return { 0.0, std::nullopt };
-    const std::optional<double> value = parseAmount(typed);
+    std::optional<double> value = parseAmount(typed);
     if (!value)
         return { std::nullopt, QStringLiteral("Only numeric values are allowed here. Re-check entries.") };
+    if (amount)
+        value = roundToCents(*value);
     if (*value < low || *value > high)
         return { std::nullopt,
             QStringLiteral("Only numeric values from %1 are allowed here.").arg(QString::fromLatin1(range))
@@ -81,7 +85,7 @@ QStringList DocumentTotals::lines() const
 
 QString OtcBalance::text() const
 {
-    if (unposted > 0)
+    if (roundToCents(unposted) > 0)
         return amount(balance) + QStringLiteral(" + ") + amount(unposted)
             + QStringLiteral(" (Unposted T.R.A.) = ") + amount(balance + unposted);
     return amount(balance);
@@ -230,7 +234,7 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
     double price = 0;
     if (priceCode == QLatin1String("000")) {
         priceDesc = QStringLiteral("PRICE OVERRIDE");
-        const Number typed = readNumber(entry.unitPrice, 0, 99999999, "0 up to 99999999", false);
+        const Number typed = readNumber(entry.unitPrice, 0, 99999999, "0 up to 99999999", false, true);
         if (typed.refusal)
             return DocumentOutcome::refused(*typed.refusal, DocumentField::Price);
         price = *typed.value;
@@ -282,8 +286,10 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
             return DocumentOutcome::cancelled(DocumentField::Quantity);
     }
 
-    const double gross = qty * price;
-    const double net = gross - price * qty * discount / 100.0;
+    // Stored to the centavo: 3.75 x 49.58 is 185.925 on paper, not the 185.92499999999998 of the binary
+    // product.
+    const double gross = roundToCents(qty * price);
+    const double net = roundToCents(qty * price - price * qty * discount / 100.0);
     const bool checkStock = tra && qty > 0 && !m_settings.sysOption(NegativeStockOption)
         && code.toLongLong() <= HighestStockCheckedCode;
 

@@ -1,6 +1,7 @@
 #include "foundation/Formats.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -93,10 +94,17 @@ void splitDecimal(const Decimal& d, int decimals, std::string& intPart, std::str
     }
 }
 
+// A plain non-negative decimal text ("123.45"). Beyond the range of a double it is infinity, never 0: a
+// number too large to hold must not pass for nothing. A value too small to hold is 0.
 double toDouble(const std::string& text)
 {
     double v = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        const auto point = text.find('.');
+        const std::string whole = text.substr(0, point);
+        return whole.find_first_not_of('0') != std::string::npos ? HUGE_VAL : 0.0;
+    }
     return v;
 }
 
@@ -519,9 +527,37 @@ double roundHalfAway(double value, int decimals)
     return d.negative ? -magnitude : magnitude;
 }
 
+double roundToCents(double amount)
+{
+    if (!std::isfinite(amount))
+        return amount;
+    // Fifteen significant digits: any decimal of up to fifteen digits reads back from its double exactly,
+    // and what lies beyond is the arithmetic's noise.
+    std::array<char, 64> buf {};
+    const auto res
+        = std::to_chars(buf.data(), buf.data() + buf.size(), amount, std::chars_format::scientific, 14);
+    double snapped = amount;
+    std::from_chars(buf.data(), res.ptr, snapped);
+    return roundHalfAway(snapped, 2);
+}
+
+bool isAmountInRange(double amount)
+{
+    return std::isfinite(amount) && std::fabs(roundToCents(amount)) <= MaxAmount;
+}
+
+QString amountTooLargeMessage()
+{
+    return QStringLiteral("Amount too large. Amounts go up to ") + formatAmount(MaxAmount)
+        + QStringLiteral(" only.");
+}
+
 Money Money::fromDouble(double amount)
 {
-    return fromCents(static_cast<qint64>(std::llround(roundHalfAway(amount, 2) * 100.0)));
+    if (std::isnan(amount))
+        return {};
+    const double cents = roundToCents(std::clamp(amount, -MaxAmount, MaxAmount)) * 100.0;
+    return fromCents(static_cast<qint64>(std::llround(cents)));
 }
 
 QString Money::toString() const

@@ -35,8 +35,30 @@ inline const QString clockTime = QStringLiteral("hh:mm:ss"); // 24-hour clock
 // lies just below the half. NaN and infinities come back unchanged.
 double roundHalfAway(double value, int decimals);
 
+// ---- Amounts ---------------------------------------------------------------------------------------------
+// Amounts are whole centavos. A double that went through sums or products carries binary noise in its last
+// digits (619.14 + 1,549.15 + 1,455.81 + 1,301.37 + 74.53 is 4,999.999999999999; 3.75 x 49.58 is
+// 185.92499999999998), and that noise must never decide a bracket, a limit, a threshold or a stored value.
+
+// The largest amount the system takes, either sign: fifteen significant digits, the most a double carries
+// to the centavo without loss.
+inline constexpr double MaxAmount = 9'999'999'999'999.99;
+
+// An amount to the centavo: read to the fifteen significant digits a double holds reliably (which drops the
+// noise of sums and products), then rounded half away from zero. 4,999.999999999999 -> 5,000.00,
+// 185.92499999999998 -> 185.93, 1.005 -> 1.01. Every amount compared with a bracket, a limit or a threshold,
+// and every amount stored, goes through here first. NaN and infinities come back unchanged.
+double roundToCents(double amount);
+
+// True when the amount is finite and, to the centavo, within MaxAmount either side of zero.
+bool isAmountInRange(double amount);
+
+// The refusal of an amount outside MaxAmount: "Amount too large. Amounts go up to 9,999,999,999,999.99
+// only."
+QString amountTooLargeMessage();
+
 // A money amount held as whole centavos, so sums of many lines do not drift. Built from a double by
-// rounding half away from zero to two decimals.
+// roundToCents; amounts beyond MaxAmount saturate there and NaN is zero.
 class Money
 {
 public:

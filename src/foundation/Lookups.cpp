@@ -48,8 +48,9 @@ double surchargePercent(
     }
     try {
         Database db(libraryDatabase, Database::Mode::ReadOnly);
+        // The bracket holds the amount to the centavo, whatever noise its arithmetic left.
         Query q(db, "SELECT surpercent FROM SURCHARGE WHERE minn <= ?1 AND maxx >= ?1 ORDER BY rowid LIMIT 1",
-            amount);
+            roundToCents(amount));
         return q.next() ? q.number(0) : 0.0;
     } catch (const DbError&) {
         return 0.0;

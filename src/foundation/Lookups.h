@@ -17,8 +17,8 @@ QString libraryNotFoundMessage(const QString& webAddress);
 QString memberStatCode(const QString& transactionDatabase, const QString& idNo);
 // The item's type description, or empty.
 QString itemType(const QString& libraryDatabase, const QString& itemCode);
-// The surcharge fraction for an amount due: surpercent of the first bracket holding the amount, 0 when none
-// does. When the library is missing, the prompter (if any) warns and 0 is returned.
+// The surcharge fraction for an amount due: surpercent of the first bracket holding the amount (to the
+// centavo), 0 when none does. When the library is missing, the prompter (if any) warns and 0 is returned.
 double surchargePercent(
     const QString& libraryDatabase, double amount, Prompter* prompter, const QString& webAddress);
 // True when the member has a T.R.A., a payment, a replacement or a rebate: such a member cannot be deleted.

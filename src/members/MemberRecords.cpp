@@ -59,6 +59,25 @@ QDate normaliseDate(const QString& text, const QDate& today)
     return today;
 }
 
+// The credit limit every T.R.A. is checked against: at most nine digits of pesos.
+constexpr double MaxCreditLimit = 999'999'999.99;
+
+// The credit limit and minimum are kept to the centavo; the limit must lie between 0.00 and
+// 999,999,999.99, judged on the centavos kept.
+std::optional<MemberOutcome> creditRefusal(double& creditMax, double& creditMin)
+{
+    if (!isAmountInRange(creditMin))
+        return refused(amountTooLargeMessage(), MemberField::CreditMin);
+    creditMin = roundToCents(creditMin);
+    if (isAmountInRange(creditMax))
+        creditMax = roundToCents(creditMax);
+    if (!(creditMax >= 0 && creditMax <= MaxCreditLimit))
+        return refused(QStringLiteral("Credit (Max) Field accepts only amounts from 0.00 up to ")
+                + formatAmount(MaxCreditLimit) + QStringLiteral(". Re-check entries."),
+            MemberField::CreditMax);
+    return std::nullopt;
+}
+
 // The numeric value of an amount box; what does not read as a number counts as 0.
 double amountValue(const QString& text)
 {
@@ -172,6 +191,8 @@ std::optional<MemberOutcome> MemberRecords::prepare(const MemberEntry& entry, bo
     out.creditMax = amountValue(entry.creditMax);
     out.creditMin = amountValue(entry.creditMin);
     out.percentDown = amountValue(entry.percentDown);
+    if (auto refusal = creditRefusal(out.creditMax, out.creditMin))
+        return refusal;
     for (int i = 0; i < 4; ++i)
         out.reserved[i] = clean(entry.otherInformation[i]);
     out.reserved[4] = clean(entry.groupName);

@@ -434,3 +434,86 @@ TEST_F(AccountJournalTest, TheTraPrintCountsHeldAndUnsubmittedCreditTras)
     BuildJournal(files, displayContext(Mar10), QStringLiteral("000002"), JournalDocument::Tra);
     EXPECT_DOUBLE_EQ(report("SELECT sum(credits) FROM journal").toDouble(), 300);
 }
+
+// ---- Amounts at the brackets, the limit and the paid flag ----------------------------------------------
+
+namespace {
+
+// Five group lines that the engine adds up to 4,999.999999999999: 5,000.00 to the centavo, the first amount
+// of the group-1 bracket (5 %).
+constexpr double FiveLines[] = { 619.14, 1549.15, 1455.81, 1301.37, 74.53 };
+
+} // namespace
+
+TEST_F(AccountJournalTest, TheBracketOfAnAmountIsJudgedToTheCentavo)
+{
+    double sum = 0;
+    for (const double line : FiveLines)
+        sum += line;
+    ASSERT_LT(sum, 5000.0); // the noise this is about
+    EXPECT_DOUBLE_EQ(DiscountRate(files.libraryDatabase, 1, sum), 0.05);
+    EXPECT_EQ(discountPercent(files.libraryDatabase, 1, sum), 5.0);
+    EXPECT_DOUBLE_EQ(DiscountRate(files.libraryDatabase, 2, 333.33 + 333.33 + 333.34), 0.10);
+}
+
+// The T.R.A. whose lines reach the bracket: its prompt discount, net amount and balances, and so the
+// credit-limit check (a limit of 4,800.00 holds 4,776.79 but not 5,000.00), all follow the 5 % bracket.
+TEST_F(AccountJournalTest, ATraWhoseLinesSumToABracketBoundaryGetsItsDiscount)
+{
+    Database(files.transactionDatabase).exec("UPDATE MEMBERS SET credits = 4800 WHERE IDNo = '000002'");
+    addTraRow(QStringLiteral("000010"), QStringLiteral("000002"), Mar10, Ten, QStringLiteral("OTC"),
+        QStringLiteral("ANNA"), QDate(2026, 4, 24), 0);
+    for (const double line : FiveLines)
+        addItem(QStringLiteral("000010"), QStringLiteral("10000158"), line);
+    AccountContext c = printContext(Mar10);
+    ComputeAccount(files, c, QStringLiteral("000002"), QStringLiteral("000010"), JournalDocument::Tra);
+    c.accountState = account_state::Clear;
+    const AccountFigures f
+        = ComputeAccount(files, c, QStringLiteral("000002"), QStringLiteral("000010"), JournalDocument::Tra);
+    EXPECT_EQ(f.discountPercent[0], 5.0);
+    EXPECT_DOUBLE_EQ(f.documentTotal, 5000);
+    EXPECT_DOUBLE_EQ(f.promptDiscount, 223.21); // 5,000 / 1.12 x 0.05
+    EXPECT_DOUBLE_EQ(f.netInvoice, 4776.79);
+    EXPECT_DOUBLE_EQ(f.currentBalance, 4776.79);
+    EXPECT_DOUBLE_EQ(f.availableCredit, 23.21);
+    EXPECT_EQ(f.accountState, account_state::Clear);
+    EXPECT_EQ(korbText("SELECT nets || '/' || prompt || '/' || recdesc FROM TRA WHERE TRANo = '000010'"),
+        QStringLiteral("4776.79/223.21/ANNA"));
+    EXPECT_EQ(reportRows("SELECT discount, invoice FROM tra3 WHERE orders = 1"),
+        (QList<QVariantList> { { 5.0, 5000.0 } }));
+    EXPECT_EQ(reportRows("SELECT discount, invoiceamt, cab, aclao FROM tra4"),
+        (QList<QVariantList> { { 223.21, 4776.79, 4776.79, 23.21 } }));
+}
+
+// The same amounts on five T.R.A.s of one month: the month total reaches the bracket, so the monthly
+// discount is 223.21 and what is still due of it (less the 5.00 of prompts given) sits on the month's line.
+TEST_F(AccountJournalTest, AMonthWhoseTrasSumToABracketBoundaryGetsItsDiscount)
+{
+    int n = 20;
+    for (const double line : FiveLines) {
+        const QByteArray number = QByteArray::number(n++).rightJustified(6, '0');
+        buy({ number.constData(), Mar2, QDate(2026, 4, 16), "10000158", line, 1 });
+    }
+    const AccountContext c = displayContext(Mar10);
+    EXPECT_DOUBLE_EQ(MonthlyDiscount(files, c, QStringLiteral("000002"), 3, 2026, false), 223.21);
+    const AccountFigures f = display(Mar10);
+    EXPECT_EQ(f.discountPercent[0], 5.0);
+    EXPECT_DOUBLE_EQ(report("SELECT promptdisc FROM journal").toDouble(), 218.21);
+    EXPECT_DOUBLE_EQ(report("SELECT promptdisc FROM payjournal").toDouble(), 218.21);
+    EXPECT_EQ(reportRows("SELECT ctddps, discount FROM tra3 WHERE orders = 1"),
+        (QList<QVariantList> { { 5000.0, 5.0 } }));
+}
+
+// A payment stored with a fraction of a centavo (as older versions stored typed amounts) settles a line it
+// covers to the centavo.
+TEST_F(AccountJournalTest, APaymentCoveringTheLineToTheCentavoPaysIt)
+{
+    buy({ "000010", Mar2, QDate(2026, 4, 16), "10000011", 1000, 0 });
+    addPayment(QStringLiteral("00000001"), QStringLiteral("000002"), QDate(2026, 4, 16), QDate(2026, 3, 9),
+        Ten, 999.995);
+    const AccountFigures f = display(Mar10);
+    ASSERT_EQ(readJournal(files.reportDatabase).size(), 1);
+    EXPECT_TRUE(readJournal(files.reportDatabase).first().paid);
+    EXPECT_DOUBLE_EQ(f.outstanding, 0);
+    EXPECT_TRUE(f.dueSlots.isEmpty());
+}

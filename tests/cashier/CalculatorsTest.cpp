@@ -4,6 +4,8 @@
 #include "foundation/Database.h"
 #include "foundation/report/PdfReportRunner.h"
 
+#include <QFileInfo>
+
 namespace drav::test {
 
 namespace {
@@ -123,7 +125,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ApprovalFigureTest,
             u"(10,000.00 - 4,000.00) + (1,199.99) - 50.00"_s },
         ApprovalCase { 8000, 0, 0, 0, 7950, u"0.00 x 30% = 0.00"_s, u"(8,000.00 - 0.00) - 50.00"_s },
         ApprovalCase { 1000, 0, 5000, 0, -4550, u"5,000.00 x 30% = 1,500.00"_s,
-            u"(500.00 - 5,000.00) + (0.00) - 50.00"_s }));
+            u"(500.00 - 5,000.00) + (0.00) - 50.00"_s },
+        // 30 % of the balances equal to the advance to the centavo is a tie, whatever the binary product
+        // (0.30 x 1,025.90 is 307.77000000000004; 0.30 x 12,345.67 is 3,703.701, shown 3,703.70).
+        ApprovalCase { 20000, 1025.90, 0, 307.77, 18924.10, u"1,025.90 x 30% = 307.77"_s,
+            u"(20,000.00 - 1,025.90) - 50.00"_s },
+        ApprovalCase { 20000, 0, 1025.90, 307.76, 9231.86, u"1,025.90 x 30% = 307.77"_s,
+            u"(10,000.00 - 1,025.90) + (307.76) - 50.00"_s },
+        ApprovalCase {
+            10000, 33.70, 0, 10.11, 9916.30, u"33.70 x 30% = 10.11"_s, u"(10,000.00 - 33.70) - 50.00"_s },
+        ApprovalCase { 50000, 12345.67, 0, 3703.70, 37604.33, u"12,345.67 x 30% = 3,703.70"_s,
+            u"(50,000.00 - 12,345.67) - 50.00"_s },
+        // Amounts are taken to the centavo before they are added.
+        ApprovalCase { 20000, 1000.005, 2999.995, 0, 5949.99, u"4,000.01 x 30% = 1,200.00"_s,
+            u"(10,000.00 - 4,000.01) + (0.00) - 50.00"_s }));
 
 TEST(ApprovalEntryTest, ChoosingAndLeavingFields)
 {
@@ -133,14 +148,14 @@ TEST(ApprovalEntryTest, ChoosingAndLeavingFields)
     EXPECT_EQ(entry.memberName(), u"DELA CRUZ, JUAN DIAZ"_s);
     EXPECT_EQ(entry.address, u"12 RIZAL ST."_s);
     // With A = 0 and nothing owed: the whole limit less 50.00.
-    EXPECT_DOUBLE_EQ(entry.figures().approved, 19950);
+    EXPECT_DOUBLE_EQ(entry.figures()->approved, 19950);
 
     entry.edit(ApprovalEntry::PreviousBalance, u"1000"_s);
     EXPECT_TRUE(entry.leave(ApprovalEntry::PreviousBalance, prompter));
     EXPECT_EQ(entry.text(ApprovalEntry::PreviousBalance), u"1,000.00"_s);
     entry.edit(ApprovalEntry::CurrentBalance, u"3,000"_s);
     entry.leave(ApprovalEntry::CurrentBalance, prompter);
-    EXPECT_DOUBLE_EQ(entry.figures().approved, 5950);
+    EXPECT_DOUBLE_EQ(entry.figures()->approved, 5950);
     entry.edit(ApprovalEntry::Advance, u"twelve"_s);
     EXPECT_FALSE(entry.leave(ApprovalEntry::Advance, prompter));
     EXPECT_EQ(prompter.shown, QStringList { u"Only numeric values are allowed here."_s });
@@ -150,12 +165,68 @@ TEST(ApprovalEntryTest, ChoosingAndLeavingFields)
     entry.choose({ u"000003"_s, u"SANTOS"_s, u"MARIA"_s, u"."_s, u"ADDR"_s, {}, 8000 });
     EXPECT_EQ(entry.text(ApprovalEntry::PreviousBalance), u"0.00"_s);
     EXPECT_TRUE(entry.remarks.isEmpty());
-    EXPECT_DOUBLE_EQ(entry.figures().approved, 7950);
+    EXPECT_DOUBLE_EQ(entry.figures()->approved, 7950);
+}
+
+// A field that is not an amount is never read as 0: there are no figures until it is, and a preview or print
+// refuses it, names the rule and resets the field.
+TEST(ApprovalEntryTest, AFieldThatIsNotAnAmountGivesNoFigures)
+{
+    const QString tooLarge = u"Amount too large. Amounts go up to 9,999,999,999,999.99 only."_s;
+    const struct
+    {
+        ApprovalEntry::Field field;
+        QString typed;
+        QString refusal;
+    } cases[] = {
+        { ApprovalEntry::PreviousBalance, u"abc"_s, u"Only numeric values are allowed here."_s },
+        { ApprovalEntry::CurrentBalance, u"1.2.3"_s, u"Only numeric values are allowed here."_s },
+        { ApprovalEntry::Advance, QString(), u"Only numeric values are allowed here."_s },
+        { ApprovalEntry::Advance, u"100000000000000000"_s, tooLarge },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ScriptedPrompter prompter;
+        ApprovalEntry entry;
+        entry.choose({ u"000002"_s, u"DELA CRUZ"_s, u"JUAN"_s, u"DIAZ"_s, u"ADDR"_s, {}, 20000 });
+        entry.edit(ApprovalEntry::PreviousBalance, u"1,000.00"_s);
+        entry.edit(c.field, c.typed);
+        EXPECT_FALSE(entry.figures().has_value());
+        EXPECT_FALSE(entry.figuresToPrint(prompter).has_value());
+        EXPECT_EQ(prompter.shown, QStringList { c.refusal });
+        EXPECT_EQ(entry.text(c.field), u"0.00"_s);
+        ASSERT_TRUE(entry.figures().has_value());
+    }
 }
 
 class ApprovalPrintTest : public PaymentFixture
 {
 };
+
+TEST_F(ApprovalPrintTest, APanelWithAFieldThatIsNotAnAmountPrintsNothing)
+{
+    session.level = 4;
+    ApprovalEntry entry;
+    entry.choose(*loadApprovalMember(session.paths.transactionDatabase, u"000002"_s));
+    entry.edit(ApprovalEntry::PreviousBalance, u"1,000.00"_s);
+    entry.edit(ApprovalEntry::CurrentBalance, u"3,OOO.00"_s);
+    const QString pdf = env.path(u"out/approve.pdf"_s);
+    report::PdfReportRunner runner(pdf);
+    ApprovalPrinting printing(session, settings);
+    EXPECT_FALSE(printing.print(entry, reportDatabase, templateFolder(), runner, false, prompter));
+    EXPECT_EQ(prompter.shown, QStringList { u"Only numeric values are allowed here."_s });
+    EXPECT_EQ(entry.text(ApprovalEntry::CurrentBalance), u"0.00"_s);
+    EXPECT_EQ(count(reportDatabase, "SELECT count(*) FROM approved"), 0);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    // Once every field is an amount the same panel prints, with its figures.
+    prompter.shown.clear();
+    entry.edit(ApprovalEntry::CurrentBalance, u"3,000.00"_s);
+    EXPECT_TRUE(printing.print(entry, reportDatabase, templateFolder(), runner, false, prompter));
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    EXPECT_EQ(text(reportDatabase, "SELECT num1 || '|' || num2 || '|' || num5 FROM approved"),
+        u"1000.0|3000.0|-1550.0"_s);
+}
 
 TEST_F(ApprovalPrintTest, LevelsAndTheForm)
 {

@@ -154,6 +154,25 @@ TEST_F(MemberReportsTest, NegativeBeginningBalanceClearsAfterConfirmation)
     EXPECT_EQ(count(session.paths.companionDatabase, "SELECT count(*) FROM begbal"), 0);
 }
 
+// The beginning balance is kept to the centavo; an amount too large is refused and asked again; -0.004 is
+// 0.00, not a request to clear.
+TEST_F(MemberReportsTest, BeginningBalanceIsKeptToTheCentavo)
+{
+    auto r = reports();
+    r.PutARMember(u"000002"_s, 1, 2026);
+    prompter.inputAnswers = { u"100000000000000000"_s, u"-0.004"_s };
+    EXPECT_EQ(r.CheckBegBal(u"000002"_s, 1), 0);
+    EXPECT_TRUE(prompter.shown.contains(u"Amount too large. Amounts go up to 9,999,999,999,999.99 only."_s));
+    EXPECT_FALSE(prompter.shown.contains(u"Do you really want to clear Beg. Bal. records?"_s));
+    EXPECT_EQ(
+        text(session.paths.companionDatabase, "SELECT amount || ' ' || amount2 FROM begbal"), u"0.0 0.0"_s);
+
+    prompter.inputAnswers = { u"1,000.005"_s };
+    r.CheckBegBal(u"000002"_s, 1);
+    EXPECT_EQ(text(session.paths.companionDatabase, "SELECT amount || ' ' || amount2 FROM begbal"),
+        u"1000.01 1000.01"_s);
+}
+
 TEST_F(MemberReportsTest, NothingToPrintForAnEmptyMonth)
 {
     auto r = reports();

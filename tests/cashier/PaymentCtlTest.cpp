@@ -164,6 +164,34 @@ TEST_F(PaymentCtl, EditsDeletesAndReports)
     EXPECT_DOUBLE_EQ(approval[u"num5"_s].toDouble(), approval[u"num4"_s].toDouble() / 2 - 4050);
 }
 
+// Amounts on the command line: stored to the centavo, too large ones refused as such, approval amounts that
+// are not numbers refused, and the approval's 30 % compared to the centavo.
+TEST_F(PaymentCtl, AmountsAreTakenToTheCentavo)
+{
+    const QString tooLarge = u"Amount too large. Amounts go up to 9,999,999,999,999.99 only."_s;
+    CtlRun run = ctl("pay 000055 --no-tra --amount 100000000000000000");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(tooLarge)) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(u"Payment should be greater than zero."_s));
+    run = ctl("pay 000055 --no-tra --amount 1.005");
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(receipt(run.out.trimmed()).startsWith(u"1.01 "_s))
+        << receipt(run.out.trimmed()).toStdString();
+    EXPECT_TRUE(run.err.contains(u": 1.01 (CASH)"_s)) << run.err.toStdString();
+
+    run = ctl("--json calc approval 000055 --b1 1025.90 --b2 0 --advance 307.77");
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject approval = json(run);
+    EXPECT_EQ(approval[u"field5"_s].toString(), u"1,025.90 x 30% = 307.77"_s);
+    EXPECT_DOUBLE_EQ(approval[u"num5"_s].toDouble(), approval[u"num4"_s].toDouble() - 1075.90);
+    run = ctl("calc approval 000055 --b1 1025.90 --b2 abc");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(u"Only numeric values are allowed here."_s)) << run.err.toStdString();
+    run = ctl("calc approval 000055 --advance 100000000000000000");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(tooLarge)) << run.err.toStdString();
+}
+
 } // namespace
 
 } // namespace drav::test

@@ -216,6 +216,7 @@ TEST_P(PostPaymentCases, ValidatesAndGrantsDiscount)
 }
 
 const QString TooMuch = u"Payment should not be greater than the Total Balance amount."_s;
+const QString TooLarge = u"Amount too large. Amounts go up to 9,999,999,999,999.99 only."_s;
 const QString Numeric = u"Only numeric values are allowed here."_s;
 const QString Types
     = u"Only CASH or CHECK or CHECK (BAD) or\nGIFT CHECK or REBATES values are allowed here."_s;
@@ -238,7 +239,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, PostPaymentCases,
         PostCase { "bad check", false, 1000, 0, u"10.00"_s, u"0.00"_s, u"CHECK (BAD)"_s, {}, 0 },
         PostCase { "no record any amount", true, 0, 0, u"99,999,999.00"_s, u"0.00"_s, u"CASH"_s, {}, 0 },
         PostCase {
-            "no record above limit", true, 0, 0, u"100,000,000.00"_s, u"0.00"_s, u"CASH"_s, TooMuch, 0 }),
+            "no record above limit", true, 0, 0, u"100,000,000.00"_s, u"0.00"_s, u"CASH"_s, TooMuch, 0 },
+        // Amounts whose centavos a double cannot carry are refused as such, never judged as some other
+        // number.
+        PostCase {
+            "amount too large", true, 0, 0, u"100000000000000000"_s, u"0.00"_s, u"CASH"_s, TooLarge, 0 },
+        PostCase {
+            "huge amount", true, 0, 0, u"1"_s + QString(400, u'0'), u"0.00"_s, u"CASH"_s, TooLarge, 0 },
+        PostCase {
+            "surcharge too large", true, 0, 0, u"10.00"_s, u"100000000000000000"_s, u"CASH"_s, TooLarge, 0 },
+        PostCase {
+            "line amount too large", false, 1000, 0, u"10000000000000"_s, u"0.00"_s, u"CASH"_s, TooLarge, 0 },
+        // The amount due and the amount typed meet to the centavo.
+        PostCase { "noise in the amount due", false, 866.18 + 40.03 + 93.79, 5, u"1,000.00"_s, u"0.00"_s,
+            u"CASH"_s, {}, 5 }),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -246,6 +260,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, PostPaymentCases,
                 ch = '_';
         return n;
     });
+
+// What is stored is what the cashier sees: the amounts to the centavo.
+TEST_F(PaymentPostingTest, TypedAmountsAreStoredToTheCentavo)
+{
+    const struct
+    {
+        QString amount;
+        QString surcharge;
+        double storedAmount;
+        double storedSurcharge;
+        const char* storedText;
+    } cases[] = { { u"1.005"_s, u"0.125"_s, 1.01, 0.13, "1.01|0.13" },
+        { u"2.675"_s, u"0"_s, 2.68, 0, "2.68|0.0" }, { u"1,234.5"_s, u"0.004"_s, 1234.5, 0, "1234.5|0.0" },
+        { u"99,999,998.999"_s, u"0.00"_s, 99999999, 0, "99999999.0|0.0" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount.toStdString());
+        Database(session.paths.transactionDatabase).exec("DELETE FROM OFR");
+        PaymentPanel panel;
+        auto p = posting();
+        p.startWithoutTra(viewWithLine(line(QDate(2026, 1, 15), 1000, 0, 0)), panel);
+        panel.amount = c.amount;
+        panel.surcharge = c.surcharge;
+        const PostOutcome outcome = p.PostPayment(panel);
+        ASSERT_TRUE(outcome.posted) << outcome.message.toStdString();
+        EXPECT_EQ(outcome.payment.amount, c.storedAmount);
+        EXPECT_EQ(outcome.payment.surcharge, c.storedSurcharge);
+        EXPECT_EQ(korbText("SELECT amount || '|' || surcharge FROM OFR"), QString::fromLatin1(c.storedText));
+    }
+}
 
 TEST_F(PaymentPostingTest, RefusedFieldsAreReset)
 {

@@ -148,7 +148,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditCases,
         EditCase { "negative amount", u"00000007"_s, u"-450"_s, u"03/03/2026"_s, u"03/01/2026"_s, u"CASH"_s,
             u"Only numeric values are allowed here."_s, u"03/01/2026"_s },
         EditCase { "not a date", u"00000007"_s, u"450"_s, u"03/03/2026"_s, u"someday"_s, u"CASH"_s,
-            u"Only date values are allowed here."_s, u"March 10, 2026"_s }),
+            u"Only date values are allowed here."_s, u"March 10, 2026"_s },
+        EditCase { "amount too large", u"00000007"_s, u"100000000000000000"_s, u"03/03/2026"_s,
+            u"03/01/2026"_s, u"CASH"_s, u"Amount too large. Amounts go up to 9,999,999,999,999.99 only."_s,
+            u"03/01/2026"_s }),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -156,6 +159,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditCases,
                 ch = '_';
         return n;
     });
+
+TEST_F(ReceiptEditorTest, AmountsAreStoredToTheCentavo)
+{
+    auto e = editor();
+    ASSERT_TRUE(e.load(u"00000007"_s));
+    e.fields().amount = u"1.005"_s;
+    e.fields().surcharge = u"2.675"_s;
+    ASSERT_TRUE(e.update().done);
+    EXPECT_EQ(stored("amount || '|' || surcharge", u"00000007"_s), u"1.01|2.68"_s);
+}
 
 TEST_F(ReceiptEditorTest, StrictLockKeepsDatesInTheOpenMonth)
 {

@@ -194,3 +194,43 @@ TEST_F(DocumentCtl, TheCommandFormsAnswerAsTheScreensDo)
     EXPECT_EQ(clear.exitCode, 0) << clear.err.toStdString();
     EXPECT_TRUE(remaining().isEmpty());
 }
+
+// Amounts given on the command line are kept as the screens keep them: to the centavo, the credit limit
+// within its range, line amounts computed on the decimal values.
+TEST_F(DocumentCtl, AmountsAreStoredToTheCentavo)
+{
+    const QStringList member { QStringLiteral("member"), QStringLiteral("add"), QStringLiteral("--last"),
+        QStringLiteral("Reyes"), QStringLiteral("--first"), QStringLiteral("Ana"), QStringLiteral("--status"),
+        QStringLiteral("2"), QStringLiteral("--outlet"), QStringLiteral("130001"), QStringLiteral("--upline"),
+        QStringLiteral("7"), QStringLiteral("--credit") };
+    CtlRun run = ctl(member + QStringList { QStringLiteral("-5") });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QLatin1String(
+        "Credit (Max) Field accepts only amounts from 0.00 up to 999,999,999.99. Re-check entries.")))
+        << run.err.toStdString();
+    run = ctl(member + QStringList { QStringLiteral("1000000000") });
+    EXPECT_EQ(run.exitCode, 1);
+    run = ctl(member + QStringList { QStringLiteral("1.005") });
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(column("SELECT credits FROM MEMBERS WHERE IDNo = '" + run.out.trimmed().toStdString() + "'"),
+        QStringList { QStringLiteral("1.01") });
+
+    const CtlRun add = ctl({ QStringLiteral("--json"), QStringLiteral("doc"), QStringLiteral("add"),
+        QStringLiteral("tra"), QStringLiteral("--date"), QStringLiteral("03/10/2026"),
+        QStringLiteral("--outlet"), QStringLiteral("900001"), QStringLiteral("--member"),
+        QStringLiteral("12"), QStringLiteral("--type"), QStringLiteral("OTC") });
+    ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
+    const QString tra
+        = QJsonDocument::fromJson(add.out.toUtf8()).object().value(QStringLiteral("number")).toString();
+    ASSERT_EQ(ctl({ QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Options"),
+                      QStringLiteral("SysOption16"), QStringLiteral("1") })
+                  .exitCode,
+        0);
+    run = ctl({ QStringLiteral("doc"), QStringLiteral("line"), QStringLiteral("tra"), tra,
+        QStringLiteral("--item"), QStringLiteral("10000011"), QStringLiteral("--qty"), QStringLiteral("3.75"),
+        QStringLiteral("--price"), QStringLiteral("49.575") });
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(column("SELECT price || '|' || grossamount || '|' || netamount FROM TRADetails WHERE trano = '"
+                  + tra.toStdString() + "'"),
+        QStringList { QStringLiteral("49.58|185.93|185.93") });
+}

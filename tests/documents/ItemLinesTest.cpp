@@ -292,3 +292,44 @@ TEST_F(ItemLinesTest, TheOtcBalanceCountsSubmittedSalesLessCashAndRebates)
     EXPECT_DOUBLE_EQ(balance.unposted, 200.0);
     EXPECT_EQ(balance.text(), QStringLiteral("675.00 + 200.00 (Unposted T.R.A.) = 875.00"));
 }
+
+// The price typed and the amounts computed are stored as the grid shows them: to the centavo, judged on the
+// decimal value (3.75 x 49.58 is 185.925 on paper, 185.92499999999998 in binary).
+TEST_F(ItemLinesTest, PricesAndLineAmountsAreStoredToTheCentavo)
+{
+    const struct
+    {
+        const char* price;
+        const char* qty;
+        const char* discount;
+        const char* stored; // price|grossamount|netamount
+    } cases[] = {
+        { "49.58", "3.75", "", "49.58|185.93|185.93" },
+        { "10.005", "1", "", "10.01|10.01|10.01" },
+        { "0.10", "3", "", "0.1|0.3|0.3" },
+        { "33.33", "3", "12.5", "33.33|99.99|87.49" },
+        { "99,999,999.004", "1", "", "99999999.0|99999999.0|99999999.0" },
+    };
+    settings.setSysOption(16, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        LineEntry e = line(QStringLiteral("10000158"), QString::fromLatin1(c.qty), QStringLiteral("000"));
+        e.unitPrice = QString::fromLatin1(c.price);
+        e.discount = QString::fromLatin1(c.discount);
+        const DocumentOutcome outcome = lines().addLine(RecordKind::Tra, QStringLiteral("000100"), e);
+        ASSERT_TRUE(outcome.done()) << outcome.message.toStdString();
+        EXPECT_EQ(korbText("SELECT price || '|' || grossamount || '|' || netamount FROM TRADetails "
+                           "ORDER BY rowid DESC LIMIT 1"),
+            QString::fromLatin1(c.stored));
+    }
+}
+
+// Unposted lines that cancel out leave nothing to show, whatever noise their sum carries.
+TEST_F(ItemLinesTest, UnpostedLinesThatCancelOutAreNotShown)
+{
+    addLine("TRADetails", "trano", QStringLiteral("000100"), Item, 1, 0.1);
+    addLine("TRADetails", "trano", QStringLiteral("000100"), Item, 1, 0.2);
+    addLine("TRADetails", "trano", QStringLiteral("000100"), Item, -1, 0.3);
+    const OtcBalance balance = lines().otcBalance(QStringLiteral("000002"));
+    EXPECT_EQ(balance.text(), QStringLiteral("0.00"));
+}

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iomanip>
 
 using namespace drav;
 
@@ -76,6 +77,63 @@ TEST(RoundHalfAway, EveryHalfCentRoundsUp)
     }
 }
 
+// Sums and products of amounts leave binary noise in the last digits; to the centavo it must not count.
+TEST(RoundToCents, DropsTheNoiseOfArithmeticThenRoundsHalfAway)
+{
+    const struct
+    {
+        double value;
+        double expected;
+    } cases[] = {
+        { 619.14 + 1549.15 + 1455.81 + 1301.37 + 74.53, 5000.00 }, // 4,999.999999999999
+        { 3.75 * 49.58, 185.93 }, // 185.92499999999998, 185.925 on paper
+        { 0.3 * 1025.90, 307.77 }, // 307.77000000000004
+        { 0.1 + 0.2, 0.30 },
+        { 1.005, 1.01 },
+        { -1.005, -1.01 },
+        { 2.675, 2.68 },
+        { 4999.99, 4999.99 },
+        { 2.674999, 2.67 },
+        { 0.0049, 0.0 },
+        { -0.004, 0.0 },
+        { 1234567.125, 1234567.13 },
+        { 9999999999999.99, 9999999999999.99 },
+        { 0.0, 0.0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << c.value);
+        EXPECT_EQ(roundToCents(c.value), c.expected);
+    }
+    EXPECT_FALSE(std::signbit(roundToCents(-0.004)));
+    EXPECT_TRUE(std::isnan(roundToCents(std::nan(""))));
+    EXPECT_EQ(roundToCents(INFINITY), INFINITY);
+}
+
+TEST(RoundToCents, EveryCentValueAndEveryHalfCentSurviveIt)
+{
+    for (int cents = 0; cents < 100000; ++cents) {
+        const double exact = cents / 100.0;
+        ASSERT_EQ(roundToCents(exact), exact) << exact;
+        const double half = (cents * 10 + 5) / 1000.0;
+        ASSERT_EQ(roundToCents(half), (cents + 1) / 100.0) << half;
+        ASSERT_EQ(roundToCents(-half), -(cents + 1) / 100.0) << -half;
+    }
+}
+
+TEST(AmountRange, FifteenDigitsAtMost)
+{
+    const struct
+    {
+        double value;
+        bool inRange;
+    } cases[] = { { 0, true }, { 99999999, true }, { 9999999999999.99, true }, { -9999999999999.99, true },
+        { 9999999999999.994, true }, { 10000000000000.0, false }, { 1e17, false }, { -1e17, false },
+        { 1e300, false }, { INFINITY, false }, { std::nan(""), false } };
+    for (const auto& c : cases)
+        EXPECT_EQ(isAmountInRange(c.value), c.inRange) << c.value;
+    EXPECT_EQ(amountTooLargeMessage(), q(u"Amount too large. Amounts go up to 9,999,999,999,999.99 only."));
+}
+
 TEST(Money, KeepsWholeCentavos)
 {
     EXPECT_EQ(Money::fromDouble(2.675).cents(), 268);
@@ -86,6 +144,13 @@ TEST(Money, KeepsWholeCentavos)
     EXPECT_EQ(sum, Money::fromCents(100));
     EXPECT_EQ(sum.toDouble(), 1.0);
     EXPECT_LT(Money::fromDouble(-0.01), Money());
+    // Noise never moves a centavo; what is out of range saturates instead of wrapping round.
+    EXPECT_EQ(Money::fromDouble(3.75 * 49.58).cents(), 18593);
+    EXPECT_EQ(Money::fromDouble(619.14 + 1549.15 + 1455.81 + 1301.37 + 74.53).cents(), 500000);
+    EXPECT_EQ(Money::fromDouble(1e17), Money::fromDouble(MaxAmount));
+    EXPECT_EQ(Money::fromDouble(-1e17), Money::fromDouble(-MaxAmount));
+    EXPECT_GT(Money::fromDouble(1e17), Money());
+    EXPECT_EQ(Money::fromDouble(std::nan("")), Money());
     const struct
     {
         qint64 cents;
@@ -383,6 +448,19 @@ TEST(ParseAmount, AcceptsWhatCashiersTypeAndRejectsTheRest)
         SCOPED_TRACE(q(text).toStdString());
         EXPECT_FALSE(parseAmount(q(text)).has_value());
     }
+}
+
+// Digits beyond the range of a double read as infinity (so range checks refuse them), never as 0; digits too
+// small to hold read as 0.
+TEST(ParseAmount, NumbersBeyondADoubleAreInfiniteNotZero)
+{
+    const QString huge = q(u"1") + QString(400, u'0');
+    EXPECT_EQ(parseNumber(huge), std::optional<double>(INFINITY));
+    EXPECT_EQ(parseAmount(huge), std::optional<double>(INFINITY));
+    EXPECT_EQ(parseAmount(q(u"-") + huge), std::optional<double>(-INFINITY));
+    EXPECT_EQ(parseNumber(huge + q(u".5")), std::optional<double>(INFINITY));
+    EXPECT_EQ(parseNumber(q(u"0.") + QString(400, u'0') + q(u"1")), std::optional<double>(0.0));
+    EXPECT_EQ(parseNumber(q(u"100000000000000000")), std::optional<double>(1e17));
 }
 
 TEST(ParseAmount, ReadsBackEveryAmountItShows)

@@ -72,6 +72,20 @@ TEST(Lookups, SurchargeTakesTheFirstBracketHoldingTheAmount)
     }
     EXPECT_TRUE(prompter.shown.isEmpty());
 
+    // An amount due computed from several lines is judged to the centavo: its binary noise must not drop it
+    // into the gap between two brackets or below the first.
+    const struct
+    {
+        const char* sum;
+        double amount;
+        double expected;
+    } computed[] = { { "866.18 + 40.03 + 93.79", 866.18 + 40.03 + 93.79, 0.03 }, // 999.9999999999999
+        { "0.03 - 0.02", 0.03 - 0.02, 0.02 } }; // 0.009999999999999998
+    for (const auto& c : computed) {
+        SCOPED_TRACE(c.sum);
+        EXPECT_DOUBLE_EQ(surchargePercent(f.library, c.amount, nullptr, {}), c.expected);
+    }
+
     EXPECT_DOUBLE_EQ(surchargePercent(env.path(QStringLiteral("gone/KORBLIB.mdb")), 100.0, &prompter,
                          QStringLiteral("www.example.com")),
         0.0);

@@ -509,3 +509,64 @@ TEST_F(MemberRecordsTest, TheMemberViewSpellsOutTheRecord)
     view = memberView(*records().load(QStringLiteral("000002")), pictures, clock.today());
     EXPECT_EQ(view.value(QStringLiteral("Birthdate:")), QStringLiteral("<Not Encoded>"));
 }
+
+// The credit limit lies between 0.00 and 999,999,999.99 to the centavo; both credit amounts are stored to the
+// centavo; an amount whose centavos a double cannot carry is refused as too large.
+TEST_F(MemberRecordsTest, CreditAmountsAreKeptToTheCentavoWithinTheirRange)
+{
+    const QString outOfRange = QStringLiteral(
+        "Credit (Max) Field accepts only amounts from 0.00 up to 999,999,999.99. Re-check entries.");
+    const QString tooLarge = QStringLiteral("Amount too large. Amounts go up to 9,999,999,999,999.99 only.");
+    const struct
+    {
+        const char* creditMax;
+        const char* creditMin;
+        QString refusal; // empty: saved
+        std::optional<MemberField> field;
+        const char* stored; // credits|credits2
+    } cases[] = {
+        { "1.005", "2.675", {}, {}, "1.01|2.68" },
+        { "999,999,999.99", "0", {}, {}, "999999999.99|0.0" },
+        { "999,999,999.994", "0", {}, {}, "999999999.99|0.0" },
+        { "-0.004", "0", {}, {}, "0.0|0.0" },
+        { "0", "-150.255", {}, {}, "0.0|-150.26" },
+        { "-0.01", "0", outOfRange, MemberField::CreditMax, nullptr },
+        { "(5,000.00)", "0", outOfRange, MemberField::CreditMax, nullptr },
+        { "999,999,999.995", "0", outOfRange, MemberField::CreditMax, nullptr },
+        { "1000000000", "0", outOfRange, MemberField::CreditMax, nullptr },
+        { "100000000000000000", "0", outOfRange, MemberField::CreditMax, nullptr },
+        { "5000", "100000000000000000", tooLarge, MemberField::CreditMin, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.creditMax);
+        {
+            Database db(session.paths.transactionDatabase);
+            db.exec("DELETE FROM MEMBERS WHERE lastname = 'GARCIA'");
+            db.exec("DELETE FROM MEMBERSExt WHERE IDNo NOT IN (SELECT IDNo FROM MEMBERS)");
+        }
+        MemberEntry e = entry(QStringLiteral("GARCIA"), QStringLiteral("LUIS"));
+        e.creditMax = QString::fromLatin1(c.creditMax);
+        e.creditMin = QString::fromLatin1(c.creditMin);
+        const MemberOutcome outcome = records().SaveNewMembers(e);
+        if (c.refusal.isEmpty()) {
+            ASSERT_TRUE(outcome.done()) << outcome.message.toStdString();
+            EXPECT_EQ(korbText("SELECT credits || '|' || credits2 FROM MEMBERS WHERE lastname = 'GARCIA'"),
+                QString::fromLatin1(c.stored));
+        } else {
+            EXPECT_EQ(outcome.status, MemberOutcome::Status::Refused);
+            EXPECT_EQ(outcome.message, c.refusal);
+            EXPECT_EQ(outcome.field, c.field);
+            EXPECT_EQ(korbCount("SELECT count(*) FROM MEMBERS WHERE lastname = 'GARCIA'"), 0);
+        }
+    }
+
+    // An update is held to the same range.
+    MemberEntry e = MemberEntry::fromRecord(*records().load(QStringLiteral("000002")));
+    e.upline = QStringLiteral("REYES, ANNA L. - 000001");
+    e.creditMax = QStringLiteral("-1");
+    const MemberOutcome refused = records().UpdateOldMembers(QStringLiteral("000002"), e);
+    EXPECT_EQ(refused.message, outOfRange);
+    e.creditMax = QStringLiteral("7,500.125");
+    ASSERT_TRUE(records().UpdateOldMembers(QStringLiteral("000002"), e).done());
+    EXPECT_EQ(korbText("SELECT credits FROM MEMBERS WHERE IDNo = '000002'"), QStringLiteral("7500.13"));
+}
