@@ -2,10 +2,13 @@
 #include "foundation/Database.h"
 #include "members/ItemLookupList.h"
 #include "members/MemberLookupLists.h"
+#include "members/MemberLookups.h"
 #include "members/RecordSearch.h"
 #include "members/SearchListKeys.h"
+#include "support/FileFaults.h"
 
 #include <QFile>
+#include <functional>
 
 using namespace drav;
 
@@ -182,6 +185,34 @@ TEST_F(LookupListsTest, AnEmptyListOrAMissingLibraryIsReported)
     EXPECT_EQ(
         memberLookupRows(session.paths, MemberLookup::Outlet, {}, QStringLiteral("www.example.com")).warning,
         QStringLiteral("Library file not found. Please download\nthis file from www.example.com"));
+}
+
+// A library that cannot be read is neither an empty table nor a status without a description: the lists and
+// look-ups say what is wrong with the file.
+TEST_F(LookupListsTest, ADamagedLibraryIsNoEmptyListAndNoMissingStatus)
+{
+    test::truncateToHalf(session.paths.libraryDatabase);
+    const QString damaged = QStringLiteral("KORBLIB.mdb is damaged: database disk image is malformed.");
+    for (const MemberLookup list : { MemberLookup::Status, MemberLookup::Outlet }) {
+        const LookupRows rows = memberLookupRows(session.paths, list, {}, QString());
+        EXPECT_TRUE(rows.rows.isEmpty());
+        EXPECT_EQ(rows.warning, damaged);
+    }
+    for (const auto& lookUp :
+        { std::function<QString()>(
+              [&] { return statusDescription(session.paths.libraryDatabase, QStringLiteral("2")); }),
+            std::function<QString()>(
+                [&] { return areaDescription(session.paths.libraryDatabase, QStringLiteral("900001")); }) }) {
+        try {
+            const QString read = lookUp();
+            ADD_FAILURE() << "read as: " << read.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), damaged);
+        }
+    }
+    // A missing library is still only an empty description.
+    QFile::remove(session.paths.libraryDatabase);
+    EXPECT_TRUE(statusDescription(session.paths.libraryDatabase, QStringLiteral("2")).isEmpty());
 }
 
 // ---- Bad input in the search box
