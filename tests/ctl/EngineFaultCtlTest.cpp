@@ -18,6 +18,13 @@ using namespace Qt::StringLiterals;
 class EngineFaultCtl : public DemoBranchTest
 {
 protected:
+    // What the run said last on stderr (a platform warning may come before it).
+    static void expectError(const CtlRun& run, const QString& message)
+    {
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.endsWith(message)) << run.err.toStdString();
+    }
+
     int count(const char* table) const
     {
         return column(std::string("SELECT count(*) FROM ") + table).value(0).toInt();
@@ -43,7 +50,7 @@ TEST_F(EngineFaultCtl, ANewerLayoutIsReadButNeverWritten)
         const char* command;
         const char* table;
     } rows[] = {
-        { "member add --last SANTOS --first ANA --status 2 --outlet 130001 --upline 7", "MEMBERS" },
+        { "member add --last VILLAFLOR --first KORINA --status 2 --outlet 130001 --upline 7", "MEMBERS" },
         { "pay 000007 --no-tra --amount 10", "OFR" },
         { "doc add dr --from 130001 --sino SI-1", "DR" },
         { "doc add tra --member 10 --type OTC", "TRA" },
@@ -51,9 +58,7 @@ TEST_F(EngineFaultCtl, ANewerLayoutIsReadButNeverWritten)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.command);
         const int before = count(row.table);
-        const CtlRun run = ctl(row.command);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, refused);
+        expectError(ctl(row.command), refused);
         EXPECT_EQ(count(row.table), before);
     }
     const CtlRun shown = ctl("member show 7");
@@ -73,26 +78,20 @@ TEST_F(EngineFaultCtl, ABusyEmptyOrDamagedDatabaseIsNoVersionMismatch)
         u"2026-03-10"_s, u"member"_s, u"show"_s, u"7"_s };
     {
         ExclusiveLock other(korb);
-        const CtlRun run = runDravctl(show, shortWait);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err,
+        expectError(runDravctl(show, shortWait),
             u"dravctl: MAIN 2026 Database\nKORB.mdb is in use by another program or computer. Please try "
-            u"again "
-            "in a moment.\n"_s);
+            "again in a moment.\n"_s);
     }
     EXPECT_EQ(runDravctl(show, shortWait).exitCode, 0) << "free again";
 
     const QByteArray whole = readFile(korb);
     truncateToHalf(korb);
-    CtlRun run = ctl("member show 7");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(
-        run.err, u"dravctl: MAIN 2026 Database\nKORB.mdb is damaged: database disk image is malformed.\n"_s);
+    expectError(ctl("member show 7"),
+        u"dravctl: MAIN 2026 Database\nKORB.mdb is damaged: database disk image is malformed.\n"_s);
 
     makeEmpty(korb);
-    run = ctl("member show 7");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err,
+    const CtlRun run = ctl("member show 7");
+    expectError(run,
         u"dravctl: MAIN 2026 Database\nKORB.mdb is empty (0 bytes): it is damaged or was not copied "
         "completely.\n"_s);
     EXPECT_FALSE(run.err.contains(u"Mismatch"_s));
@@ -104,20 +103,22 @@ TEST_F(EngineFaultCtl, ABusyEmptyOrDamagedDatabaseIsNoVersionMismatch)
 TEST_F(EngineFaultCtl, AFileSizeLimitIsReportedAsAWriteError)
 {
     const int members = count("MEMBERS");
-    auto process = start({ u"member"_s, u"add"_s, u"--last"_s, u"SANTOS"_s, u"--first"_s, u"ANA"_s,
+    auto process = start({ u"member"_s, u"add"_s, u"--last"_s, u"VILLAFLOR"_s, u"--first"_s, u"KORINA"_s,
         u"--status"_s, u"2"_s, u"--outlet"_s, u"130001"_s, u"--upline"_s, u"7"_s });
     ASSERT_EQ(finishDravctl(*process).exitCode, 0);
-    // The same command, again, with no file allowed to grow past 4 KiB.
+    // Another member, with no file allowed to grow past 4 KiB.
+    QStringList arguments = process->arguments();
+    arguments.replace(arguments.indexOf(u"VILLAFLOR"_s), u"MAGSAYSAY"_s);
     auto limited = std::make_unique<QProcess>();
     limited->setProcessEnvironment(process->processEnvironment());
     limited->setChildProcessModifier([] {
         const rlimit limit { 4096, 4096 };
         setrlimit(RLIMIT_FSIZE, &limit);
     });
-    limited->start(process->program(), process->arguments());
+    limited->start(process->program(), arguments);
     const CtlRun run = finishDravctl(*limited);
-    EXPECT_EQ(run.exitCode, 1) << "ended by a signal, or the write went through";
-    EXPECT_EQ(run.err, u"dravctl: Cannot write to KORB.mdb: the file has reached the size limit.\n"_s);
+    ASSERT_NE(run.exitCode, -1) << "ended by a signal";
+    expectError(run, u"dravctl: Cannot write to KORB.mdb: the file has reached the size limit.\n"_s);
     EXPECT_EQ(count("MEMBERS"), members + 1) << "only the unlimited run added a member";
 }
 
