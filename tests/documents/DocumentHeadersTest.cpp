@@ -388,12 +388,7 @@ TEST_F(DocumentHeadersTest, ADamagedFileFailsTheSaveWithItsCauseNotAsNotFoundOrL
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         row.spoil();
-        try {
-            const DocumentOutcome outcome = row.save();
-            ADD_FAILURE() << "saved or refused as: " << outcome.message.toStdString();
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.message(), row.message);
-        }
+        EXPECT_EQ(test::dbErrorOf([&] { row.save(); }), row.message) << "not saved, nor refused as not found";
         test::writeFile(session.paths.transactionDatabase, korb);
         test::writeFile(session.paths.libraryDatabase, library);
     }

@@ -43,19 +43,6 @@ void spoilMiddle(const QString& path)
     file.write(QByteArray(8 * 4096, '\xA5'));
 }
 
-// The message of the DbError a call throws; empty when it throws none.
-template<class F> QString errorOf(F&& call, DbError::Kind* kind = nullptr)
-{
-    try {
-        call();
-    } catch (const DbError& e) {
-        if (kind)
-            *kind = e.kind();
-        return e.message();
-    }
-    return {};
-}
-
 int countRows(Database& db, const char* sql)
 {
     Query q(db, sql);
@@ -119,7 +106,7 @@ TEST(EngineFault, AFileLockedPastTheTimeoutIsInUseNotOfAnotherVersion)
     const QString inUse
         = QStringLiteral("KORB.mdb is in use by another program or computer. Please try again in a moment.");
     DbError::Kind kind = DbError::Kind::Other;
-    EXPECT_EQ(errorOf([&] { Database db(korb, Database::Mode::ReadOnly); }, &kind), inUse);
+    EXPECT_EQ(test::dbErrorOf([&] { Database db(korb, Database::Mode::ReadOnly); }, &kind), inUse);
     EXPECT_EQ(kind, DbError::Kind::Busy);
 
     const VersionCheck check = CheckVerz(korb);
@@ -139,11 +126,11 @@ TEST(EngineFault, AnEmptyFileIsNeverReadAsAnEmptyDatabase)
 
     for (const Database::Mode mode : { Database::Mode::ReadOnly, Database::Mode::ReadWrite }) {
         DbError::Kind kind = DbError::Kind::Other;
-        EXPECT_EQ(errorOf([&] { Database db(korb, mode); }, &kind), empty);
+        EXPECT_EQ(test::dbErrorOf([&] { Database db(korb, mode); }, &kind), empty);
         EXPECT_EQ(kind, DbError::Kind::NotADatabase);
     }
     Database main(env.path(QStringLiteral("work.mdb")), Database::Mode::Create);
-    EXPECT_EQ(errorOf([&] { main.attach(korb, QStringLiteral("korb")); }), empty);
+    EXPECT_EQ(test::dbErrorOf([&] { main.attach(korb, QStringLiteral("korb")); }), empty);
     EXPECT_EQ(QFileInfo(korb).size(), 0) << "nothing was written into it";
 
     // The version check calls it an unfinished or damaged file, not a database of version 4.8.8.
@@ -160,7 +147,7 @@ TEST(EngineFault, AHalfCopiedFileIsDamaged)
     makeFilled(korb);
     test::truncateToHalf(korb);
     DbError::Kind kind = DbError::Kind::Other;
-    const QString message = errorOf(
+    const QString message = test::dbErrorOf(
         [&] {
             Database db(korb, Database::Mode::ReadOnly);
             countRows(db, "SELECT count(*) FROM t");
@@ -188,7 +175,8 @@ TEST(EngineFault, OfSeveralAttachedFilesTheOneAtFaultIsNamed)
         db.attach(korb, QStringLiteral("korb"));
         db.attach(lib, QStringLiteral("lib"));
         test::ExclusiveLock other(lib);
-        EXPECT_EQ(errorOf([&] { countRows(db, "SELECT count(*) FROM korb.t JOIN lib.t USING (code)"); }),
+        EXPECT_EQ(
+            test::dbErrorOf([&] { countRows(db, "SELECT count(*) FROM korb.t JOIN lib.t USING (code)"); }),
             QStringLiteral(
                 "KORBLIB.mdb is in use by another program or computer. Please try again in a moment."));
     }
@@ -197,7 +185,8 @@ TEST(EngineFault, OfSeveralAttachedFilesTheOneAtFaultIsNamed)
         db.attach(korb, QStringLiteral("korb"));
         db.attach(lib, QStringLiteral("lib"));
         spoilMiddle(korb);
-        EXPECT_EQ(errorOf([&] { countRows(db, "SELECT count(*) FROM main.t JOIN korb.t USING (name)"); }),
+        EXPECT_EQ(
+            test::dbErrorOf([&] { countRows(db, "SELECT count(*) FROM main.t JOIN korb.t USING (name)"); }),
             QStringLiteral("KORB.mdb is damaged: database disk image is malformed."));
     }
 }
@@ -292,7 +281,7 @@ TEST(NewerLayout, AFileOfANewerLayoutIsReadButNeverWritten)
              "ALTER TABLE t ADD COLUMN extra TEXT", "PRAGMA user_version = 1" }) {
         SCOPED_TRACE(sql);
         DbError::Kind kind = DbError::Kind::Other;
-        EXPECT_EQ(errorOf([&] { db.execute(QString::fromLatin1(sql)); }, &kind), refused);
+        EXPECT_EQ(test::dbErrorOf([&] { db.execute(QString::fromLatin1(sql)); }, &kind), refused);
         EXPECT_EQ(kind, DbError::Kind::NewerLayout);
     }
     EXPECT_EQ(countRows(db, "SELECT count(*) FROM t"), 400);
@@ -300,7 +289,7 @@ TEST(NewerLayout, AFileOfANewerLayoutIsReadButNeverWritten)
     // Work of its own (a temporary table) is no change of the file.
     db.execute(QStringLiteral("CREATE TEMP TABLE scratch (a); INSERT INTO scratch VALUES (1)"));
     // Nor is an upgrade made to it: what an older layout would add is refused too.
-    EXPECT_EQ(errorOf([&] { schema::upgrade(db, schema::DbKind::Report); }), refused);
+    EXPECT_EQ(test::dbErrorOf([&] { schema::upgrade(db, schema::DbKind::Report); }), refused);
 }
 
 TEST(NewerLayout, AnAttachedFileOfANewerLayoutIsGuardedAloneAndAnUnnamedVersionIsSaidSo)
@@ -318,7 +307,7 @@ TEST(NewerLayout, AnAttachedFileOfANewerLayoutIsGuardedAloneAndAnUnnamedVersionI
     db.attach(lib, QStringLiteral("lib"));
     db.exec("INSERT INTO main.t (code, name) SELECT code, name FROM lib.t WHERE code = '1'");
     EXPECT_EQ(countRows(db, "SELECT count(*) FROM main.t WHERE code = '1'"), 2);
-    EXPECT_EQ(errorOf([&] { db.exec("DELETE FROM lib.t"); }),
+    EXPECT_EQ(test::dbErrorOf([&] { db.exec("DELETE FROM lib.t"); }),
         QStringLiteral(
             "Cannot write to KORBLIB.mdb: its table layout (4) is newer than this program's (1). A "
             "Dravenle newer than ")

@@ -234,13 +234,9 @@ TEST(Lookups, ADamagedFileIsNeverReportedAsNotFound)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        try {
-            row.lookUp();
-            ADD_FAILURE() << "the damaged file read as a record not found";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.kind(), DbError::Kind::NotADatabase);
-            EXPECT_EQ(e.message(), row.message);
-        }
+        DbError::Kind kind = DbError::Kind::Other;
+        EXPECT_EQ(test::dbErrorOf(row.lookUp, &kind), row.message) << "not a record not found";
+        EXPECT_EQ(kind, DbError::Kind::NotADatabase);
     }
 
     const QString gone = env.path(QStringLiteral("gone/KORB.mdb"));

@@ -184,12 +184,7 @@ TEST_F(RecordSearchTest, ADamagedFileIsNeverAnEmptyListOrARecordNotFound)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        try {
-            row.search();
-            ADD_FAILURE() << "the damaged file read as nothing found";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.message(), damaged);
-        }
+        EXPECT_EQ(test::dbErrorOf(row.search), damaged) << "not nothing found";
     }
     // The library's lists are another file, still read.
     EXPECT_FALSE(search().LoadSearch2(RecordKind::Dr, HeaderLookupField::Outlet, QString()).lines.isEmpty());

@@ -8,7 +8,6 @@
 #include "support/FileFaults.h"
 
 #include <QFile>
-#include <functional>
 
 using namespace drav;
 
@@ -198,18 +197,11 @@ TEST_F(LookupListsTest, ADamagedLibraryIsNoEmptyListAndNoMissingStatus)
         EXPECT_TRUE(rows.rows.isEmpty());
         EXPECT_EQ(rows.warning, damaged);
     }
-    for (const auto& lookUp :
-        { std::function<QString()>(
-              [&] { return statusDescription(session.paths.libraryDatabase, QStringLiteral("2")); }),
-            std::function<QString()>(
-                [&] { return areaDescription(session.paths.libraryDatabase, QStringLiteral("900001")); }) }) {
-        try {
-            const QString read = lookUp();
-            ADD_FAILURE() << "read as: " << read.toStdString();
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.message(), damaged);
-        }
-    }
+    EXPECT_EQ(test::dbErrorOf([&] { statusDescription(session.paths.libraryDatabase, QStringLiteral("2")); }),
+        damaged);
+    EXPECT_EQ(
+        test::dbErrorOf([&] { areaDescription(session.paths.libraryDatabase, QStringLiteral("900001")); }),
+        damaged);
     // A missing library is still only an empty description.
     QFile::remove(session.paths.libraryDatabase);
     EXPECT_TRUE(statusDescription(session.paths.libraryDatabase, QStringLiteral("2")).isEmpty());

@@ -44,6 +44,18 @@ void spoilTable(const QString& path, const QString& table)
     }
 }
 
+QString dbErrorOf(const std::function<void()>& call, DbError::Kind* kind)
+{
+    try {
+        call();
+    } catch (const DbError& e) {
+        if (kind)
+            *kind = e.kind();
+        return e.message();
+    }
+    return {};
+}
+
 ShortBusyTimeout::ShortBusyTimeout(int milliseconds)
     : m_old(qgetenv("DRAVENLE_BUSY_TIMEOUT_MS"))
     , m_had(qEnvironmentVariableIsSet("DRAVENLE_BUSY_TIMEOUT_MS"))

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "foundation/DbError.h"
+
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace drav {
@@ -19,6 +22,9 @@ void makeEmpty(const QString& path);
 // Overwrites the first page of a table and of each of its indexes with garbage, as a bad sector would: the
 // file opens and its other tables read, but any read of that table fails as damaged.
 void spoilTable(const QString& path, const QString& table);
+
+// The message of the DbError a call throws; empty when it throws none. kind, when given, receives its kind.
+QString dbErrorOf(const std::function<void()>& call, DbError::Kind* kind = nullptr);
 
 // For its lifetime, every connection the process opens waits only this long for a lock (the
 // DRAVENLE_BUSY_TIMEOUT_MS seam); the previous value comes back afterwards.
