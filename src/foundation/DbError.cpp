@@ -67,7 +67,9 @@ DbError engineError(int code, int systemError, const QString& fileName, const QS
     case SQLITE_IOERR:
         switch (systemError) {
         case ENOSPC:
+#ifdef EDQUOT
         case EDQUOT:
+#endif
             return DbError(Kind::DiskFull, cannotWrite(fileName, "the disk is full"), code);
         case EFBIG:
             return DbError(
