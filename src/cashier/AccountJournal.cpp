@@ -267,13 +267,12 @@ void BuildJournal(
 
 // ---- The full computation ------------------------------------------------------------------------------
 
-AccountFigures ComputeAccount(const AccountFiles& files, AccountContext& context, const QString& memberCode,
+namespace journal_sql {
+
+Computation computeAccount(Database& db, AccountContext& context, const QString& memberCode,
     const QString& traNumber, JournalDocument kind, const QString& receiptNumber)
 {
     AccountFigures f;
-    JournalConnection connection(files, JournalConnection::Access::WorkTables);
-    Database& db = connection.db();
-    WorkTransaction tx(db);
     const QDate d = context.asOf;
 
     // 1. The document.
@@ -471,28 +470,72 @@ AccountFigures ComputeAccount(const AccountFiles& files, AccountContext& context
 
     f.accountState = context.accountState;
     statement_tables::fill(db, context, f, memberCode, traNumber, kind, receiptNumber);
-    tx.commit();
+    return { f, hold };
+}
 
-    // What the computation keeps: the T.R.A.'s nets, prompt and held mark, in one transaction of the
-    // transaction database. Only a change is written, so a display that finds the figures as they were leaves
-    // the shared file untouched.
+bool figuresDiffer(
+    Database& db, const char* traTable, const QString& traNumber, const Computation& computation)
+{
     if (traNumber.isEmpty())
-        return f;
-    Database korb(files.transactionDatabase);
-    Transaction write(korb);
-    korb.exec(
-        "UPDATE TRA SET nets = ?1, prompt = ?2 WHERE TRANo = ?3 AND (nets IS NOT ?1 OR prompt IS NOT ?2)",
+        return false;
+    const AccountFigures& f = computation.figures;
+    Query q(db,
+        "SELECT nets IS NOT ?1 OR prompt IS NOT ?2, ifnull(substr(recdesc, -1), '') = '*' FROM "
+            + std::string(traTable) + " WHERE TRANo = ?3 ORDER BY rowid LIMIT 1",
         f.netInvoice, f.promptDiscount, traNumber);
-    if (hold && *hold)
-        korb.exec("UPDATE TRA SET recdesc = ifnull(recdesc, '') || '*' WHERE TRANo = ?1 "
+    if (!q.next())
+        return false;
+    return q.yesNo(0) || (computation.hold && *computation.hold != q.yesNo(1));
+}
+
+void keepFigures(Database& db, const char* traTable, const QString& traNumber, const Computation& computation)
+{
+    // Only a change is written, so a display that finds the figures as they were leaves the shared file
+    // untouched (and a file that may only be read, of a newer layout, can still be displayed).
+    if (!figuresDiffer(db, traTable, traNumber, computation))
+        return;
+    const AccountFigures& f = computation.figures;
+    const std::string table = traTable;
+    db.exec("UPDATE " + table
+            + " SET nets = ?1, prompt = ?2 WHERE TRANo = ?3 AND (nets IS NOT ?1 OR prompt IS NOT ?2)",
+        f.netInvoice, f.promptDiscount, traNumber);
+    if (computation.hold && *computation.hold)
+        db.exec("UPDATE " + table
+                + " SET recdesc = ifnull(recdesc, '') || '*' WHERE TRANo = ?1 "
                   "AND ifnull(substr(recdesc, -1), '') <> '*'",
             traNumber);
-    else if (hold)
-        korb.exec("UPDATE TRA SET recdesc = substr(recdesc, 1, length(recdesc) - 1) WHERE TRANo = ?1 "
+    else if (computation.hold)
+        db.exec("UPDATE " + table
+                + " SET recdesc = substr(recdesc, 1, length(recdesc) - 1) WHERE TRANo = ?1 "
                   "AND substr(recdesc, -1) = '*'",
             traNumber);
-    write.commit();
-    return f;
+}
+
+} // namespace journal_sql
+
+AccountFigures ComputeAccount(const AccountFiles& files, AccountContext& context, const QString& memberCode,
+    const QString& traNumber, JournalDocument kind, const QString& receiptNumber)
+{
+    journal_sql::Computation computation;
+    {
+        JournalConnection connection(files, JournalConnection::Access::WorkTables);
+        WorkTransaction tx(connection.db());
+        computation = journal_sql::computeAccount(
+            connection.db(), context, memberCode, traNumber, kind, receiptNumber);
+        tx.commit();
+    }
+    // What the computation keeps: the T.R.A.'s nets, prompt and held mark, in one transaction of the
+    // transaction database, taken only now so the shared file is never locked for writing while the work
+    // tables are filled.
+    if (traNumber.isEmpty())
+        return computation.figures;
+    Database korb(files.transactionDatabase);
+    if (journal_sql::figuresDiffer(korb, "TRA", traNumber, computation)) {
+        Transaction write(korb);
+        journal_sql::keepFigures(korb, "TRA", traNumber, computation);
+        write.commit();
+    }
+    return computation.figures;
 }
 
 // ---- Reading the journal -------------------------------------------------------------------------------

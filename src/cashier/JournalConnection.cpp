@@ -64,4 +64,14 @@ void WorkTransaction::commit()
     m_done = true;
 }
 
+namespace journal_sql {
+
+void lockTransactionDatabase(Database& db)
+{
+    // A write that changes nothing still takes the file's write lock for the rest of the transaction.
+    db.exec("UPDATE korb.TRA SET TRANo = TRANo WHERE 0");
+}
+
+} // namespace journal_sql
+
 } // namespace drav

@@ -3,6 +3,7 @@
 #include "cashier/AccountJournal.h"
 #include "foundation/Database.h"
 
+#include <optional>
 #include <string>
 
 // The cashier's own plumbing for the account journal and the statement tables: one connection per call with
@@ -53,6 +54,35 @@ std::string traFilter(TraFilter filter, const char* alias);
 // BuildJournal on an open connection, inside the caller's transaction.
 void buildJournal(Database& db, const AccountContext& context, const QString& member, JournalDocument kind);
 
+// What a full computation found, and whether it adds (yes) or removes (no) the T.R.A.'s held mark (nothing
+// when it keeps the mark as it is).
+struct Computation
+{
+    AccountFigures figures;
+    std::optional<bool> hold;
+};
+
+// ComputeAccount on an open connection, inside the caller's transaction: fills the work tables and the
+// statement tables; the T.R.A. itself is left to keepFigures.
+Computation computeAccount(Database& db, AccountContext& context, const QString& memberCode,
+    const QString& traNumber, JournalDocument kind, const QString& receiptNumber);
+
+// Whether the T.R.A.'s stored nets, prompt or held mark differ from what the computation keeps; traTable as
+// for keepFigures. Reads only.
+bool figuresDiffer(
+    Database& db, const char* traTable, const QString& traNumber, const Computation& computation);
+
+// Writes what a computation keeps of its T.R.A. into traTable: "TRA" on a connection to the transaction
+// database, "korb.TRA" on a journal connection. Nothing at all when nothing differs; otherwise nets and
+// prompt when they changed and the held mark as the computation decided.
+void keepFigures(
+    Database& db, const char* traTable, const QString& traNumber, const Computation& computation);
+
+// Takes the transaction database's write lock on a journal connection inside a deferred transaction, before
+// anything is read: a connection that first reads and then asks for the write lock can be refused at once
+// when another writer waits, instead of queueing behind it.
+void lockTransactionDatabase(Database& db);
+
 } // namespace journal_sql
 
 namespace statement_tables {
@@ -61,6 +91,10 @@ namespace statement_tables {
 // inside its transaction.
 void fill(Database& db, const AccountContext& context, const AccountFigures& figures, const QString& member,
     const QString& traNumber, JournalDocument kind, const QString& receiptNumber);
+
+// FillCashBlock on an open journal connection, inside the caller's transaction.
+void fillCashBlock(
+    Database& db, const AccountContext& context, const QString& traNumber, const QString& suffix);
 
 } // namespace statement_tables
 

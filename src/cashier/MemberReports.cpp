@@ -323,7 +323,7 @@ bool MemberReports::monthToDate(const QString& memberCode, bool nextYear, const 
     // February 29 in a year without it is the last day of that February.
     const QDate d2(year, today.month(), qMin(today.day(), d1.daysInMonth()));
     const int rows = PutOTCRepMe(d1, d2, m_session.areaCode,
-        memberStatCode(m_session.paths.transactionDatabase, memberCode), memberCode);
+        memberStatCode(m_session.paths.transactionDatabase, memberCode).value_or(QString()), memberCode);
     if (rows == 0) {
         m_prompter.messageBox(Prompter::Icon::Information, NothingToPrint);
         return false;

@@ -179,13 +179,9 @@ void clearStatementTables(const QString& reportDatabase)
     tx.commit();
 }
 
-void FillCashBlock(const AccountFiles& files, const AccountContext& context, const QString& memberCode,
-    const QString& traNumber, const QString& suffix)
+void statement_tables::fillCashBlock(
+    Database& db, const AccountContext& context, const QString& traNumber, const QString& suffix)
 {
-    Q_UNUSED(memberCode);
-    JournalConnection connection(files, JournalConnection::Access::WorkTables);
-    Database& db = connection.db();
-    WorkTransaction tx(db);
     db.exec("DELETE FROM tra5");
     db.exec("UPDATE tra1 SET TRANo = ifnull(TRANo, '') || ?1", suffix);
     if (suffix == u"-CSH"_s) {
@@ -197,6 +193,15 @@ void FillCashBlock(const AccountFiles& files, const AccountContext& context, con
                 + "nets, nets, " + LabelValues + " FROM korb.TRA WHERE TRANo = ?1 ORDER BY rowid LIMIT 1",
             traNumber, context.cashierName);
     }
+}
+
+void FillCashBlock(const AccountFiles& files, const AccountContext& context, const QString& memberCode,
+    const QString& traNumber, const QString& suffix)
+{
+    Q_UNUSED(memberCode);
+    JournalConnection connection(files, JournalConnection::Access::WorkTables);
+    WorkTransaction tx(connection.db());
+    statement_tables::fillCashBlock(connection.db(), context, traNumber, suffix);
     tx.commit();
 }
 

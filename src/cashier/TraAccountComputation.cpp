@@ -1,34 +1,101 @@
 #include "cashier/TraAccountComputation.h"
 
+#include "cashier/JournalConnection.h"
+
 namespace drav {
+
+// The open submission: its connection and the transaction on it.
+struct TraAccountComputation::Submission
+{
+    explicit Submission(const AccountFiles& files)
+        : connection(files, JournalConnection::Access::WorkTables)
+        , transaction(connection.db())
+    { }
+
+    Database& db() { return connection.db(); }
+
+    JournalConnection connection;
+    WorkTransaction transaction;
+};
 
 TraAccountComputation::TraAccountComputation(AccountFiles files, AccountContext& context)
     : m_files(std::move(files))
     , m_context(context)
 { }
 
+TraAccountComputation::~TraAccountComputation() = default;
+
 void TraAccountComputation::beginSubmission(bool documentSubmitted)
 {
+    m_submission.reset();
     m_context.accountState = account_state::Clear;
     m_context.documentSubmitted = documentSubmitted;
+    auto submission = std::make_unique<Submission>(m_files);
+    journal_sql::lockTransactionDatabase(submission->db());
+    m_submission = std::move(submission);
 }
 
-int TraAccountComputation::ComputeAccount(
-    const QString& memberCode, const QString& traNumber, const QDate& asOf, bool cashDocument)
+std::optional<bool> TraAccountComputation::markSubmitted(const QString& traNumber)
+{
+    Database& db = m_submission->db();
+    {
+        Query found(db, "SELECT 1 FROM korb.TRA WHERE TRANo = ?1 LIMIT 1", traNumber);
+        if (!found.next())
+            return std::nullopt;
+    }
+    // The documents' MarkSubmitted on the attached transaction database: the submitted mark appended unless
+    // either mark ends recdesc (substr(x, -1) counts characters, so the two-byte "º" is one).
+    return db.exec("UPDATE korb.TRA SET recdesc = ifnull(recdesc, '') || ?1 WHERE TRANo = ?3 "
+                   "AND ifnull(substr(recdesc, -1), '') NOT IN (?1, ?2)",
+               QStringLiteral("\u00BA"), QStringLiteral("*"), traNumber)
+        > 0;
+}
+
+void TraAccountComputation::commitSubmission()
+{
+    m_submission->transaction.commit();
+    m_submission.reset();
+}
+
+void TraAccountComputation::abandonSubmission() noexcept
+{
+    // The transaction rolls back as it goes away.
+    m_submission.reset();
+}
+
+void TraAccountComputation::prepareRun(const QDate& asOf, bool cashDocument)
 {
     m_context.asOf = asOf;
     m_context.duesView = false;
     m_context.paymentsAtAnyDate = false;
     m_context.cashDocument = cashDocument;
     m_context.keepHoldMark = false;
-    m_figures = drav::ComputeAccount(m_files, m_context, memberCode, traNumber, JournalDocument::Tra);
+}
+
+int TraAccountComputation::ComputeAccount(
+    const QString& memberCode, const QString& traNumber, const QDate& asOf, bool cashDocument)
+{
+    prepareRun(asOf, cashDocument);
+    if (!m_submission) {
+        m_figures = drav::ComputeAccount(m_files, m_context, memberCode, traNumber, JournalDocument::Tra);
+        return m_context.accountState;
+    }
+    Database& db = m_submission->db();
+    const journal_sql::Computation computation
+        = journal_sql::computeAccount(db, m_context, memberCode, traNumber, JournalDocument::Tra, QString());
+    journal_sql::keepFigures(db, "korb.TRA", traNumber, computation);
+    m_figures = computation.figures;
     return m_context.accountState;
 }
 
 void TraAccountComputation::FillCashBlock(
     const QString& memberCode, const QString& traNumber, const QString& suffix)
 {
-    drav::FillCashBlock(m_files, m_context, memberCode, traNumber, suffix);
+    if (!m_submission) {
+        drav::FillCashBlock(m_files, m_context, memberCode, traNumber, suffix);
+        return;
+    }
+    statement_tables::fillCashBlock(m_submission->db(), m_context, traNumber, suffix);
 }
 
 } // namespace drav

@@ -60,6 +60,12 @@ Session openSession(const Arguments& args, const Clock& clock, Settings& setting
                           .arg(session.activeBranch));
 
     const VersionCheck version = CheckVerz(session.paths.transactionDatabase);
+    // A file in use or damaged says nothing about its version (online, a file still arriving is an
+    // unfinished upload, below).
+    if (version.outcome == VersionCheck::Outcome::Busy
+        || (version.outcome == VersionCheck::Outcome::Unrecognised && !session.online))
+        throw Refusal(QStringLiteral("%1 %2 Database\n%3")
+                          .arg(session.activeBranch, session.activeYear, version.problem));
     if (version.version != session.versionText.toUpper()) {
         const bool unfinished = version.outcome == VersionCheck::Outcome::Unrecognised;
         const QString shown = unfinished ? QStringLiteral("UNFINISHED")
@@ -75,7 +81,7 @@ Session openSession(const Arguments& args, const Clock& clock, Settings& setting
         if (session.online)
             session.versionText += QStringLiteral(" (Mismatch)");
     }
-    session.areaCode = branchAreaCode(session.paths.userDatabase, session.activeBranch);
+    session.areaCode = branchAreaCode(session.paths.userDatabase, session.activeBranch).value_or(QString());
     return session;
 }
 

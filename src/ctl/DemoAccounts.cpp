@@ -88,9 +88,10 @@ bool computeSubmission(const AccountFiles& files, AccountContext& context, const
     const QString& number, const QDate& date, bool cash)
 {
     TraAccountComputation accounts(files, context);
-    accounts.beginSubmission(false);
+    SubmissionTransaction submission(accounts, false);
     accounts.ComputeAccount(member, number, date, cash);
     const int state = accounts.ComputeAccount(member, number, date, cash);
+    submission.commit();
     return state != account_state::Clear && (!cash || context.duesCheckOnCash);
 }
 

@@ -34,7 +34,7 @@ FileCheck checkFile(const QString& path, DbKind kind)
         const VersionCheck version = CheckVerz(path);
         const QString expected = programVersionText().toUpper();
         if (version.outcome != VersionCheck::Outcome::Version)
-            check.problems << QStringLiteral("the version record cannot be read");
+            check.problems << QStringLiteral("the version record cannot be read: ") + version.problem;
         else if (!version.hasVersionRecord)
             check.problems
                 << QStringLiteral("version v4.8.8 or lower, this program is %1").arg(programVersionText());

@@ -162,7 +162,8 @@ std::optional<DocumentOutcome> DocumentHeaders::checkExisting(
 
 QString DocumentHeaders::encoderName() const
 {
-    return cutDisplayName(LookupDescription(m_session.paths, m_session.nameCode, LookupKind::Member))
+    return cutDisplayName(
+        LookupDescription(m_session.paths, m_session.nameCode, LookupKind::Member).value_or(QString()))
         .trimmed();
 }
 
@@ -218,13 +219,14 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
         return DocumentOutcome::refused(*refusal, DocumentField::Date);
 
     const QString outletCode = padMemberCode(entry.outletCode);
-    const QString outletName = LookupDescription(m_session.paths, outletCode, LookupKind::Area);
+    const QString outletName
+        = LookupDescription(m_session.paths, outletCode, LookupKind::Area).value_or(QString());
     if (outletName.isEmpty())
         return DocumentOutcome::refused(
             QStringLiteral("Outlet Code not found in library database. Re-check entries."),
             DocumentField::Outlet);
     const QString member = padMemberCode(entry.partyCode);
-    QString memberName = LookupDescription(m_session.paths, member, LookupKind::Member);
+    QString memberName = LookupDescription(m_session.paths, member, LookupKind::Member).value_or(QString());
     if (memberName.isEmpty())
         return DocumentOutcome::refused(
             QStringLiteral("Member Name not found in library database. Re-check entries."),
@@ -274,9 +276,11 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
     // Keeping the member keeps the stored address with its cash number; another member brings his own.
     const QString baseAddress = stored && stored->partyCode == member
         ? stored->address
-        : LookupDescription(m_session.paths, member, LookupKind::Member, MemberColumn::Address);
+        : LookupDescription(m_session.paths, member, LookupKind::Member, MemberColumn::Address)
+              .value_or(QString());
     const QString statCode
-        = LookupDescription(m_session.paths, member, LookupKind::Member, MemberColumn::StatCode);
+        = LookupDescription(m_session.paths, member, LookupKind::Member, MemberColumn::StatCode)
+              .value_or(QString());
     const QString upDesc = uplineDisplayName(upline->lastName, upline->firstName, upline->middleName);
     // Asked before the transaction: the warning of a missing schedule window must not hold the database.
     const QDate dueDate = dueDateForPurchase(library, statCode, date, now.date(), m_prompter);
@@ -352,7 +356,8 @@ DocumentOutcome DocumentHeaders::saveStock(const DocumentEntry& entry, const QSt
         return DocumentOutcome::refused(*refusal, DocumentField::Date);
 
     const QString outletCode = padMemberCode(entry.outletCode);
-    const QString outletName = LookupDescription(m_session.paths, outletCode, LookupKind::Area);
+    const QString outletName
+        = LookupDescription(m_session.paths, outletCode, LookupKind::Area).value_or(QString());
     if (outletName.isEmpty())
         return DocumentOutcome::refused(
             QStringLiteral("Outlet Code (To) not found in library database. Re-check entries."),
@@ -362,7 +367,7 @@ DocumentOutcome DocumentHeaders::saveStock(const DocumentEntry& entry, const QSt
     if (kind == RecordKind::Rep) {
         // A replacement is given only against a submitted I.O.U.
         if (memberHasSubmittedIou(party))
-            partyName = LookupDescription(m_session.paths, party, LookupKind::Member);
+            partyName = LookupDescription(m_session.paths, party, LookupKind::Member).value_or(QString());
         if (partyName.isEmpty())
             return DocumentOutcome::refused(
                 QStringLiteral("Member Name not found in library database. Re-check entries."),
@@ -375,7 +380,7 @@ DocumentOutcome DocumentHeaders::saveStock(const DocumentEntry& entry, const QSt
             partyName = withoutInactive(partyName);
         }
     } else {
-        partyName = LookupDescription(m_session.paths, party, LookupKind::Area);
+        partyName = LookupDescription(m_session.paths, party, LookupKind::Area).value_or(QString());
         if (partyName.isEmpty())
             return DocumentOutcome::refused(kind == RecordKind::Dr
                     ? QStringLiteral("Source Code (From) not found in library database. Re-check entries.")

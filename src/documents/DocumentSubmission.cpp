@@ -119,29 +119,39 @@ SubmissionOutcome DocumentSubmission::submitTra(const QString& number, bool wasS
     }
     std::optional<DocumentHeader> header;
     {
-        Database db(m_session.paths.transactionDatabase);
-        Transaction tx(db);
+        Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
         header = loadDocumentHeader(db, RecordKind::Tra, number);
-        if (!header) {
-            result.outcome = DocumentOutcome::refused(
-                QStringLiteral("T.R.A. No. ") + number + QStringLiteral(" not found."));
-            return result;
-        }
-        // A held T.R.A. keeps its marks: the computation decides whether it stays held.
-        result.newlySubmitted = MarkSubmitted(db, RecordKind::Tra, number);
-        tx.commit();
+    }
+    if (!header) {
+        result.outcome = DocumentOutcome::refused(
+            QStringLiteral("T.R.A. No. ") + number + QStringLiteral(" not found."));
+        return result;
     }
 
     const QString traType = header->traType.toUpper();
     const bool cash = traType == QLatin1String("CSH");
-    // The second run sees the net amount and prompt discount the first one wrote back.
-    m_accounts->beginSubmission(wasSubmitted);
-    m_accounts->ComputeAccount(header->partyCode, number, header->date, cash);
-    int state = m_accounts->ComputeAccount(header->partyCode, number, header->date, cash);
-    if (cash)
-        m_accounts->FillCashBlock(header->partyCode, number, QStringLiteral("-CSH"));
-    else if (traType == QLatin1String("IOU"))
-        m_accounts->FillCashBlock(header->partyCode, number, QStringLiteral("-IOU"));
+    int state = AccountComputation::Clear;
+    {
+        // The marks, the T.R.A.'s nets and prompt and its held mark are one change: a failure anywhere (or a
+        // crash) leaves the T.R.A. as it was, never submitted without its figures.
+        SubmissionTransaction submission(*m_accounts, wasSubmitted);
+        // A held T.R.A. keeps its marks: the computation decides whether it stays held.
+        const std::optional<bool> marked = m_accounts->markSubmitted(number);
+        if (!marked) {
+            result.outcome = DocumentOutcome::refused(
+                QStringLiteral("T.R.A. No. ") + number + QStringLiteral(" not found."));
+            return result;
+        }
+        result.newlySubmitted = *marked;
+        // The second run sees the net amount and prompt discount the first one wrote back.
+        m_accounts->ComputeAccount(header->partyCode, number, header->date, cash);
+        state = m_accounts->ComputeAccount(header->partyCode, number, header->date, cash);
+        if (cash)
+            m_accounts->FillCashBlock(header->partyCode, number, QStringLiteral("-CSH"));
+        else if (traType == QLatin1String("IOU"))
+            m_accounts->FillCashBlock(header->partyCode, number, QStringLiteral("-IOU"));
+        submission.commit();
+    }
 
     if (cash && (!m_settings.OptionIsOn(DuesCheckOnCashOption) || wasSubmitted))
         state = AccountComputation::Clear;

@@ -3,6 +3,7 @@
 #include "foundation/DatabasePaths.h"
 
 #include <QString>
+#include <optional>
 
 namespace drav {
 
@@ -17,8 +18,9 @@ enum class MemberColumn { DisplayName, Address, StatDesc, StatCode };
 
 // The description of a code: a member's display name ("LAST, FIRST M." with " (IN-ACTIVE)" for an in-active
 // member) or one of the member's columns; an area's name ("PROVINCE, TOWN" when it has a second description,
-// else "TOWN"). Empty when the code, the file or the database is missing.
-QString LookupDescription(const DatabasePaths& paths, const QString& code, LookupKind kind,
+// else "TOWN"). Nothing when the code is blank or not found, or the file is missing. A file that is there but
+// cannot be read throws DbError: a damaged file is never reported as a code not found.
+std::optional<QString> LookupDescription(const DatabasePaths& paths, const QString& code, LookupKind kind,
     MemberColumn column = MemberColumn::DisplayName);
 
 } // namespace drav

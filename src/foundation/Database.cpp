@@ -1,18 +1,42 @@
 #include "foundation/Database.h"
 
 #include "foundation/FileModes.h"
+#include "foundation/Schema.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <csignal>
 #include <sqlite3.h>
 
 namespace drav {
 
+struct Database::Files
+{
+    QMap<QString, QString> attached; // schema name -> path
+    struct Newer
+    {
+        QString path;
+        int layout = 0;
+        int programVersion = 0; // the version the file says it needs, 0 when it does not say
+    };
+    QMap<QString, Newer> newer; // schema name -> file of a newer layout
+    QString denied; // the schema of the last change the layout guard refused
+};
+
 namespace {
 
-constexpr int BusyTimeoutMs = 5000;
+constexpr int DefaultBusyTimeoutMs = 5000;
+
+// How long a statement waits for a lock another connection holds.
+int busyTimeoutMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("DRAVENLE_BUSY_TIMEOUT_MS", &ok);
+    return ok && ms >= 0 ? ms : DefaultBusyTimeoutMs;
+}
 
 QString fromUtf8(const char* text)
 {
@@ -24,32 +48,108 @@ std::string toUtf8(const QString& text)
     return text.toUtf8().toStdString();
 }
 
-// Turns an engine failure into the kinds the callers act on.
-[[noreturn]] void rethrow(const SQLite::Exception& e, const QString& path)
+int codeOf(const SQLite::Exception& e)
 {
-    const int code = e.getErrorCode() & 0xFF;
-    const QString detail = fromUtf8(e.what());
-    const QString file = QFileInfo(path).fileName();
-    switch (code) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        throw DbError(DbError::Kind::NotADatabase,
-            QStringLiteral(
-                "%1 is not a database this program recognises (it may be damaged or still being copied).")
-                .arg(file),
-            code);
-    case SQLITE_CANTOPEN:
-        throw DbError(
-            DbError::Kind::Missing, QStringLiteral("%1 cannot be opened (%2).").arg(path, detail), code);
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        throw DbError(DbError::Kind::Busy,
-            QStringLiteral("%1 is in use by another computer. Please try again in a moment.").arg(file),
-            code);
-    case SQLITE_CONSTRAINT:
-        throw DbError(DbError::Kind::Constraint, detail, code);
+    return e.getExtendedErrorCode() >= 0 ? e.getExtendedErrorCode() : e.getErrorCode();
+}
+
+DbError emptyFileError(const QString& path)
+{
+    return DbError(DbError::Kind::NotADatabase,
+        QStringLiteral("%1 is empty (0 bytes): it is damaged or was not copied completely.")
+            .arg(QFileInfo(path).fileName()),
+        SQLITE_NOTADB);
+}
+
+bool isEmptyFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() == 0;
+}
+
+// The layout guard: refuses every statement that would change a file of a newer layout. Reads pass.
+int guardWrites(void* data, int action, const char* arg1, const char* arg2, const char* schema, const char*)
+{
+    auto* files = static_cast<Database::Files*>(data);
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_VTABLE:
+    case SQLITE_REINDEX:
+    case SQLITE_ANALYZE:
+        break;
+    case SQLITE_ALTER_TABLE:
+        schema = arg1;
+        break;
+    case SQLITE_PRAGMA: {
+        // Only the pragmas that rewrite the file's header or schema; reading any pragma is fine.
+        static const QStringList writing = { QStringLiteral("user_version"), QStringLiteral("application_id"),
+            QStringLiteral("schema_version"), QStringLiteral("writable_schema") };
+        if (!arg2 || !writing.contains(fromUtf8(arg1), Qt::CaseInsensitive))
+            return SQLITE_OK;
+        break;
+    }
     default:
-        throw DbError(DbError::Kind::Other, QStringLiteral("%1: %2").arg(file, detail), code);
+        return SQLITE_OK;
+    }
+    const QString name = schema ? fromUtf8(schema) : QStringLiteral("main");
+    if (!files->newer.contains(name))
+        return SQLITE_OK;
+    files->denied = name;
+    return SQLITE_DENY;
+}
+
+DbError newerLayoutError(const Database::Files::Newer& file)
+{
+    QString needed = schema::neededProgram(file.programVersion);
+    needed[0] = needed[0].toUpper();
+    return DbError(DbError::Kind::NewerLayout,
+        QStringLiteral("Cannot write to %1: its table layout (%2) is newer than this program's (%3). %4 is "
+                       "needed to change it; it can still be viewed.")
+            .arg(QFileInfo(file.path).fileName())
+            .arg(file.layout)
+            .arg(schema::LayoutVersion)
+            .arg(needed),
+        SQLITE_AUTH);
+}
+
+// Whether another connection keeps the file locked: a write lock taken and dropped at once, without waiting.
+bool lockedElsewhere(const QString& path)
+{
+    try {
+        SQLite::Database probe(toUtf8(path), SQLite::OPEN_READWRITE, 0);
+        probe.exec("BEGIN IMMEDIATE");
+        SQLite::Statement read(probe, "SELECT count(*) FROM sqlite_master");
+        read.executeStep();
+        read.reset();
+        probe.exec("ROLLBACK");
+        return false;
+    } catch (const SQLite::Exception& e) {
+        const int code = e.getErrorCode() & 0xFF;
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    }
+}
+
+// Whether the engine finds the file damaged.
+bool damaged(const QString& path)
+{
+    try {
+        SQLite::Database probe(toUtf8(path), SQLite::OPEN_READONLY, 0);
+        SQLite::Statement check(probe, "PRAGMA quick_check(1)");
+        return check.executeStep() && check.getColumn(0).getString() != "ok";
+    } catch (const SQLite::Exception& e) {
+        const int code = e.getErrorCode() & 0xFF;
+        return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
     }
 }
 
@@ -69,12 +169,17 @@ void ucaseFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 
 Database::Database(const QString& path, Mode mode)
     : m_path(path)
+    , m_files(std::make_unique<Files>())
 {
     if (mode != Mode::Create && !QFileInfo::exists(path))
         throw DbError(DbError::Kind::Missing, QStringLiteral("Database file not found: %1").arg(path));
     if (QFileInfo(path).isDir())
         throw DbError(
             DbError::Kind::Missing, QStringLiteral("%1 is a folder, not a database file.").arg(path));
+    // The engine would read an emptied file as an empty database, and a write would make it one: a
+    // truncated copy must never pass for a database without data.
+    if (mode != Mode::Create && isEmptyFile(path))
+        throw emptyFileError(path);
 
     // A file this connection creates is for its owner and group only (see FileModes.h).
     const bool creates
@@ -87,7 +192,7 @@ Database::Database(const QString& path, Mode mode)
     flags |= SQLITE_OPEN_NOMUTEX; // one connection per operation, never shared between threads
 
     try {
-        m_db = std::make_unique<SQLite::Database>(toUtf8(path), flags, BusyTimeoutMs);
+        m_db = std::make_unique<SQLite::Database>(toUtf8(path), flags, busyTimeoutMs());
         sqlite3_create_function_v2(m_db->getHandle(), "ucase", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
             ucaseFunction, nullptr, nullptr, nullptr);
         // SQLite reads the file header lazily; touch it now so a file that is not a database fails here,
@@ -95,23 +200,100 @@ Database::Database(const QString& path, Mode mode)
         SQLite::Statement probe(*m_db, "PRAGMA schema_version");
         probe.executeStep();
     } catch (const SQLite::Exception& e) {
-        m_db.reset();
-        rethrow(e, path);
+        fail(e, path);
     }
     if (creates)
         filemodes::removeOthersAccess(path);
+    if (mode != Mode::ReadOnly)
+        guardLayout(QStringLiteral("main"), path);
 }
 
 Database::~Database() = default;
 Database::Database(Database&&) noexcept = default;
 Database& Database::operator=(Database&&) noexcept = default;
 
+void Database::fail(const SQLite::Exception& e, const QString& file)
+{
+    const int code = codeOf(e);
+    const int systemError = m_db ? sqlite3_system_errno(m_db->getHandle()) : 0;
+    if ((code & 0xFF) == SQLITE_AUTH && m_files && m_files->newer.contains(m_files->denied))
+        throw newerLayoutError(m_files->newer.value(m_files->denied));
+    const QString path = file.isEmpty() ? fileAtFault(code) : file;
+    throw engineError(code, systemError, QFileInfo(path).fileName(), fromUtf8(e.what()));
+}
+
+QString Database::fileAtFault(int code)
+{
+    if (!m_files || m_files->attached.isEmpty() || !m_db)
+        return m_path;
+    // Several files share the connection and the engine does not say which one failed: ask each.
+    sqlite3* handle = m_db->getHandle();
+    QList<QPair<QString, QString>> files; // schema, path
+    if (m_path != QLatin1String(":memory:"))
+        files.append({ QStringLiteral("main"), m_path });
+    for (auto it = m_files->attached.cbegin(); it != m_files->attached.cend(); ++it)
+        files.append({ it.key(), it.value() });
+    const int primary = code & 0xFF;
+    if (primary == SQLITE_FULL || primary == SQLITE_IOERR) {
+        // A failed write: the one file being written, when only one is.
+        QStringList writing;
+        for (const auto& [schema, path] : files)
+            if (sqlite3_txn_state(handle, schema.toUtf8().constData()) == SQLITE_TXN_WRITE)
+                writing << path;
+        return writing.size() == 1 ? writing.first() : m_path;
+    }
+    for (const auto& [schema, path] : files) {
+        const QByteArray name = schema.toUtf8();
+        bool found = false;
+        switch (primary) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            // A file this connection holds a write lock on is not one another connection holds.
+            found = sqlite3_txn_state(handle, name.constData()) != SQLITE_TXN_WRITE && lockedElsewhere(path);
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            found = damaged(path);
+            break;
+        case SQLITE_READONLY:
+            found = code == SQLITE_READONLY_DIRECTORY
+                ? !QFileInfo(QFileInfo(path).absolutePath()).isWritable()
+                : sqlite3_db_readonly(handle, name.constData()) == 1;
+            break;
+        default:
+            return m_path;
+        }
+        if (found)
+            return path;
+    }
+    return files.isEmpty() ? m_path : files.first().second;
+}
+
+void Database::guardLayout(const QString& schema, const QString& path)
+{
+    int layout = 0;
+    int programVersion = 0;
+    try {
+        const std::string prefix = "PRAGMA \"" + toUtf8(schema) + "\".";
+        layout = m_db->execAndGet(prefix + "user_version").getInt();
+        if (layout <= schema::LayoutVersion)
+            return;
+        programVersion = m_db->execAndGet(prefix + "application_id").getInt();
+    } catch (const SQLite::Exception& e) {
+        fail(e, path);
+    }
+    const bool first = m_files->newer.isEmpty();
+    m_files->newer.insert(schema, Files::Newer { path, layout, programVersion });
+    if (first)
+        sqlite3_set_authorizer(m_db->getHandle(), guardWrites, m_files.get());
+}
+
 void Database::execute(const QString& sql)
 {
     try {
         m_db->exec(toUtf8(sql));
     } catch (const SQLite::Exception& e) {
-        rethrow(e, m_path);
+        fail(e);
     }
 }
 
@@ -119,22 +301,31 @@ void Database::attach(const QString& path, const QString& alias)
 {
     if (!QFileInfo::exists(path))
         throw DbError(DbError::Kind::Missing, QStringLiteral("Database file not found: %1").arg(path));
+    if (isEmptyFile(path))
+        throw emptyFileError(path);
     // The alias is an identifier chosen by the program, never outside input; the path is bound.
-    exec("ATTACH DATABASE ? AS " + alias.toStdString(), path);
     try {
+        SQLite::Statement attach(*m_db, "ATTACH DATABASE ? AS " + alias.toStdString());
+        attach.bind(1, toUtf8(path));
+        attach.exec();
         SQLite::Statement probe(*m_db, "PRAGMA " + alias.toStdString() + ".schema_version");
         probe.executeStep();
     } catch (const SQLite::Exception& e) {
         try {
             m_db->exec("DETACH DATABASE " + alias.toStdString());
         } catch (const SQLite::Exception&) { }
-        rethrow(e, path);
+        fail(e, path);
     }
+    m_files->attached.insert(alias, path);
+    if (!(sqlite3_db_readonly(m_db->getHandle(), "main") == 1))
+        guardLayout(alias, path);
 }
 
 void Database::detach(const QString& alias)
 {
     execute(QStringLiteral("DETACH DATABASE ") + alias);
+    m_files->attached.remove(alias);
+    m_files->newer.remove(alias);
 }
 
 bool Database::tableExists(const QString& table, const QString& schema)
@@ -182,6 +373,17 @@ void Database::setUserVersion(int version)
     execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
+int Database::applicationId()
+{
+    Query q(*this, "PRAGMA application_id");
+    return q.next() ? int(q.integer(0)) : 0;
+}
+
+void Database::setApplicationId(int value)
+{
+    execute(QStringLiteral("PRAGMA application_id = %1").arg(value));
+}
+
 QStringList Database::integrityProblems()
 {
     QStringList problems;
@@ -197,12 +399,16 @@ QStringList Database::integrityProblems()
 void Database::backupTo(const QString& dest)
 {
     try {
-        SQLite::Database target(toUtf8(dest), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, BusyTimeoutMs);
+        SQLite::Database target(toUtf8(dest), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, busyTimeoutMs());
         SQLite::Backup backup(target, *m_db);
         // Copy in one step: the source is read under a shared lock, so the copy is a consistent snapshot.
         backup.executeStep(-1);
     } catch (const SQLite::Exception& e) {
-        rethrow(e, dest);
+        // A busy or damaged source is the source's fault; anything else is the copy's.
+        const int code = codeOf(e) & 0xFF;
+        const bool source
+            = code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+        fail(e, source ? m_path : dest);
     }
     filemodes::removeOthersAccess(dest);
 }
@@ -221,7 +427,7 @@ Query::Query(Database& db, std::string_view sql)
     try {
         m_stmt = std::make_unique<SQLite::Statement>(db.handle(), std::string(sql));
     } catch (const SQLite::Exception& e) {
-        rethrow(e, db.path());
+        db.fail(e);
     }
 }
 
@@ -232,7 +438,7 @@ Query::Query(Query&&) noexcept = default;
     try {                                                                                                    \
         expr;                                                                                                \
     } catch (const SQLite::Exception& e) {                                                                   \
-        rethrow(e, m_db->path());                                                                            \
+        m_db->fail(e);                                                                                       \
     }
 
 Query& Query::bind(int index, const QString& value)
@@ -329,7 +535,7 @@ bool Query::next()
     try {
         return m_stmt->executeStep();
     } catch (const SQLite::Exception& e) {
-        rethrow(e, m_db->path());
+        m_db->fail(e);
     }
 }
 
@@ -341,7 +547,7 @@ int Query::exec()
         while (m_stmt->executeStep()) { }
         return sqlite3_changes(m_db->handle().getHandle());
     } catch (const SQLite::Exception& e) {
-        rethrow(e, m_db->path());
+        m_db->fail(e);
     }
 }
 
@@ -466,6 +672,13 @@ QVariant Query::value(const char* column) const
 }
 
 #undef DRAV_TRY
+
+void reportFileSizeLimitAsWriteError()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 // --- Transaction ---------------------------------------------------------------------------------------
 

@@ -11,15 +11,21 @@
 
 namespace SQLite {
 class Database;
+class Exception;
 class Statement;
 } // namespace SQLite
 
 namespace drav {
 
 // One connection to one database file, opened for one operation and closed when it goes out of scope.
-// Every connection waits up to five seconds for a lock held by another PC, compares text keys without
-// regard to case (columns are declared COLLATE NOCASE) and offers ucase(), an upper-case function that
-// knows letters such as "Ñ".
+// Every connection waits up to five seconds for a lock held by another PC (the environment variable
+// DRAVENLE_BUSY_TIMEOUT_MS sets another wait, for tests), compares text keys without regard to case (columns
+// are declared COLLATE NOCASE) and offers ucase(), an upper-case function that knows letters such as "Ñ".
+//
+// Failures come out as DbError with a message that names the file at fault, also when several files are
+// attached. An empty (0-byte) file is refused as damaged rather than read as an empty database. A file whose
+// table layout (user_version) is newer than this program's may be read but never written: every statement
+// that would change it is refused with a message naming the program version the file needs.
 class Database
 {
 public:
@@ -55,6 +61,9 @@ public:
     qint64 lastInsertId() const;
     int userVersion();
     void setUserVersion(int version);
+    // The header value the layout keeps its program version in (see schema::LayoutProgramVersion).
+    int applicationId();
+    void setApplicationId(int value);
 
     // Result of PRAGMA integrity_check: empty when the file is sound.
     QStringList integrityProblems();
@@ -66,8 +75,21 @@ public:
 
     SQLite::Database& handle() { return *m_db; }
 
+    // The files of the connection: main and attached ones, and those of a newer layout. Kept apart from the
+    // object because the engine holds a pointer to it.
+    struct Files;
+
 private:
+    friend class Query;
+    // Throws the DbError of an engine failure on this connection. The file at fault is file when given,
+    // else found among the connection's files.
+    [[noreturn]] void fail(const SQLite::Exception& e, const QString& file = {});
+    // Notes a file of a newer layout under its schema name and keeps statements from writing it.
+    void guardLayout(const QString& schema, const QString& path);
+    QString fileAtFault(int code);
+
     QString m_path;
+    std::unique_ptr<Files> m_files;
     std::unique_ptr<SQLite::Database> m_db;
 };
 
@@ -150,6 +172,11 @@ private:
     Database& m_db;
     bool m_done = false;
 };
+
+// Lets a write past the process's file-size limit fail as a write error that is reported ("Cannot write to
+// KORB.mdb: the file has reached the size limit."), where the system would otherwise end the program without
+// a word (SIGXFSZ). Every program calls it once at its start.
+void reportFileSizeLimitAsWriteError();
 
 template<class... Args> int Database::exec(std::string_view sql, const Args&... args)
 {

@@ -47,12 +47,19 @@ VersionCheck CheckVerz(const QString& transactionDatabase)
     } catch (const DbError& e) {
         // A file that is being uploaded or is damaged. Unlike the original engine, SQLite leaves no lock
         // file to clean up, and a journal beside the file must never be deleted: it may be needed to
-        // restore the file.
-        if (e.kind() == DbError::Kind::NotADatabase) {
+        // restore the file. A file that stays locked is in use, which says nothing about its version.
+        result.problem = e.message();
+        switch (e.kind()) {
+        case DbError::Kind::NotADatabase:
             result.outcome = VersionCheck::Outcome::Unrecognised;
             result.version = QString::number(DbError::UnrecognisedFormatCode);
-        } else {
+            break;
+        case DbError::Kind::Busy:
+            result.outcome = VersionCheck::Outcome::Busy;
+            break;
+        default:
             result.outcome = VersionCheck::Outcome::Failed;
+            break;
         }
     }
     return result;

@@ -34,12 +34,15 @@ struct VersionCheck
 {
     enum class Outcome {
         Version, // the version record was read (text may be empty when the table has no row)
-        Unrecognised, // the file is not a database the engine recognises: "3343"
+        Unrecognised, // the file is not a database the engine recognises, is damaged or empty: "3343"
+        Busy, // another program or computer kept the file locked past the busy time-out
         Failed, // any other failure (missing file, unreadable table)
     };
     Outcome outcome = Outcome::Failed;
     QString version; // upper-cased version text; "3343" when unrecognised
     bool hasVersionRecord = false; // the VersionNo table has a row
+    // Unrecognised, Busy and Failed: what the engine found, naming the file ("KORB.mdb is in use ...").
+    QString problem;
 };
 
 // Reads the version record of a transaction database.

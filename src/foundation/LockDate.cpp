@@ -54,15 +54,13 @@ LockDate readLockDate(const QString& libraryDatabase, const QString& areaCode)
 {
     if (!QFileInfo(libraryDatabase).isFile())
         return systemLockDate();
-    try {
-        Database db(libraryDatabase, Database::Mode::ReadOnly);
-        Query q(db, "SELECT fdcode, fdname, areadesc FROM DUMMY WHERE areacode = ? ORDER BY rowid", areaCode);
-        while (q.next()) {
-            const QDate date = QDate::fromString(q.text("areadesc").trimmed(), QStringLiteral("MM/dd/yyyy"));
-            if (date.isValid() && q.text("fdcode") == lockDateCode(date, areaCode))
-                return LockDate { date, q.text("fdname") };
-        }
-    } catch (const DbError&) { }
+    Database db(libraryDatabase, Database::Mode::ReadOnly);
+    Query q(db, "SELECT fdcode, fdname, areadesc FROM DUMMY WHERE areacode = ? ORDER BY rowid", areaCode);
+    while (q.next()) {
+        const QDate date = QDate::fromString(q.text("areadesc").trimmed(), QStringLiteral("MM/dd/yyyy"));
+        if (date.isValid() && q.text("fdcode") == lockDateCode(date, areaCode))
+            return LockDate { date, q.text("fdname") };
+    }
     return systemLockDate();
 }
 

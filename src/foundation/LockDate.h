@@ -26,7 +26,8 @@ QDate lockingDisabledDate();
 QString lockDateCode(const QDate& date, const QString& areaCode);
 
 // Reads the lock date of an area from the library. A missing library, a missing row or a row whose check
-// code does not match gives systemLockDate().
+// code does not match gives systemLockDate(). A library that cannot be read (in use, damaged) throws DbError:
+// that is no lock anybody set.
 LockDate readLockDate(const QString& libraryDatabase, const QString& areaCode);
 
 // Replaces the area's lock-date row in one transaction. With an empty area code the old rows of that code

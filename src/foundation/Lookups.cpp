@@ -16,26 +16,31 @@ QString libraryNotFoundMessage(const QString& webAddress)
     return QStringLiteral("Library file not found. Please download\nthis file from ") + webAddress;
 }
 
-QString memberStatCode(const QString& transactionDatabase, const QString& idNo)
+namespace {
+
+// The first column of the first row a query on one value finds; nothing when the file is missing or no row
+// matches.
+std::optional<QString> firstText(const QString& path, std::string_view sql, const QString& value)
 {
-    try {
-        Database db(transactionDatabase, Database::Mode::ReadOnly);
-        Query q(db, "SELECT statcode FROM MEMBERS WHERE IDNo = ?", idNo);
-        return q.next() ? q.text(0) : QString();
-    } catch (const DbError&) {
-        return {};
-    }
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    Database db(path, Database::Mode::ReadOnly);
+    Query q(db, sql, value);
+    if (!q.next())
+        return std::nullopt;
+    return q.text(0);
 }
 
-QString itemType(const QString& libraryDatabase, const QString& itemCode)
+} // namespace
+
+std::optional<QString> memberStatCode(const QString& transactionDatabase, const QString& idNo)
 {
-    try {
-        Database db(libraryDatabase, Database::Mode::ReadOnly);
-        Query q(db, "SELECT itemtype FROM ITEMS WHERE itemcode = ?", itemCode);
-        return q.next() ? q.text(0) : QString();
-    } catch (const DbError&) {
-        return {};
-    }
+    return firstText(transactionDatabase, "SELECT statcode FROM MEMBERS WHERE IDNo = ?", idNo);
+}
+
+std::optional<QString> itemType(const QString& libraryDatabase, const QString& itemCode)
+{
+    return firstText(libraryDatabase, "SELECT itemtype FROM ITEMS WHERE itemcode = ?", itemCode);
 }
 
 double surchargePercent(
@@ -46,15 +51,10 @@ double surchargePercent(
             prompter->messageBox(Prompter::Icon::Warning, libraryNotFoundMessage(webAddress));
         return 0.0;
     }
-    try {
-        Database db(libraryDatabase, Database::Mode::ReadOnly);
-        // The bracket holds the amount to the centavo, whatever noise its arithmetic left.
-        Query q(db, "SELECT surpercent FROM SURCHARGE WHERE minn <= ?1 AND maxx >= ?1 ORDER BY rowid LIMIT 1",
-            roundToCents(amount));
-        return q.next() ? q.number(0) : 0.0;
-    } catch (const DbError&) {
-        return 0.0;
-    }
+    Database db(libraryDatabase, Database::Mode::ReadOnly);
+    Query q(db, "SELECT surpercent FROM SURCHARGE WHERE minn <= ?1 AND maxx >= ?1 ORDER BY rowid LIMIT 1",
+        roundToCents(amount));
+    return q.next() ? q.number(0) : 0.0;
 }
 
 bool memberInUse(const QString& transactionDatabase, const QString& idNo)
@@ -75,21 +75,19 @@ bool memberInUse(const QString& transactionDatabase, const QString& idNo)
     return false;
 }
 
-QString branchAreaCode(const QString& userDatabase, const QString& branchName)
+std::optional<QString> branchAreaCode(const QString& userDatabase, const QString& branchName)
 {
-    try {
-        Database db(userDatabase, Database::Mode::ReadOnly);
-        const QString key = branchName.toUpper();
-        {
-            Query q(db, "SELECT Codes FROM outlets WHERE ucase(branchadd) = ? ORDER BY rowid LIMIT 1", key);
-            if (q.next())
-                return q.text(0);
-        }
-        Query q(db, "SELECT Codes FROM outlets WHERE ucase(descriptions) = ? ORDER BY rowid LIMIT 1", key);
-        return q.next() ? q.text(0) : QString();
-    } catch (const DbError&) {
-        return {};
+    if (!QFileInfo(userDatabase).isFile())
+        return std::nullopt;
+    Database db(userDatabase, Database::Mode::ReadOnly);
+    const QString key = branchName.toUpper();
+    for (const char* sql : { "SELECT Codes FROM outlets WHERE ucase(branchadd) = ? ORDER BY rowid LIMIT 1",
+             "SELECT Codes FROM outlets WHERE ucase(descriptions) = ? ORDER BY rowid LIMIT 1" }) {
+        Query q(db, sql, key);
+        if (q.next())
+            return q.text(0);
     }
+    return std::nullopt;
 }
 
 bool refreshOutletList(const QString& userDatabase, const QString& libraryDatabase)
@@ -155,19 +153,16 @@ void PutMyHeaders(const QString& dummyFolder, const CompanyHeader& header)
 
 SmsAddressee MemberSmsAddressee(const QString& transactionDatabase, const QString& idNo)
 {
-    try {
-        Database db(transactionDatabase, Database::Mode::ReadOnly);
-        Query q(db, "SELECT * FROM MEMBERS WHERE IDNo = ? ORDER BY rowid LIMIT 1", idNo);
-        if (!q.next())
-            return {};
-        SmsAddressee who;
-        who.number = smsAddresseeNumber(q.text("telno"), q.text("streetno"));
-        who.name
-            = smsAddresseeName(q.text("sex"), q.text("lastname"), q.text("firstname"), q.text("middlename"));
-        return who;
-    } catch (const DbError&) {
+    if (!QFileInfo(transactionDatabase).isFile())
         return {};
-    }
+    Database db(transactionDatabase, Database::Mode::ReadOnly);
+    Query q(db, "SELECT * FROM MEMBERS WHERE IDNo = ? ORDER BY rowid LIMIT 1", idNo);
+    if (!q.next())
+        return {};
+    SmsAddressee who;
+    who.number = smsAddresseeNumber(q.text("telno"), q.text("streetno"));
+    who.name = smsAddresseeName(q.text("sex"), q.text("lastname"), q.text("firstname"), q.text("middlename"));
+    return who;
 }
 
 } // namespace drav

@@ -2,6 +2,7 @@
 
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
+#include "foundation/Version.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -570,6 +571,13 @@ void addMissing(Database& db, DbKind kind)
     }
 }
 
+// Gives a file the current layout's numbers: the layout and the first program version that writes it.
+void stampLayout(Database& db)
+{
+    db.setUserVersion(LayoutVersion);
+    db.setApplicationId(LayoutProgramVersion);
+}
+
 } // namespace
 
 const QList<DbKind>& allKinds()
@@ -713,6 +721,27 @@ QString createTableSql(const Table& table)
     return u"CREATE TABLE "_s + quoted(table.name) + u" ("_s + columns.join(u", "_s) + u')';
 }
 
+QString programVersionText(int encoded)
+{
+    if (encoded <= 0 || encoded >= 100'00'00)
+        return {};
+    const int major = encoded / 1'00'00;
+    const int minor = encoded / 100 % 100;
+    const int revision = encoded % 100;
+    QString text = u"v%1.%2"_s.arg(major).arg(minor);
+    if (revision != 0)
+        text += u".%1"_s.arg(revision);
+    return text;
+}
+
+QString neededProgram(int applicationId)
+{
+    const int own = version::major * 1'00'00 + version::minor * 100 + version::revision;
+    if (applicationId > own && !programVersionText(applicationId).isEmpty())
+        return u"Dravenle "_s + programVersionText(applicationId) + u" or later"_s;
+    return u"a Dravenle newer than "_s + programVersionText(own);
+}
+
 void upgrade(Database& db, DbKind kind)
 {
     // A file that is already current is only read: no write lock on a shared file at every login, and a
@@ -725,7 +754,7 @@ void upgrade(Database& db, DbKind kind)
     // older file. A change that must move data goes here as its own step: if (from < 2) { ... }.
     addMissing(db, kind);
     if (from < LayoutVersion)
-        db.setUserVersion(LayoutVersion);
+        stampLayout(db);
     transaction.commit();
 }
 
@@ -738,7 +767,7 @@ void createDatabaseFile(const QString& path, DbKind kind, const QString& version
         Database db(path, Database::Mode::Create);
         Transaction transaction(db);
         addMissing(db, kind);
-        db.setUserVersion(LayoutVersion);
+        stampLayout(db);
         if (kind == DbKind::Transaction && !versionText.isEmpty())
             db.exec("INSERT INTO VersionNo (versionno) VALUES (?)", versionText);
         if (kind == DbKind::Headers)
@@ -756,8 +785,10 @@ QStringList verify(Database& db, DbKind kind)
     QStringList problems = layoutProblems(db, kind);
     const int version = db.userVersion();
     if (version > LayoutVersion)
-        problems << u"layout version %1 is newer than this program knows (%2)"_s.arg(version).arg(
-            LayoutVersion);
+        problems << u"layout version %1 is newer than this program knows (%2): %3 is needed to change it"_s
+                        .arg(version)
+                        .arg(LayoutVersion)
+                        .arg(neededProgram(db.applicationId()));
     else if (version < LayoutVersion)
         problems << u"layout version %1 is older than the current layout %2"_s.arg(version).arg(
             LayoutVersion);

@@ -70,6 +70,17 @@ struct Index
 
 // PRAGMA user_version of the current layout.
 inline constexpr int LayoutVersion = 1;
+// The first program version that writes this layout, as major * 10000 + minor * 100 + revision. Every file
+// given this layout carries it in its header (PRAGMA application_id), so that an older program that finds a
+// newer layout can say which version the file needs. Raise it together with LayoutVersion.
+inline constexpr int LayoutProgramVersion = 5'01'00;
+
+// The version text ("v5.2", "v5.2.1") of a program version written as LayoutProgramVersion is; empty for a
+// value that is no version (0 in files written before the value was kept).
+QString programVersionText(int encoded);
+// The program a file of a newer layout needs, from the version its header keeps: "Dravenle v5.2 or later",
+// or "a Dravenle newer than v5.1" (this program's version) when the header does not name a newer one.
+QString neededProgram(int applicationId);
 
 // Every kind, each once, in declaration order.
 const QList<DbKind>& allKinds();
@@ -104,7 +115,8 @@ void createDatabaseFile(const QString& path, DbKind kind, const QString& version
 
 // What keeps a database from matching the current layout, one line each: "missing table VersionNo",
 // "table TRA: missing column duedate", "missing index TRA_TRANo_unique", and a line when user_version is
-// older or newer than LayoutVersion. Empty when the file matches. Reads only.
+// older or newer than LayoutVersion (naming the program version a newer one needs). Empty when the file
+// matches. Reads only.
 QStringList verify(Database& db, DbKind kind);
 
 } // namespace drav::schema

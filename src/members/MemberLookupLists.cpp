@@ -65,8 +65,11 @@ LookupRows memberLookupRows(
         Query rows(db, std::string(q.select) + " ORDER BY " + orderBy);
         while (rows.next())
             result.rows.append({ rows.text(0), rows.text(1) });
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        // A file that cannot be read is not an empty table: say what is wrong with it.
         result.rows.clear();
+        result.warning = e.message();
+        return result;
     }
     if (result.rows.isEmpty())
         result.warning

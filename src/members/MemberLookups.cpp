@@ -12,13 +12,10 @@ QString firstText(const QString& path, std::string_view sql, const QString& key)
 {
     if (!QFileInfo(path).isFile())
         return QString();
-    try {
-        Database db(path, Database::Mode::ReadOnly);
-        Query q(db, sql, key);
-        return q.next() ? q.text(0) : QString();
-    } catch (const DbError&) {
-        return QString();
-    }
+    // A file that is there but cannot be read is no code not found: its DbError goes to the caller.
+    Database db(path, Database::Mode::ReadOnly);
+    Query q(db, sql, key);
+    return q.next() ? q.text(0) : QString();
 }
 
 } // namespace

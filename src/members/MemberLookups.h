@@ -4,6 +4,9 @@
 
 namespace drav {
 
+// Each look-up gives "" when its file or the code is missing; a file that cannot be read (in use, damaged)
+// throws DbError.
+
 // The description of a library status code ("" when the library or the code is missing). Statuses with an
 // empty description are never offered, so they read as missing too.
 QString statusDescription(const QString& libraryDatabase, const QString& statCode);

@@ -208,41 +208,35 @@ QString RecordSearch::lineDescription(const QString& line)
 SearchList RecordSearch::LoadSearch(RecordKind kind, const QString& typed) const
 {
     const QString text = CleanText(typed);
-    try {
-        Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
-        if (kind == RecordKind::Member)
-            return loadMembers(db, text);
-        if (isDocumentKind(kind))
-            return loadDocuments(db, documentTables(kind), text);
-    } catch (const DbError&) {
-        // A query that fails leaves the list empty; Enter then says nothing was found.
-    }
+    Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
+    if (kind == RecordKind::Member)
+        return loadMembers(db, text);
+    if (isDocumentKind(kind))
+        return loadDocuments(db, documentTables(kind), text);
     return {};
 }
 
 std::optional<RecordSearch::Found> RecordSearch::ExecSearch(RecordKind kind, const QString& code) const
 {
-    try {
-        Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
-        if (kind == RecordKind::Member) {
-            Query q(db,
-                "SELECT IDNo, lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ')' FROM "
-                "MEMBERS WHERE IDNo = ? LIMIT 1",
-                code);
-            if (q.next())
-                return Found { q.text(0), q.text(1) };
-            return std::nullopt;
-        }
-        if (!isDocumentKind(kind))
-            return std::nullopt;
-        const DocumentTables& t = documentTables(kind);
+    Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
+    if (kind == RecordKind::Member) {
         Query q(db,
-            std::string("SELECT ") + t.numberColumn + ", " + t.partyNameColumn + ", " + t.dateColumn
-                + " FROM " + t.headerTable + " WHERE " + t.numberColumn + " = ? LIMIT 1",
-            code.right(6));
+            "SELECT IDNo, lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ')' FROM "
+            "MEMBERS WHERE IDNo = ? LIMIT 1",
+            code);
         if (q.next())
-            return Found { q.text(0), q.text(1), q.date(2) };
-    } catch (const DbError&) { }
+            return Found { q.text(0), q.text(1) };
+        return std::nullopt;
+    }
+    if (!isDocumentKind(kind))
+        return std::nullopt;
+    const DocumentTables& t = documentTables(kind);
+    Query q(db,
+        std::string("SELECT ") + t.numberColumn + ", " + t.partyNameColumn + ", " + t.dateColumn + " FROM "
+            + t.headerTable + " WHERE " + t.numberColumn + " = ? LIMIT 1",
+        code.right(6));
+    if (q.next())
+        return Found { q.text(0), q.text(1), q.date(2) };
     return std::nullopt;
 }
 
@@ -252,46 +246,43 @@ SearchList RecordSearch::LoadSearch2(RecordKind kind, HeaderLookupField field, c
     const Patterns p = patternsFor(text);
     const bool areaList
         = field == HeaderLookupField::Outlet || kind == RecordKind::Dr || kind == RecordKind::Str;
-    try {
-        if (areaList) {
-            if (!QFileInfo(m_paths.libraryDatabase).isFile()) {
-                SearchList missing;
-                missing.warning = libraryNotFoundMessage(m_webAddress);
-                return missing;
-            }
-            Database db(m_paths.libraryDatabase, Database::Mode::ReadOnly);
-            std::string sql = "SELECT description || CASE WHEN description2 <> '' THEN ', ' || description2 "
-                              "ELSE '' END || ' - ' || codes FROM AREA WHERE description <> ''";
-            if (!text.isEmpty())
-                sql += " AND (" + p.fold("description") + " LIKE :pre ESCAPE '\\' OR "
-                    + p.fold("description2") + " LIKE :pre ESCAPE '\\' OR codes LIKE :any ESCAPE '\\')";
-            sql += " ORDER BY description, description2 LIMIT 500";
-            Query q(db, sql);
-            if (!text.isEmpty())
-                q.bind(":pre", p.prefix).bind(":any", p.anywhere);
-            return finish(collect(q), text);
+    if (areaList) {
+        if (!QFileInfo(m_paths.libraryDatabase).isFile()) {
+            SearchList missing;
+            missing.warning = libraryNotFoundMessage(m_webAddress);
+            return missing;
         }
-        Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
-        std::string sql
-            = "SELECT lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || CASE WHEN "
-              "ucase(actives) = 'YES' THEN '' ELSE '(IN-ACTIVE) - ' END || IDNo FROM MEMBERS WHERE 1";
+        Database db(m_paths.libraryDatabase, Database::Mode::ReadOnly);
+        std::string sql = "SELECT description || CASE WHEN description2 <> '' THEN ', ' || description2 "
+                          "ELSE '' END || ' - ' || codes FROM AREA WHERE description <> ''";
         if (!text.isEmpty())
-            sql += " AND (" + p.fold("lastname") + " LIKE :pre ESCAPE '\\' OR " + p.fold("firstname")
-                + " LIKE :pre ESCAPE '\\' OR " + p.fold("middlename")
-                + " LIKE :pre ESCAPE '\\' OR IDNo LIKE :any " + "ESCAPE '\\')";
-        // A replacement goes only to a member who took goods on an I.O.U. that was submitted.
-        if (kind == RecordKind::Rep)
-            sql += " AND IDNo IN (SELECT NameCode FROM TRA WHERE tratype = 'IOU' AND substr(recdesc, "
-                   "-1) = :mark)";
-        sql += " ORDER BY lastname, firstname, middlename LIMIT 500";
+            sql += " AND (" + p.fold("description") + " LIKE :pre ESCAPE '\\' OR " + p.fold("description2")
+                + " LIKE :pre ESCAPE '\\' OR codes LIKE :any ESCAPE '\\')";
+        sql += " ORDER BY description, description2 LIMIT 500";
         Query q(db, sql);
         if (!text.isEmpty())
             q.bind(":pre", p.prefix).bind(":any", p.anywhere);
-        if (kind == RecordKind::Rep)
-            q.bind(":mark", QStringLiteral("\u00BA"));
         return finish(collect(q), text);
-    } catch (const DbError&) { }
-    return {};
+    }
+    Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
+    std::string sql
+        = "SELECT lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || CASE WHEN "
+          "ucase(actives) = 'YES' THEN '' ELSE '(IN-ACTIVE) - ' END || IDNo FROM MEMBERS WHERE 1";
+    if (!text.isEmpty())
+        sql += " AND (" + p.fold("lastname") + " LIKE :pre ESCAPE '\\' OR " + p.fold("firstname")
+            + " LIKE :pre ESCAPE '\\' OR " + p.fold("middlename")
+            + " LIKE :pre ESCAPE '\\' OR IDNo LIKE :any " + "ESCAPE '\\')";
+    // A replacement goes only to a member who took goods on an I.O.U. that was submitted.
+    if (kind == RecordKind::Rep)
+        sql += " AND IDNo IN (SELECT NameCode FROM TRA WHERE tratype = 'IOU' AND substr(recdesc, "
+               "-1) = :mark)";
+    sql += " ORDER BY lastname, firstname, middlename LIMIT 500";
+    Query q(db, sql);
+    if (!text.isEmpty())
+        q.bind(":pre", p.prefix).bind(":any", p.anywhere);
+    if (kind == RecordKind::Rep)
+        q.bind(":mark", QStringLiteral("\u00BA"));
+    return finish(collect(q), text);
 }
 
 QStringList RecordSearch::documentListCaptions(RecordKind kind)
@@ -385,14 +376,12 @@ QList<DocumentListRow> RecordSearch::documentList(RecordKind kind, DocumentListO
         orderBy = std::string(kind == RecordKind::Tra ? "namedesc" : "fromdesc") + ", " + number;
         break;
     }
-    try {
-        Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
-        Query q(db,
-            "SELECT " + number + ", " + date + ", " + name + " FROM " + t.headerTable + " ORDER BY " + orderBy
-                + (limit > 0 ? " LIMIT " + std::to_string(limit) : std::string()));
-        while (q.next())
-            rows.append({ q.text(0), q.date(1), q.text(2) });
-    } catch (const DbError&) { }
+    Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
+    Query q(db,
+        "SELECT " + number + ", " + date + ", " + name + " FROM " + t.headerTable + " ORDER BY " + orderBy
+            + (limit > 0 ? " LIMIT " + std::to_string(limit) : std::string()));
+    while (q.next())
+        rows.append({ q.text(0), q.date(1), q.text(2) });
     return rows;
 }
 

@@ -39,7 +39,8 @@ enum class HeaderLookupField {
 };
 
 // The search bar of the main screen and the look-up lists of the document header: up to 500 matching
-// records at once. Searching never writes.
+// records at once. Searching never writes. A file that cannot be read (missing, in use, damaged) throws
+// DbError rather than reading as an empty list or a record not found.
 class RecordSearch
 {
 public:

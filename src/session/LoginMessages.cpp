@@ -53,6 +53,13 @@ Prompter::Message versionMismatch(const QString& branch, const QString& year, co
         button, 5500);
 }
 
+Prompter::Message databaseUnavailable(const QString& branch, const QString& year, const QString& problem)
+{
+    return single(
+        QStringLiteral("\n") + branch + QLatin1Char(' ') + year + QStringLiteral(" Database\n\n") + problem,
+        QStringLiteral("Okay, I will try again later."), 5500);
+}
+
 Prompter::Message levelTooLow(const QString& userName, int level)
 {
     return single(QStringLiteral("\nSorry ") + userName + QStringLiteral(".\n\nYour Level Access is only ")

@@ -17,6 +17,9 @@ Prompter::Message serverFailure(const QString& branch);
 // The database's version differs from the program's.
 Prompter::Message versionMismatch(const QString& branch, const QString& year, const QString& finding,
     const QString& versionText, const QString& databaseVersion, const QString& button);
+// The database cannot be read at all: it is in use past the busy time-out, damaged or empty. problem names
+// the file and the cause.
+Prompter::Message databaseUnavailable(const QString& branch, const QString& year, const QString& problem);
 // The supervisor check found an account below level 4.
 Prompter::Message levelTooLow(const QString& userName, int level);
 // Closing the main window while a user is logged in: quit, switch user or cancel.

@@ -129,8 +129,15 @@ MainShell::LoginOutcome MainShell::login(
             return outcome;
         }
 
-        // 6. The database must be of this program's version.
+        // 6. The database must be of this program's version. A file that cannot be read says nothing about
+        //    its version: in use or damaged is said as such (online, a file still arriving is an unfinished
+        //    upload, below).
         const VersionCheck check = CheckVerz(candidate.paths.transactionDatabase);
+        if (check.outcome == VersionCheck::Outcome::Busy
+            || (check.outcome == VersionCheck::Outcome::Unrecognised && !candidate.online)) {
+            m_prompter.showMessage(msg::databaseUnavailable(chosen, candidate.activeYear, check.problem));
+            return outcome;
+        }
         const QString databaseVersion = check.version.toUpper();
         candidate.hasVersionRecord = check.hasVersionRecord;
         if (programVersion.toUpper() == databaseVersion)
@@ -173,7 +180,13 @@ MainShell::LoginOutcome MainShell::login(
     if (candidate.masterAccount)
         offerOutletListRefresh(candidate.paths);
     candidate.loggedIn = true;
-    candidate.areaCode = branchAreaCode(candidate.paths.userDatabase, chosen);
+    try {
+        candidate.areaCode = branchAreaCode(candidate.paths.userDatabase, chosen).value_or(QString());
+    } catch (const DbError& e) {
+        // Without its area code the branch would open with everything locked, for no reason anyone could see.
+        m_prompter.showMessage(msg::databaseUnavailable(chosen, candidate.activeYear, e.message()));
+        return outcome;
+    }
     const EncoderInfo encoder = readEncoder(candidate.paths.transactionDatabase, candidate.nameCode);
     candidate.encoderName = encoder.name;
     candidate.encoderStatus = encoder.status;
@@ -224,8 +237,16 @@ void MainShell::refreshCashMonitor()
 
 void MainShell::refreshLockDate()
 {
-    m_lockDate = m_session.loggedIn ? readLockDate(m_session.paths.libraryDatabase, m_session.areaCode)
-                                    : systemLockDate();
+    m_lockDate = systemLockDate();
+    if (!m_session.loggedIn)
+        return;
+    try {
+        m_lockDate = readLockDate(m_session.paths.libraryDatabase, m_session.areaCode);
+    } catch (const DbError& e) {
+        // Everything stays locked while the library cannot be read; say why rather than show a lock date
+        // nobody set. Saving a document gives the same reason.
+        m_prompter.messageBox(Prompter::Icon::Warning, e.message());
+    }
 }
 
 void MainShell::setLockDate(const LockDate& lock)

@@ -93,8 +93,14 @@ UserAdministration::UserAdministration(
     , m_settings(settings)
     , m_prompter(prompter)
     , m_clock(clock)
-    , m_lockDate(readLockDate(session.paths.libraryDatabase, session.areaCode))
+    , m_lockDate(systemLockDate())
 {
+    try {
+        m_lockDate = readLockDate(session.paths.libraryDatabase, session.areaCode);
+    } catch (const DbError& e) {
+        // Shown as locked, and said why: nobody set that date.
+        warn(e.message());
+    }
     reload();
 }
 

@@ -146,3 +146,59 @@ TEST_F(TraSubmissionTest, CashTrasAreHeldOnlyWithTheDuesCheckOnCashPurchases)
     EXPECT_TRUE(cash.printingAllowed);
     EXPECT_EQ(recdesc(QStringLiteral("000002")), QStringLiteral("ANNA") + Sub);
 }
+
+// The submitted mark, the T.R.A.'s nets and prompt and its held mark are one transaction: when the write of
+// the figures fails after the mark was written (a trigger stands in for a disk that fails at that moment),
+// nothing of the submission stays and the failure reaches the caller; the same submission later goes through
+// whole.
+TEST_F(TraSubmissionTest, ASubmissionWhoseFiguresCannotBeWrittenLeavesNothing)
+{
+    newTra(QStringLiteral("000002"), QStringLiteral("OTC"));
+    const QString before = korbText("SELECT ifnull(nets, 'null') || '|' || ifnull(prompt, 'null') || '|' || "
+                                    "recdesc FROM TRA WHERE TRANo = '000002'");
+    Database(files.transactionDatabase)
+        .execute(QStringLiteral("CREATE TRIGGER figures_fail BEFORE UPDATE OF nets ON TRA "
+                                "BEGIN SELECT RAISE(ABORT, 'the disk failed'); END"));
+    try {
+        submit(QStringLiteral("000002"));
+        ADD_FAILURE() << "the failed write was not reported";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("the disk failed"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(korbText("SELECT ifnull(nets, 'null') || '|' || ifnull(prompt, 'null') || '|' || recdesc FROM "
+                       "TRA WHERE TRANo = '000002'"),
+        before);
+    EXPECT_EQ(recdesc(QStringLiteral("000002")), QStringLiteral("ANNA")) << "not submitted, not held";
+    EXPECT_TRUE(printer.prints.isEmpty());
+    // The file is not left locked: another writer gets in at once.
+    {
+        Database other(files.transactionDatabase);
+        Transaction tx(other);
+        tx.commit();
+    }
+
+    Database(files.transactionDatabase).execute(QStringLiteral("DROP TRIGGER figures_fail"));
+    const SubmissionOutcome held = submit(QStringLiteral("000002"));
+    EXPECT_EQ(held.accountState, account_state::PastDue);
+    EXPECT_EQ(recdesc(QStringLiteral("000002")), QStringLiteral("ANNA") + Sub + QStringLiteral("*"));
+    EXPECT_EQ(korbText("SELECT nets FROM TRA WHERE TRANo = '000002'"), QStringLiteral("500"));
+}
+
+// While a submission is open the transaction database is locked for writing, so its two runs never wait
+// halfway on another writer; a second writer waits or is told the file is in use.
+TEST_F(TraSubmissionTest, AnOpenSubmissionHoldsTheWriteLockFromTheStart)
+{
+    newTra(QStringLiteral("000002"), QStringLiteral("OTC"));
+    SubmissionTransaction open(accounts, false);
+    Database other(files.transactionDatabase);
+    other.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    try {
+        Transaction tx(other);
+        ADD_FAILURE() << "a second writer got the lock";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Busy);
+        EXPECT_EQ(e.message(),
+            QStringLiteral(
+                "KORB.mdb is in use by another program or computer. Please try again in a moment."));
+    }
+}

@@ -61,7 +61,8 @@ TEST(Dravctl, InitBuildsAServerFolderThatChecksClean)
     ASSERT_TRUE(sup.next());
     EXPECT_TRUE(verifyPassword(sup.text(0), QStringLiteral("Sup3r-secret")).accepted);
     EXPECT_EQ(sup.integer(1), 5);
-    const QString area = branchAreaCode(holvard + QStringLiteral("holvard.mdb"), QStringLiteral("MAIN"));
+    const QString area
+        = branchAreaCode(holvard + QStringLiteral("holvard.mdb"), QStringLiteral("MAIN")).value_or(QString());
     EXPECT_EQ(area, report.value(QStringLiteral("areaCode")).toString());
     EXPECT_FALSE(area.isEmpty());
     EXPECT_TRUE(readLockDate(holvard + QStringLiteral("KORBLIB.mdb"), area).disabled());

@@ -3,6 +3,9 @@
 #include "BranchFixture.h"
 #include "documents/DocumentRules.h"
 #include "foundation/Database.h"
+#include "support/FileFaults.h"
+
+#include <functional>
 
 using namespace drav;
 
@@ -445,4 +448,39 @@ TEST_F(DocumentHeadersTest, TheIouBalanceIsSubmittedIousLessSubmittedReplacement
         QStringLiteral("TOTAL I.O.U. >>> 180.00") };
     EXPECT_EQ(breakdown.lines, expected) << "the health line nets to zero and is skipped";
     EXPECT_TRUE(headers().iouBreakdown(QStringLiteral("000002")).empty());
+}
+
+// A damaged file is not a member or outlet not found, nor a lock somebody set: the save fails with the
+// file's name and the engine's message, and nothing is saved.
+TEST_F(DocumentHeadersTest, ADamagedFileFailsTheSaveWithItsCauseNotAsNotFoundOrLocked)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> spoil;
+        std::function<DocumentOutcome()> save;
+        QString message;
+    } rows[] = {
+        { "members page of the transaction database",
+            [&] { test::spoilTable(session.paths.transactionDatabase, QStringLiteral("MEMBERS")); },
+            [&] { return headers().SubmitTRA(tra()); },
+            QStringLiteral("KORB.mdb is damaged: database disk image is malformed.") },
+        { "half of the library", [&] { test::truncateToHalf(session.paths.libraryDatabase); },
+            [&] { return headers().SubmitTRA(tra()); },
+            QStringLiteral("KORBLIB.mdb is damaged: database disk image is malformed.") },
+        { "half of the library, stock document", [&] { test::truncateToHalf(session.paths.libraryDatabase); },
+            [&] { return headers().save(stock(RecordKind::Dr, QStringLiteral("130001"))); },
+            QStringLiteral("KORBLIB.mdb is damaged: database disk image is malformed.") },
+    };
+    const QByteArray korb = test::readFile(session.paths.transactionDatabase);
+    const QByteArray library = test::readFile(session.paths.libraryDatabase);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.spoil();
+        EXPECT_EQ(test::dbErrorOf([&] { row.save(); }), row.message) << "not saved, nor refused as not found";
+        test::writeFile(session.paths.transactionDatabase, korb);
+        test::writeFile(session.paths.libraryDatabase, library);
+    }
+    EXPECT_EQ(korbCount("SELECT count(*) FROM TRA"), 0);
+    EXPECT_EQ(korbCount("SELECT count(*) FROM DR"), 0);
 }

@@ -4,6 +4,7 @@
 #include "documents/AccountComputation.h"
 #include "documents/DocumentMarks.h"
 #include "documents/DocumentPrinter.h"
+#include "documents/DocumentStore.h"
 #include "foundation/Database.h"
 
 using namespace drav;
@@ -30,18 +31,47 @@ public:
     QList<Print> prints;
 };
 
-// Stands in for the account journal: answers a fixed state and holds the T.R.A. as the journal would.
+// Stands in for the account journal: answers a fixed state and holds the T.R.A. as the journal would, in the
+// submission's one transaction.
 class FakeAccounts : public AccountComputation
 {
 public:
     explicit FakeAccounts(QString transactionDatabase)
         : m_path(std::move(transactionDatabase))
     { }
+    void beginSubmission(bool) override
+    {
+        calls << QStringLiteral("begin");
+        m_db = std::make_unique<Database>(m_path);
+        m_tx = std::make_unique<Transaction>(*m_db);
+    }
+    std::optional<bool> markSubmitted(const QString& number) override
+    {
+        calls << QStringLiteral("mark");
+        if (!loadDocumentHeader(*m_db, RecordKind::Tra, number))
+            return std::nullopt;
+        return MarkSubmitted(*m_db, RecordKind::Tra, number);
+    }
+    void commitSubmission() override
+    {
+        calls << QStringLiteral("commit");
+        m_tx->commit();
+        m_tx.reset();
+        m_db.reset();
+    }
+    void abandonSubmission() noexcept override
+    {
+        calls << QStringLiteral("abandon");
+        m_tx.reset();
+        m_db.reset();
+    }
     int ComputeAccount(const QString& member, const QString& number, const QDate& asOf, bool cash) override
     {
         runs << QStringLiteral("%1 %2 %3 %4").arg(member, number, asOf.toString(Qt::ISODate)).arg(cash);
-        Database db(m_path);
-        setHeld(db, number, state != Clear);
+        if (failOnRun == runs.size())
+            throw DbError(
+                DbError::Kind::DiskFull, QStringLiteral("Cannot write to KORB.mdb: the disk is full."));
+        setHeld(*m_db, number, state != Clear);
         return state;
     }
     void FillCashBlock(const QString&, const QString& number, const QString& suffix) override
@@ -49,11 +79,15 @@ public:
         blocks << number + suffix;
     }
     int state = Clear;
+    int failOnRun = 0; // the run (1 or 2) that fails as a full disk would; 0 for none
     QStringList runs;
     QStringList blocks;
+    QStringList calls;
 
 private:
     QString m_path;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<Transaction> m_tx;
 };
 
 class DocumentSubmissionTest : public test::BranchFixture
@@ -203,4 +237,36 @@ TEST_F(DocumentSubmissionTest, WithoutTheAccountComputationTrasAreRefused)
     EXPECT_EQ(outcome.outcome.status, DocumentOutcome::Status::Refused);
     EXPECT_EQ(recdesc("TRA", "TRANo", QStringLiteral("000003")), QStringLiteral("ANNA"));
     EXPECT_TRUE(printer.prints.isEmpty());
+}
+
+// The marks and the runs are one transaction: a run that fails (first or second) leaves the T.R.A. exactly as
+// it was, nothing is printed and the failure reaches the caller; a later submission goes through.
+TEST_F(DocumentSubmissionTest, ARunThatFailsLeavesNothingOfTheSubmission)
+{
+    accounts.state = AccountComputation::PastDue;
+    for (const int failing : { 1, 2 }) {
+        SCOPED_TRACE(failing);
+        accounts.failOnRun = failing;
+        accounts.runs.clear();
+        accounts.calls.clear();
+        try {
+            submission().submit(RecordKind::Tra, QStringLiteral("000003"));
+            ADD_FAILURE() << "the failure was not reported";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Cannot write to KORB.mdb: the disk is full."));
+        }
+        EXPECT_EQ(accounts.calls,
+            (QStringList { QStringLiteral("begin"), QStringLiteral("mark"), QStringLiteral("abandon") }));
+        EXPECT_EQ(recdesc("TRA", "TRANo", QStringLiteral("000003")), QStringLiteral("ANNA"));
+        EXPECT_TRUE(printer.prints.isEmpty());
+    }
+
+    accounts.failOnRun = 0;
+    accounts.calls.clear();
+    const SubmissionOutcome done = submission().submit(RecordKind::Tra, QStringLiteral("000003"));
+    EXPECT_TRUE(done.newlySubmitted);
+    EXPECT_EQ(accounts.calls,
+        (QStringList { QStringLiteral("begin"), QStringLiteral("mark"), QStringLiteral("commit") }));
+    EXPECT_EQ(recdesc("TRA", "TRANo", QStringLiteral("000003")),
+        QStringLiteral("ANNA") + Submitted + QStringLiteral("*"));
 }

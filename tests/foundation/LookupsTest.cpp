@@ -1,12 +1,15 @@
 #include "foundation/Lookups.h"
 
 #include "foundation/Database.h"
+#include "foundation/LockDate.h"
 #include "foundation/Schema.h"
+#include "support/FileFaults.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace drav;
@@ -42,11 +45,11 @@ TEST(Lookups, StatusAndItemTypeOrEmpty)
             "INSERT INTO ITEMS (itemcode, itemname, itemtype) VALUES ('10000011', 'LIPSTICK', 'REGULAR')");
     }
     EXPECT_EQ(memberStatCode(f.korb, QStringLiteral("000007")), QStringLiteral("6"));
-    EXPECT_EQ(memberStatCode(f.korb, QStringLiteral("000008")), QString());
+    EXPECT_EQ(memberStatCode(f.korb, QStringLiteral("000008")), std::nullopt);
     EXPECT_EQ(itemType(f.library, QStringLiteral("10000011")), QStringLiteral("REGULAR"));
-    EXPECT_EQ(itemType(f.library, QStringLiteral("99999999")), QString());
+    EXPECT_EQ(itemType(f.library, QStringLiteral("99999999")), std::nullopt);
     EXPECT_EQ(
-        itemType(env.path(QStringLiteral("nowhere/KORBLIB.mdb")), QStringLiteral("10000011")), QString());
+        itemType(env.path(QStringLiteral("nowhere/KORBLIB.mdb")), QStringLiteral("10000011")), std::nullopt);
 }
 
 TEST(Lookups, SurchargeTakesTheFirstBracketHoldingTheAmount)
@@ -124,7 +127,7 @@ TEST(Lookups, BranchAreaCodeMatchesAddressBeforeDescription)
     }
     EXPECT_EQ(branchAreaCode(f.users, QStringLiteral("PARAÑAQUE")), QStringLiteral("100002"));
     EXPECT_EQ(branchAreaCode(f.users, QStringLiteral("cebu")), QStringLiteral("100003"));
-    EXPECT_EQ(branchAreaCode(f.users, QStringLiteral("DAVAO")), QString());
+    EXPECT_EQ(branchAreaCode(f.users, QStringLiteral("DAVAO")), std::nullopt);
 }
 
 TEST(Lookups, OutletListIsRebuiltFromTheAreas)
@@ -210,4 +213,51 @@ TEST(Lookups, SmsAddresseeComesFromTheMemberRow)
     const SmsAddressee nobody = MemberSmsAddressee(f.korb, QStringLiteral("000003"));
     EXPECT_TRUE(nobody.number.isEmpty());
     EXPECT_TRUE(nobody.name.isEmpty());
+}
+
+// A file that is there but cannot be read is no record not found: every look-up lets the fault through with
+// the file's name, while a missing file still gives the look-up's empty value.
+TEST(Lookups, ADamagedFileIsNeverReportedAsNotFound)
+{
+    test::TestEnvironment env;
+    const Files f = makeFiles(env);
+    {
+        Database korb(f.korb);
+        korb.exec("INSERT INTO MEMBERS (IDNo, lastname, statcode) VALUES ('000007', 'CRUZ', '6')");
+    }
+    test::spoilTable(f.korb, QStringLiteral("MEMBERS"));
+    test::spoilTable(f.library, QStringLiteral("ITEMS"));
+    test::spoilTable(f.library, QStringLiteral("SURCHARGE"));
+    test::spoilTable(f.library, QStringLiteral("DUMMY"));
+    test::spoilTable(f.users, QStringLiteral("outlets"));
+    const QString korbDamaged = QStringLiteral("KORB.mdb is damaged: database disk image is malformed.");
+    const QString libDamaged = QStringLiteral("KORBLIB.mdb is damaged: database disk image is malformed.");
+    const struct
+    {
+        const char* name;
+        std::function<void()> lookUp;
+        QString message;
+    } rows[] = {
+        { "status code", [&] { memberStatCode(f.korb, QStringLiteral("000007")); }, korbDamaged },
+        { "item type", [&] { itemType(f.library, QStringLiteral("10000011")); }, libDamaged },
+        { "surcharge", [&] { surchargePercent(f.library, 100.0, nullptr, {}); }, libDamaged },
+        { "lock date", [&] { readLockDate(f.library, QStringLiteral("100201")); }, libDamaged },
+        { "area code", [&] { branchAreaCode(f.users, QStringLiteral("MAIN")); },
+            QStringLiteral("holvard.mdb is damaged: database disk image is malformed.") },
+        { "SMS addressee", [&] { MemberSmsAddressee(f.korb, QStringLiteral("000007")); }, korbDamaged },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DbError::Kind kind = DbError::Kind::Other;
+        EXPECT_EQ(test::dbErrorOf(row.lookUp, &kind), row.message) << "not a record not found";
+        EXPECT_EQ(kind, DbError::Kind::NotADatabase);
+    }
+
+    const QString gone = env.path(QStringLiteral("gone/KORB.mdb"));
+    EXPECT_EQ(memberStatCode(gone, QStringLiteral("000007")), std::nullopt);
+    EXPECT_EQ(branchAreaCode(gone, QStringLiteral("MAIN")), std::nullopt);
+    EXPECT_TRUE(MemberSmsAddressee(gone, QStringLiteral("000007")).name.isEmpty());
+    const LockDate missing = readLockDate(gone, QStringLiteral("100201"));
+    EXPECT_EQ(missing.date, systemLockDate().date);
+    EXPECT_EQ(missing.setBy, QStringLiteral("SYSTEM"));
 }

@@ -490,7 +490,8 @@ TEST(SchemaVerify, ReportsMissingTablesColumnsIndexesAndVersions)
 
     db.setUserVersion(drav::schema::LayoutVersion + 1);
     EXPECT_EQ(drav::schema::verify(db, DbKind::Transaction),
-        QStringList({ u"layout version 2 is newer than this program knows (1)"_s }));
+        QStringList({ u"layout version 2 is newer than this program knows (1): a Dravenle newer than v5.1 is "
+                      "needed to change it"_s }));
 }
 
 // --- Unique numbers ----------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "session/ServerFixture.h"
 #include "session/Voice.h"
 #include "session/ui/MainForm.h"
+#include "support/FileFaults.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QComboBox>
@@ -55,6 +56,7 @@ private slots:
     }
 
     void theSearchBarAppearsAfterTheLoginAndOwnsItsKeys();
+    void aDamagedFileIsSaidAsSuchNotAsNothingFound();
 
 private:
     std::unique_ptr<test::ServerFixture> m_server;
@@ -103,6 +105,30 @@ void MainFormMembersTest::theSearchBarAppearsAfterTheLoginAndOwnsItsKeys()
     QTest::keyClick(bar->searchText(), Qt::Key_5, Qt::ControlModifier);
     QCOMPARE(bar->position(), 0);
     QVERIFY(!m_form->rateMarker()->isVisible());
+}
+
+// A damaged members page after the login: the search says what is wrong with the file, never that nothing
+// was found, and the program goes on.
+void MainFormMembersTest::aDamagedFileIsSaidAsSuchNotAsNothingFound()
+{
+    SearchBar* bar = m_screens.searchBar;
+    QTest::keyClicks(m_form->userNameBox(), QStringLiteral("Anna"));
+    QTest::keyClick(m_form->userNameBox(), Qt::Key_Return);
+    QTest::keyClicks(m_form->passwordBox(), QString::fromLatin1(test::ServerFixture::Password));
+    QTest::keyClick(m_form->passwordBox(), Qt::Key_F5);
+    QVERIFY(m_shell->loggedIn());
+    test::spoilTable(m_shell->session().paths.transactionDatabase, QStringLiteral("MEMBERS"));
+    const QString damaged = QStringLiteral("KORB.mdb is damaged: database disk image is malformed.");
+
+    bar->searchText()->setFocus();
+    QTest::keyClicks(bar->searchText(), QStringLiteral("r"));
+    QVERIFY(!bar->listShown());
+    QCOMPARE(m_prompter->shown, QStringList { damaged });
+
+    m_prompter->shown.clear();
+    bar->ExecSearch(QStringLiteral("000012"));
+    QCOMPARE(m_prompter->shown, QStringList { damaged });
+    QVERIFY(!m_screens.memberView->isVisible());
 }
 
 QTEST_MAIN(MainFormMembersTest)

@@ -2,8 +2,10 @@
 
 #include "BranchFixture.h"
 #include "foundation/Database.h"
+#include "support/FileFaults.h"
 
 #include <QFile>
+#include <functional>
 
 using namespace drav;
 
@@ -158,4 +160,32 @@ TEST_F(RecordSearchTest, NameFormsWithACommaMatchFromTheLastName)
     for (const auto& c : cases)
         EXPECT_EQ(search().LoadSearch(RecordKind::Member, c.typed).lines.mid(1), c.matches)
             << c.typed.toStdString();
+}
+
+// A damaged members page is not "nothing found": every search lets the fault through with the file's name.
+TEST_F(RecordSearchTest, ADamagedFileIsNeverAnEmptyListOrARecordNotFound)
+{
+    addTra(QStringLiteral("000009"), QStringLiteral("000002"), QStringLiteral("OTC"), QStringLiteral("ANNA"));
+    test::spoilTable(session.paths.transactionDatabase, QStringLiteral("MEMBERS"));
+    test::spoilTable(session.paths.transactionDatabase, QStringLiteral("TRA"));
+    const QString damaged = QStringLiteral("KORB.mdb is damaged: database disk image is malformed.");
+    const struct
+    {
+        const char* name;
+        std::function<void()> search;
+    } rows[] = {
+        { "member list", [&] { search().LoadSearch(RecordKind::Member, QStringLiteral("DELA")); } },
+        { "document list", [&] { search().LoadSearch(RecordKind::Tra, QString()); } },
+        { "member by code", [&] { search().ExecSearch(RecordKind::Member, QStringLiteral("000002")); } },
+        { "document by number", [&] { search().ExecSearch(RecordKind::Tra, QStringLiteral("000009")); } },
+        { "header member look-up",
+            [&] { search().LoadSearch2(RecordKind::Tra, HeaderLookupField::Party, QString()); } },
+        { "all documents", [&] { search().documentList(RecordKind::Tra, DocumentListOrder::Default); } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(test::dbErrorOf(row.search), damaged) << "not nothing found";
+    }
+    // The library's lists are another file, still read.
+    EXPECT_FALSE(search().LoadSearch2(RecordKind::Dr, HeaderLookupField::Outlet, QString()).lines.isEmpty());
 }

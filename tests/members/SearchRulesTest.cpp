@@ -2,8 +2,10 @@
 #include "foundation/Database.h"
 #include "members/ItemLookupList.h"
 #include "members/MemberLookupLists.h"
+#include "members/MemberLookups.h"
 #include "members/RecordSearch.h"
 #include "members/SearchListKeys.h"
+#include "support/FileFaults.h"
 
 #include <QFile>
 
@@ -182,6 +184,27 @@ TEST_F(LookupListsTest, AnEmptyListOrAMissingLibraryIsReported)
     EXPECT_EQ(
         memberLookupRows(session.paths, MemberLookup::Outlet, {}, QStringLiteral("www.example.com")).warning,
         QStringLiteral("Library file not found. Please download\nthis file from www.example.com"));
+}
+
+// A library that cannot be read is neither an empty table nor a status without a description: the lists and
+// look-ups say what is wrong with the file.
+TEST_F(LookupListsTest, ADamagedLibraryIsNoEmptyListAndNoMissingStatus)
+{
+    test::truncateToHalf(session.paths.libraryDatabase);
+    const QString damaged = QStringLiteral("KORBLIB.mdb is damaged: database disk image is malformed.");
+    for (const MemberLookup list : { MemberLookup::Status, MemberLookup::Outlet }) {
+        const LookupRows rows = memberLookupRows(session.paths, list, {}, QString());
+        EXPECT_TRUE(rows.rows.isEmpty());
+        EXPECT_EQ(rows.warning, damaged);
+    }
+    EXPECT_EQ(test::dbErrorOf([&] { statusDescription(session.paths.libraryDatabase, QStringLiteral("2")); }),
+        damaged);
+    EXPECT_EQ(
+        test::dbErrorOf([&] { areaDescription(session.paths.libraryDatabase, QStringLiteral("900001")); }),
+        damaged);
+    // A missing library is still only an empty description.
+    QFile::remove(session.paths.libraryDatabase);
+    EXPECT_TRUE(statusDescription(session.paths.libraryDatabase, QStringLiteral("2")).isEmpty());
 }
 
 // ---- Bad input in the search box

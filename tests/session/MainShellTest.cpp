@@ -7,9 +7,12 @@
 #include "foundation/Settings.h"
 #include "session/LoginMessages.h"
 #include "session/Voice.h"
+#include "support/FileFaults.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestEnvironment.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace drav;
@@ -186,17 +189,57 @@ TEST_F(MainShellTest, OnABranchAVersionMismatchStopsTheLogin)
     EXPECT_FALSE(shell->loggedIn());
 }
 
-TEST_F(MainShellTest, OnABranchAYearThatIsNotADatabaseIsRefusedWithTheVersionMessage)
+// A year's file that cannot be read says nothing about its version: the login says what is wrong with the
+// file (not a database, damaged, empty, in use) and stops, for every account.
+TEST_F(MainShellTest, OnABranchAnUnreadableYearIsRefusedWithItsCauseNotAsAMismatch)
 {
-    server.breakYear(QStringLiteral("MAIN"), QStringLiteral("2026"));
-    EXPECT_FALSE(login(QStringLiteral("anna")).loggedIn);
-    EXPECT_EQ(prompter.shown,
-        QStringList {
-            QStringLiteral("\nMAIN 2026 Database\nMismatch Versions Detected!\n\nDravenle Version: ")
-            + programVersionText() + QStringLiteral("\nDatabase Version: 3343") });
-    EXPECT_FALSE(shell->loggedIn());
-    EXPECT_TRUE(shell->session().userName.isEmpty()); // nothing of the refused login is kept
-    EXPECT_TRUE(chooser.asked.isEmpty());
+    const QString korb = server.transactionDatabase(QStringLiteral("MAIN"), QStringLiteral("2026"));
+    const QByteArray whole = test::readFile(korb);
+    const QString inUse
+        = QStringLiteral("KORB.mdb is in use by another program or computer. Please try again in a moment.");
+    const struct
+    {
+        const char* name;
+        std::function<void()> spoil;
+        QString cause;
+    } rows[] = {
+        { "not a database", [&] { server.breakYear(QStringLiteral("MAIN"), QStringLiteral("2026")); },
+            QStringLiteral("KORB.mdb is not a database this program recognises (it may be damaged or still "
+                           "being copied): file is not a database.") },
+        { "half copied", [&] { test::truncateToHalf(korb); },
+            QStringLiteral("KORB.mdb is damaged: database disk image is malformed.") },
+        { "empty", [&] { test::makeEmpty(korb); },
+            QStringLiteral("KORB.mdb is empty (0 bytes): it is damaged or was not copied completely.") },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        start();
+        prompter.shown.clear();
+        row.spoil();
+        EXPECT_FALSE(login(QStringLiteral("anna")).loggedIn);
+        EXPECT_EQ(prompter.shown,
+            QStringList {
+                loginMessages::databaseUnavailable(QStringLiteral("MAIN"), QStringLiteral("2026"), row.cause)
+                    .text });
+        EXPECT_EQ(prompter.shown.value(0), QStringLiteral("\nMAIN 2026 Database\n\n") + row.cause);
+        EXPECT_FALSE(shell->loggedIn());
+        EXPECT_TRUE(shell->session().userName.isEmpty()); // nothing of the refused login is kept
+        EXPECT_TRUE(chooser.asked.isEmpty());
+        test::writeFile(korb, whole);
+    }
+
+    // Held by another program past the busy time-out: in use, also for the master account and online.
+    test::ShortBusyTimeout shortWait;
+    server.settings->setMasterPasswordHash(hashPassword(QStringLiteral("m4sterKey01")));
+    for (const char* commandLine : { "", "ONLINE" }) {
+        SCOPED_TRACE(commandLine);
+        start(QString::fromLatin1(commandLine));
+        prompter.shown.clear();
+        chooser.answers = { branch("MAIN", "2026") };
+        test::ExclusiveLock other(korb);
+        EXPECT_FALSE(login(QStringLiteral("MORVANE"), QStringLiteral("m4sterKey01")).loggedIn);
+        EXPECT_EQ(prompter.shown, QStringList { QStringLiteral("\nMAIN 2026 Database\n\n") + inUse });
+    }
 }
 
 TEST_F(MainShellTest, TheMismatchButtonNamesWhatToInstall)

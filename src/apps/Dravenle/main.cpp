@@ -1,6 +1,7 @@
 // Dravenle, the main program: the branch back-office. The command line is empty on a branch PC and
 // "ONLINE" at the company's central site.
 #include "foundation/Clock.h"
+#include "foundation/Database.h"
 #include "foundation/FileModes.h"
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
@@ -21,6 +22,7 @@
 int main(int argc, char* argv[])
 {
     drav::filemodes::restrictNewFiles();
+    drav::reportFileSizeLimitAsWriteError();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dravenle"));
 

@@ -247,6 +247,7 @@ void AddForm::PutInfos()
         std::optional<MemberRecord> record;
         try {
             record = records.load(m_idNo);
+            m_lock->setVisible(memberNamedOnTra(session.paths.transactionDatabase, m_idNo));
         } catch (const DbError& error) {
             say(m_context.prompter, error.message());
         }
@@ -257,7 +258,6 @@ void AddForm::PutInfos()
             if (!record->hasExtension)
                 e.birthDate.clear();
         }
-        m_lock->setVisible(memberNamedOnTra(session.paths.transactionDatabase, m_idNo));
     }
     m_statCode = e.statCode;
     const QString texts[ms::FieldCount] = { e.lastName, e.firstName, e.middleName, e.birthDate, e.sex,

@@ -1,5 +1,6 @@
 #include "members/ui/DocumentList.h"
 
+#include "foundation/DbError.h"
 #include "foundation/Formats.h"
 
 #include <QAbstractTableModel>
@@ -88,7 +89,13 @@ void DocumentList::load(RecordKind kind, DocumentListOrder order)
     m_order = order;
     m_quiet = true;
     const RecordSearch search(m_paths);
-    m_model->reset(RecordSearch::documentListCaptions(kind), search.documentList(kind, order));
+    QList<DocumentListRow> rows;
+    try {
+        rows = search.documentList(kind, order);
+    } catch (const DbError& error) {
+        emit failed(error.message());
+    }
+    m_model->reset(RecordSearch::documentListCaptions(kind), rows);
     m_quiet = false;
 }
 

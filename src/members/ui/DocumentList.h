@@ -34,6 +34,8 @@ signals:
     void documentShown(const QString& number);
     // Enter or a double-click: the list closes and the search box takes the cursor.
     void finished();
+    // The list could not be read: what is wrong with the file.
+    void failed(const QString& message);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

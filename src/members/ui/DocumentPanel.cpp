@@ -1,5 +1,6 @@
 #include "members/ui/DocumentPanel.h"
 
+#include "foundation/DbError.h"
 #include "foundation/Formats.h"
 #include "members/ui/DocumentList.h"
 
@@ -46,6 +47,7 @@ DocumentPanel::DocumentPanel(const DatabasePaths& paths, QWidget* parent)
     layout->setColumnStretch(3, 1);
     connect(m_arrow, &QToolButton::clicked, this, [this] { setListOpen(!listOpen()); });
     connect(m_list, &DocumentList::documentShown, this, &DocumentPanel::displayNumber);
+    connect(m_list, &DocumentList::failed, this, &DocumentPanel::warning);
     connect(m_list, &DocumentList::finished, this, [this] {
         setListOpen(false);
         emit listFinished();
@@ -68,7 +70,12 @@ void DocumentPanel::displayNumber(const QString& number)
 {
     m_number->setText(number);
     const RecordSearch search(m_paths);
-    const auto found = search.ExecSearch(m_kind, number);
+    std::optional<RecordSearch::Found> found;
+    try {
+        found = search.ExecSearch(m_kind, number);
+    } catch (const DbError& error) {
+        emit warning(error.message());
+    }
     m_party->setText(found ? found->name : QString());
     m_date->setText(found ? formatDate(found->date, patterns::numericDate) : QString());
 }

@@ -42,6 +42,8 @@ public:
 signals:
     // The list was closed with Enter or a double-click: the search box takes the cursor.
     void listFinished();
+    // A file could not be read (in use, damaged): the message that says so, for the caller to show.
+    void warning(const QString& message);
 
 private:
     // The session's paths, read at every use, so a new login or branch is followed.

@@ -1,5 +1,6 @@
 #include "members/ui/HeaderLookupPane.h"
 
+#include "foundation/DbError.h"
 #include "foundation/Text.h"
 #include "members/SearchListKeys.h"
 #include "members/ui/SearchPlaceholder.h"
@@ -74,7 +75,13 @@ void HeaderLookupPane::LoadSearch2(const QString& text)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const RecordSearch search(m_paths, m_webAddress);
-    const SearchList list = search.LoadSearch2(m_kind, m_field, text);
+    SearchList list;
+    try {
+        list = search.LoadSearch2(m_kind, m_field, text);
+    } catch (const DbError& error) {
+        // The file at fault, not an empty list.
+        list.warning = error.message();
+    }
     m_list->clear();
     if (list.warning)
         emit warning(*list.warning);

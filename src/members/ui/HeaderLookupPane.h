@@ -37,7 +37,7 @@ public:
     QLabel* placeholder() const { return m_placeholder; }
 
 signals:
-    // The warning of a missing library; the caller shows it.
+    // The warning of a missing library or of a file that cannot be read; the caller shows it.
     void warning(const QString& text);
     void chosen(const QString& code, const QString& description);
 

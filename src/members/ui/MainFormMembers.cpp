@@ -1,5 +1,6 @@
 #include "members/ui/MainFormMembers.h"
 
+#include "foundation/Prompter.h"
 #include "members/ui/DocumentPanel.h"
 #include "members/ui/MemberViewPanel.h"
 #include "members/ui/SearchBar.h"
@@ -37,6 +38,12 @@ MainFormMembers attachMemberScreens(MainForm& form, const MemberScreenContext& c
     QObject::connect(bar, &SearchBar::kindChosen, &form,
         [&form](int position) { form.setRateMarkerShown(position == 2); });
     QObject::connect(&form, &MainForm::menuEntryOpening, bar, [bar] { bar->closeList(); });
+    Prompter& prompter = context.prompter;
+    QObject::connect(screens.documents, &DocumentPanel::warning, &form, [&prompter](const QString& text) {
+        Prompter::Message message;
+        message.text = text;
+        prompter.showMessage(message);
+    });
     return screens;
 }
 

@@ -263,10 +263,15 @@ void SearchBar::LoadSearch(const QString& text)
     if (position() < 0 || position() > 4)
         return;
     SearchList found;
-    {
+    try {
         WaitPointer wait;
         found = RecordSearch(m_context.session.paths, m_context.settings.companyWebAddress())
                     .LoadSearch(kind(), text);
+    } catch (const DbError& error) {
+        // A file that cannot be read is no empty list.
+        hideList();
+        say(error.message());
+        return;
     }
     m_list->clear();
     m_list->addItems(found.lines);
@@ -371,17 +376,12 @@ void SearchBar::ExecSearch(const QString& code)
     m_marker->setVisible(!CleanText(m_text->text()).isEmpty() && m_list->count() > 0);
     const Session& session = m_context.session;
     bool shown = false;
-    {
+    try {
         WaitPointer wait;
         const RecordSearch search(session.paths, m_context.settings.companyWebAddress());
         const auto found = search.ExecSearch(kind(), code);
         if (found && kind() == RecordKind::Member) {
-            std::optional<MemberRecord> record;
-            try {
-                record = memberRecords().load(found->code);
-            } catch (const DbError&) {
-                // Read as not found.
-            }
+            const std::optional<MemberRecord> record = memberRecords().load(found->code);
             if (record) {
                 m_shownCode = record->idNo;
                 if (m_view) {
@@ -398,6 +398,15 @@ void SearchBar::ExecSearch(const QString& code)
                 m_documents->showDocument(kind(), found->code);
             shown = true;
         }
+    } catch (const DbError& error) {
+        // A file that cannot be read is not a record not found: say what is wrong with it.
+        setRecordButtonsShown(false);
+        m_shownCode.clear();
+        if (m_view)
+            m_view->hide();
+        say(error.message());
+        m_text->setFocus();
+        return;
     }
     setRecordButtonsShown(shown);
     if (shown) {
