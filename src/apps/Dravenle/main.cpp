@@ -15,6 +15,7 @@
 #include "session/ui/MainForm.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QStringList>
 
 int main(int argc, char* argv[])
@@ -48,6 +49,10 @@ int main(int argc, char* argv[])
     drav::RecordingAlertSender alerts;
     const drav::ui::MemberScreenContext members { shell.session(), settings, clock, prompter, alerts };
     drav::ui::attachMemberScreens(form, members);
+    // The window covers the screen's available area (without panels), also where no window manager
+    // maximises it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        form.setGeometry(screen->availableGeometry());
     form.showMaximized();
     return app.exec();
 }

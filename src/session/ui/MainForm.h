@@ -32,6 +32,7 @@ namespace drav::ui {
 
 class ColorSquare;
 class FontCustomizer;
+class ScreenScrollArea;
 class HelpLauncher;
 
 // The main window: full screen, no system frame, a header line with the caption panel, the top strip (or
@@ -149,6 +150,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QWidget* buildHeader();
@@ -199,8 +201,10 @@ private:
     QWidget* m_centre = nullptr;
     QWidget* m_searchHost = nullptr;
     QWidget* m_memberHost = nullptr;
+    QVBoxLayout* m_memberSlot = nullptr; // inside the member view's scroll area
     QPointer<QWidget> m_documentScreen;
     QFrame* m_info = nullptr;
+    ScreenScrollArea* m_infoScroll = nullptr;
     QWidget* m_infoTexts = nullptr;
     QLabel* m_mission = nullptr;
     QLabel* m_vision = nullptr;
@@ -250,6 +254,7 @@ private:
     bool m_activated = false;
     bool m_quitting = false;
     bool m_busy = false;
+    bool m_blockedByScreen = false; // a modal screen is open over the window
 };
 
 } // namespace drav::ui
