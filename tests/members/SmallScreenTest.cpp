@@ -1,5 +1,5 @@
 // The main window and the member entry screen on a small display: 1366x768 pixels at 150 % scaling, which
-// leaves 910x512 logical pixels. The offscreen platform is given that screen before the application starts.
+// leaves 911x512 logical pixels. The offscreen platform is given that display before the application starts.
 #include "foundation/Database.h"
 #include "foundation/Settings.h"
 #include "foundation/report/ui/ChosenPrinter.h"
@@ -17,12 +17,11 @@
 #include "session/Voice.h"
 #include "session/ui/MainForm.h"
 #include "session/ui/SuperForm.h"
+#include "support/ScreenRender.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/ModalDriver.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -232,30 +231,11 @@ void SmallScreenTest::theEntryScreenFitsTheDisplayAndScrollsToTheFocus()
 
 int main(int argc, char* argv[])
 {
-    // The offscreen platform reads its screens from a file named on the platform's command line.
-    const QString config = QDir::temp().filePath(
-        QStringLiteral("dravenle-small-screen-%1.json").arg(QCoreApplication::applicationPid()));
-    {
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 2;
-        file.write(
-            QStringLiteral("{ \"screens\": [ { \"name\": \"laptop\", \"x\": 0, \"y\": 0, \"width\": %1, "
-                           "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1.0 } ] }")
-                .arg(LaptopScreen.width())
-                .arg(LaptopScreen.height())
-                .toUtf8());
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    test::useOffscreenDisplay(LaptopScreen);
     qputenv("QT_SCALE_FACTOR", QByteArray::number(Scaling));
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        SmallScreenTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    QFile::remove(config);
-    return result;
+    QApplication app(argc, argv);
+    SmallScreenTest test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "SmallScreenTest.moc"

@@ -35,6 +35,9 @@ QSize ScreenScrollArea::sizeHint() const
     QSize wanted(frame, frame);
     if (const QWidget* inner = widget())
         wanted += inner->sizeHint().expandedTo(inner->minimumSizeHint());
+    // Contents that scroll up and down keep their width beside the scroll bar.
+    if (m_verticalOnly)
+        wanted.rwidth() += verticalScrollBar()->sizeHint().width();
     return wanted;
 }
 

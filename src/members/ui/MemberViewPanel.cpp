@@ -108,6 +108,13 @@ int MemberViewPanel::sideBySideWidth() const
         + m.left() + m.right() + 2 * frameWidth();
 }
 
+QSize MemberViewPanel::sizeHint() const
+{
+    QSize hint = QFrame::sizeHint();
+    hint.setWidth(qMax(hint.width(), sideBySideWidth()));
+    return hint;
+}
+
 QSize MemberViewPanel::minimumSizeHint() const
 {
     // On a narrow screen the signature goes under the picture, and the values wrap beside their captions.

@@ -31,6 +31,9 @@ public:
     // The picture and the signature side by side, or the signature under the picture on a narrow screen.
     bool picturesSideBySide() const;
 
+    // Wide enough for the picture and the signature side by side; at least as narrow as them one above
+    // the other.
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:

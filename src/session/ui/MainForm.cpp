@@ -153,6 +153,7 @@ MainForm::MainForm(MainShell& shell, Settings& settings, Prompter& prompter, con
     root->addWidget(buildHeader());
 
     auto* body = new QHBoxLayout;
+    m_body = body;
     body->setContentsMargins(18, 18, 18, 18);
     body->setSpacing(18);
     m_iconList = new QFrame(this);
@@ -639,7 +640,7 @@ void MainForm::refresh()
     if (!loggedIn)
         m_loginPanel->raise();
     m_searchHost->setVisible(m_shell.grants().searchBarVisible && m_searchHost->layout()->count() > 0);
-    m_memberHost->setVisible(loggedIn && m_memberSlot->count() > 0);
+    refreshMemberHost();
     refreshLabels();
     rebuildMenu();
 }
@@ -710,9 +711,12 @@ void MainForm::setMemberView(QWidget* memberView)
             item->widget()->deleteLater();
         delete item;
     }
+    m_memberView = memberView;
     if (memberView) {
         memberView->setParent(m_memberSlot->parentWidget());
         m_memberSlot->addWidget(memberView);
+        // The place at the right is there while the view shows a member.
+        memberView->installEventFilter(this);
     }
     refresh();
 }
@@ -866,6 +870,7 @@ void MainForm::showEvent(QShowEvent* event)
 void MainForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    keepMemberViewWidth();
     layoutIcons();
     layoutStrip();
     scalePicture();
@@ -1151,6 +1156,10 @@ bool MainForm::event(QEvent* event)
         m_blockedByScreen = event->type() == QEvent::WindowBlocked;
         refreshLabels();
     }
+    // What the window shows changed its wishes (icons, the member view, the search area): the member view's
+    // share is weighed again.
+    if (event->type() == QEvent::LayoutRequest)
+        keepMemberViewWidth();
     return QWidget::event(event);
 }
 
@@ -1164,8 +1173,34 @@ void MainForm::closeEvent(QCloseEvent* event)
     requestQuit();
 }
 
+void MainForm::refreshMemberHost()
+{
+    m_memberHost->setVisible(m_shell.loggedIn() && m_memberView && !m_memberView->isHidden());
+    keepMemberViewWidth();
+}
+
+void MainForm::keepMemberViewWidth()
+{
+    // The member view takes the width it prefers (the picture and the signature side by side) as long as
+    // the icon list and the centre keep the width they cannot do without; on a narrower screen it gives
+    // way, down to its own least width.
+    if (!m_memberHost->isVisibleTo(this)) {
+        m_memberHost->setMinimumWidth(0);
+        return;
+    }
+    const int preferred = qMin(m_memberHost->maximumWidth(), m_memberHost->sizeHint().width());
+    const QMargins margins = m_body->contentsMargins();
+    const int others = margins.left() + margins.right() + 2 * m_body->spacing()
+        + (m_iconList->isVisibleTo(this) ? m_iconList->sizeHint().width() : 0)
+        + m_centre->minimumSizeHint().width();
+    m_memberHost->setMinimumWidth(width() - others >= preferred ? preferred : 0);
+}
+
 bool MainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_memberView
+        && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        refreshMemberHost();
     if (watched == m_centre && event->type() == QEvent::Resize
         && static_cast<QResizeEvent*>(event)->size().height()
             != static_cast<QResizeEvent*>(event)->oldSize().height())

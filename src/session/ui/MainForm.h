@@ -13,6 +13,7 @@
 
 class QFrame;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -168,6 +169,8 @@ private:
     void showPlaceholder(int entry);
     void setModalStatus(int entry);
     void layoutIcons();
+    void refreshMemberHost();
+    void keepMemberViewWidth();
     void layoutStrip();
     void scrollStrip(int step);
     void refreshInformationArea();
@@ -202,6 +205,8 @@ private:
     QWidget* m_searchHost = nullptr;
     QWidget* m_memberHost = nullptr;
     QVBoxLayout* m_memberSlot = nullptr; // inside the member view's scroll area
+    QPointer<QWidget> m_memberView;
+    QHBoxLayout* m_body = nullptr;
     QPointer<QWidget> m_documentScreen;
     QFrame* m_info = nullptr;
     ScreenScrollArea* m_infoScroll = nullptr;
