@@ -233,6 +233,8 @@ void MainFormMembersTest::savingALongAddressKeepsTheWindowOnTheScreen()
         QVERIFY2(m_form->rect().contains(inWindow(m_form->memberViewHost())), when);
     };
     checkFits("after saving");
+    // A window this wide has room for the picture and the signature side by side.
+    QVERIFY(m_screens.memberView->picturesSideBySide());
 
     // Opening the member again and closing the screen changes nothing.
     test::whenModal<AddForm>(

@@ -183,6 +183,8 @@ void SmallScreenTest::theMainWindowFitsTheDisplay()
     MemberViewPanel* view = m_screens.memberView;
     QVERIFY(view->isVisible());
     checkMainWindowFits("with the member view");
+    // There is no room for the picture and the signature side by side here.
+    QVERIFY(!view->picturesSideBySide());
     auto* scroll = m_form->findChild<ScreenScrollArea*>(QStringLiteral("memberViewScroll"));
     QVERIFY(scroll);
     QVERIFY(scroll->verticalScrollBar()->isVisible());
