@@ -48,6 +48,7 @@ struct PrinterChoice
 {
     QString device;
     QString port;
+    QString outputFile; // a PDF file chosen in place of a printer (then device and port name it)
 };
 
 // The caption beside an entry's icon: the multi-line caption, for entry 3 preceded by "- " and the first 12

@@ -3,6 +3,7 @@
 #include "BranchFixture.h"
 #include "foundation/Database.h"
 #include "foundation/ui/WindowConventions.h"
+#include "members/MemberScreen.h"
 #include "members/ui/AddForm.h"
 #include "members/ui/DocumentList.h"
 #include "members/ui/DocumentPanel.h"
@@ -26,6 +27,7 @@
 
 using namespace drav;
 using namespace drav::ui;
+namespace ms = drav::memberscreen;
 
 namespace {
 
@@ -91,6 +93,7 @@ private slots:
     void savingWithoutAnUpline();
     void theEntryScreenKeysMoveToggleAndPage();
     void aStatusTheLibraryRetiredIsSavedAsShown();
+    void theLookUpArrowsOpenTheListsTheKeysOpen();
     void closingAnEncodedNewMemberAsksFirst();
     void theTypeAheadGridFindsAndSorts();
     void theOptionButtonsFollowTheMemberRights();
@@ -561,6 +564,56 @@ void MemberScreensTest::theEntryScreenKeysMoveToggleAndPage()
         QStringLiteral("MALE/NO"));
     QCOMPARE(m_branch->korbText("SELECT reserved5 || '/' || bdate FROM MEMBERSExt WHERE IDNo = '000004'"),
         QStringLiteral("TEAM O`HARA/2026-01-02"));
+}
+
+void MemberScreensTest::theLookUpArrowsOpenTheListsTheKeysOpen()
+{
+    AddForm form(*m_context);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto shownRows = [&form] {
+        QStringList rows;
+        const QTableWidget* table = form.lookupGrid()->table();
+        for (int r = 0; r < table->rowCount(); ++r)
+            rows << table->item(r, 0)->text() + QLatin1Char('|') + table->item(r, 1)->text();
+        return rows;
+    };
+    const struct
+    {
+        MemberField field;
+        QString chosen;
+    } rows[] = {
+        { MemberField::Status, QStringLiteral("DEALER") },
+        { MemberField::Outlet, QStringLiteral("MAIN") },
+        { MemberField::Upline, QStringLiteral("DELA CRUZ, MARIA (A) - 000002") },
+    };
+    for (const auto& row : rows) {
+        const QString name = ms::fieldLabel(row.field);
+        QToolButton* arrow = form.lookupArrow(row.field);
+        QVERIFY2(arrow && arrow->isVisible(), qPrintable(name));
+        // The tooltip names the keys that do the same from the field.
+        QVERIFY2(arrow->toolTip().contains(QStringLiteral("SPACE or INSERT")), qPrintable(arrow->toolTip()));
+
+        form.field(row.field)->setFocus();
+        QTest::keyClick(form.field(row.field), Qt::Key_Space);
+        QVERIFY2(form.lookupGrid()->isVisible(), qPrintable(name));
+        const QStringList byKey = shownRows();
+        QVERIFY(!byKey.isEmpty());
+        QTest::keyClick(form.lookupGrid()->table(), Qt::Key_Escape);
+        QVERIFY(!form.lookupGrid()->isVisible());
+
+        // The arrow opens the same list from anywhere on the screen, and its line goes into that field.
+        form.field(MemberField::LastName)->setFocus();
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QVERIFY2(form.lookupGrid()->isVisible(), qPrintable(name));
+        QCOMPARE(shownRows(), byKey);
+        QTest::keyClick(form.lookupGrid()->table(), Qt::Key_Return);
+        QCOMPARE(form.field(row.field)->text(), row.chosen);
+    }
+    // Fields whose look-up is a calendar or a toggle have no arrow.
+    QVERIFY(!form.lookupArrow(MemberField::BirthDate));
+    QVERIFY(!form.lookupArrow(MemberField::Sex));
+    QVERIFY(!form.lookupArrow(MemberField::LastName));
 }
 
 void MemberScreensTest::closingAnEncodedNewMemberAsksFirst()

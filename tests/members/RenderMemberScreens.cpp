@@ -34,6 +34,7 @@ using namespace drav;
 
 int main(int argc, char* argv[])
 {
+    test::useOffscreenDisplay(QSize(1280, 800));
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     if (argc < 3) {
@@ -96,7 +97,8 @@ int main(int argc, char* argv[])
     QTest::keyClicks(entry.secondPageField(0), QStringLiteral("Prefers deliveries on Saturdays"));
     QTest::keyClicks(entry.secondPageField(4), QStringLiteral("Team Dela Cruz"));
     test::settle();
-    ok &= test::savePng(test::compose(&form, &entry, false), output, QStringLiteral("member-entry-second-page.png"));
+    ok &= test::savePng(
+        test::compose(&form, &entry, false), output, QStringLiteral("member-entry-second-page.png"));
     entry.hide();
     return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "ReportFixtures.h"
 #include "foundation/Database.h"
+#include "foundation/report/ui/ChosenPrinter.h"
 #include "foundation/report/ui/GuiReportRunner.h"
 #include "foundation/report/ui/ReportPreviewWindow.h"
 #include "support/ScriptedPrompter.h"
@@ -294,6 +295,43 @@ TEST_F(GuiRunnerFixture, PrinterDestinationPrintsWithoutAPreview)
     const QString text = test::pdfText(printed);
     EXPECT_TRUE(text.contains(u"DELIVERY RECEIPT"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"11,496.43"_s));
+}
+
+TEST_F(GuiRunnerFixture, LaterPrintsGoWherePrinterSetupPointed)
+{
+    struct Reset
+    {
+        ~Reset() { ChosenPrinter::clear(); }
+    } reset;
+    m_job.destination = ReportJob::Destination::Printer;
+    GuiReportRunner runner(nullptr, nullptr);
+    runner.setPreviewHook([](ReportPreviewWindow&) { ADD_FAILURE() << "a preview was shown"; });
+
+    // A file chosen in place of a printer receives every later print, without a dialog.
+    const QString chosen = m_env.path(u"printed/chosen.pdf"_s);
+    ChosenPrinter::set({ QString(), chosen });
+    EXPECT_FALSE(runner.run(m_job).has_value());
+    EXPECT_TRUE(test::pdfText(chosen).contains(u"DELIVERY RECEIPT"_s));
+    QFile::remove(chosen);
+    EXPECT_FALSE(runner.run(m_job).has_value());
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+
+    // A chosen printer that is not there is reported; nothing is printed elsewhere instead.
+    ChosenPrinter::set({ u"Epson LX-310 (gone)"_s, QString() });
+    const auto refused = runner.run(m_job);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(*refused, u"The printer Epson LX-310 (gone) chosen with Printer Setup is not available."_s);
+
+    // The preview's print dialog opens on the chosen printer.
+    ChosenPrinter::set({ QString(), chosen });
+    ReportPreviewWindow window(threePages(), m_job, nullptr, nullptr);
+    QString offered;
+    window.setPrintChooser([&](QPrinter& printer, int) {
+        offered = printer.outputFileName();
+        return false;
+    });
+    window.printReport();
+    EXPECT_EQ(offered, chosen);
 }
 
 TEST_F(GuiRunnerFixture, EngineErrorComesBackWithoutAWindow)

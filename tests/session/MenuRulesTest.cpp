@@ -109,7 +109,7 @@ TEST(MenuDispatch, CaptionsNameTheBranchAndThePrinter)
     EXPECT_EQ(iconCaption(3, QStringLiteral("CAGAYAN DE ORO CITY"), std::nullopt),
         QStringLiteral("- CAGAYAN DE O -\nMembers Past Dues\n(Manual SMS Alert)"));
     EXPECT_EQ(iconCaption(11, QString(), std::nullopt), QStringLiteral("Printer Setup\n(Print Properties)"));
-    const PrinterChoice printer { QStringLiteral("Epson LX-310"), QStringLiteral("LPT1:") };
+    const PrinterChoice printer { QStringLiteral("Epson LX-310"), QStringLiteral("LPT1:"), QString() };
     EXPECT_EQ(iconCaption(11, QString(), printer), QStringLiteral("Epson LX-310\nat: LPT1:"));
     EXPECT_EQ(oneLineCaption(11, printer), QStringLiteral("Epson LX-310 at: LPT1:"));
     EXPECT_EQ(oneLineCaption(5, printer), QStringLiteral("Credit Management (Approval Printing"));

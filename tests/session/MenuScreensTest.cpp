@@ -3,6 +3,7 @@
 #include "foundation/LockDate.h"
 #include "foundation/PasswordHash.h"
 #include "foundation/Settings.h"
+#include "foundation/report/ui/ChosenPrinter.h"
 #include "foundation/ui/FocusHighlight.h"
 #include "session/MainShell.h"
 #include "session/Session.h"
@@ -359,12 +360,32 @@ void MenuScreensTest::thePrinterChosenNamesEntryEleven()
     QTest::keyClick(m_form.get(), Qt::Key_F10, Qt::ControlModifier); // cancelled: nothing changes
     QCOMPARE(asked, 1);
     QCOMPARE(printerButton()->text(), before);
-    answer = PrinterChoice { QStringLiteral("Epson LX-310"), QStringLiteral("LPT1:") };
+    QVERIFY(!report::ChosenPrinter::current());
+    answer = PrinterChoice { QStringLiteral("Epson LX-310"), QStringLiteral("LPT1:"), QString() };
     test::whenModal<SuperForm>(pass);
     QTest::keyClick(m_form.get(), Qt::Key_F10, Qt::ControlModifier);
     QCOMPARE(asked, 2);
     QCOMPARE(printerButton()->text(), QStringLiteral("Epson LX-310\nat: LPT1:"));
     QCOMPARE(printerButton()->toolTip(), QStringLiteral("Epson LX-310 at: LPT1: = Ctrl-F10"));
+    // Every later print of the run goes to that printer.
+    QVERIFY(report::ChosenPrinter::current());
+    QCOMPARE(report::ChosenPrinter::current()->printerName, QStringLiteral("Epson LX-310"));
+    QVERIFY(report::ChosenPrinter::current()->outputFile.isEmpty());
+
+    // A PDF file chosen in place of a printer takes the later prints instead.
+    const QString file = m_server->env.path(QStringLiteral("prints/all.pdf"));
+    answer = PrinterChoice { QStringLiteral("PDF file"), file, file };
+    test::whenModal<SuperForm>(pass);
+    QTest::keyClick(m_form.get(), Qt::Key_F10, Qt::ControlModifier);
+    QCOMPARE(printerButton()->text(), QStringLiteral("PDF file\nat: ") + file);
+    QCOMPARE(report::ChosenPrinter::current()->outputFile, file);
+    QVERIFY(report::ChosenPrinter::current()->printerName.isEmpty());
+    // Cancelling keeps the choice.
+    answer.reset();
+    test::whenModal<SuperForm>(pass);
+    QTest::keyClick(m_form.get(), Qt::Key_F10, Qt::ControlModifier);
+    QCOMPARE(report::ChosenPrinter::current()->outputFile, file);
+    report::ChosenPrinter::clear();
 }
 
 void MenuScreensTest::theIconListFlowsIntoColumnsAndTheStripScrolls()

@@ -102,3 +102,83 @@ TEST(Programs, SoundzIsSilentWithoutEspeakAndHandsTheSentenceOverWithIt)
     EXPECT_EQ(test::readFile(args), QByteArray("-w\n") + wav.toUtf8() + "\n--\n-hello anna, welcome\n");
     EXPECT_EQ(test::readFile(wav), QByteArray("RIFF"));
 }
+
+namespace {
+
+struct ScriptRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// scripts/run-demo.sh as `make run` calls it, with the display variables given (none when empty).
+ScriptRun runDemoScript(const QString& demo, const QString& home, const QStringList& display)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DRAVCTL_PASSWORD",
+             "DRAVCTL_MASTER_PASSWORD", "DRAVENLE_CONFIG_DIR" })
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("HOME"), home);
+    for (const QString& variable : display)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    QProcess script;
+    script.setProcessEnvironment(environment);
+    script.start(QStringLiteral("/bin/bash"),
+        { QStringLiteral(DRAV_SOURCE_DIR "/scripts/run-demo.sh"), test::TestEnvironment::buildRoot(), demo });
+    ScriptRun run;
+    if (!script.waitForStarted(10000) || !script.waitForFinished(240000)) {
+        script.kill();
+        script.waitForFinished(5000);
+        return run;
+    }
+    run.exitCode = script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1;
+    run.out = QString::fromUtf8(script.readAllStandardOutput());
+    run.err = QString::fromUtf8(script.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+TEST(Programs, MakeRunWithoutADisplaySaysSoAfterTellingHowToLogIn)
+{
+    test::TestEnvironment env;
+    const QString demo = env.path(QStringLiteral("build/demo/x")).chopped(2);
+    const QString home = env.path(QStringLiteral("home/x")).chopped(2);
+
+    // The first run makes the demo and says once how to log in: the user name, the passwords, the users.
+    const ScriptRun first = runDemoScript(demo, home, {});
+    ASSERT_NE(first.exitCode, -1) << "the script did not end";
+    EXPECT_EQ(first.exitCode, 1) << first.out.toStdString() << first.err.toStdString();
+    for (const char* expected : { "First login", "User name: SUPERVISOR", "Password:  ", "Master password: ",
+             "ENCODER1", "level 1", "ADMIN1", "level 5", "MORVANE", "first-run.txt" })
+        EXPECT_TRUE(first.out.contains(QString::fromLatin1(expected))) << expected << '\n'
+                                                                       << first.out.toStdString();
+    EXPECT_TRUE(first.err.contains(QStringLiteral("Dravenle needs a display"))) << first.err.toStdString();
+    EXPECT_TRUE(first.err.contains(QStringLiteral("dravctl"))) << first.err.toStdString();
+
+    // The notes are kept for their owner alone, passwords and all.
+    const QString notes = demo + QStringLiteral("/first-run.txt");
+    ASSERT_TRUE(QFileInfo::exists(notes));
+    EXPECT_EQ(QFileInfo(notes).permissions()
+            & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        QFileDevice::Permissions());
+    const QString kept = QString::fromUtf8(test::readFile(notes));
+    const QString password
+        = first.out.section(QStringLiteral("Password:  "), 1).section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(password.isEmpty());
+    EXPECT_TRUE(kept.contains(QStringLiteral("Password:  ") + password));
+    EXPECT_TRUE(kept.contains(QStringLiteral("ENCODER1")));
+
+    // Later runs only say where the passwords are; a platform that shows nothing counts as no display.
+    const QList<QStringList> withoutDisplay = { {}, { QStringLiteral("QT_QPA_PLATFORM=offscreen") },
+        { QStringLiteral("QT_QPA_PLATFORM=minimal") } };
+    for (const QStringList& display : withoutDisplay) {
+        const ScriptRun again = runDemoScript(demo, home, display);
+        EXPECT_EQ(again.exitCode, 1) << display.join(u' ').toStdString();
+        EXPECT_FALSE(again.out.contains(password));
+        EXPECT_TRUE(again.out.contains(QStringLiteral("Log in as SUPERVISOR"))) << again.out.toStdString();
+        EXPECT_TRUE(again.err.contains(QStringLiteral("Dravenle needs a display")))
+            << again.err.toStdString();
+    }
+}

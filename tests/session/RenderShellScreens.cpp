@@ -39,6 +39,7 @@ using namespace drav;
 
 int main(int argc, char* argv[])
 {
+    test::useOffscreenDisplay(QSize(1280, 800));
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     if (argc < 3) {
@@ -105,7 +106,8 @@ int main(int argc, char* argv[])
     ui::SupervisorForm users(admin, shell.session().userName, settings, prompter, &form);
     users.show();
     test::settle();
-    ok &= test::savePng(test::compose(&form, &users, true), output, QStringLiteral("user-administration-locked.png"));
+    ok &= test::savePng(
+        test::compose(&form, &users, true), output, QStringLiteral("user-administration-locked.png"));
     const QString master = qEnvironmentVariable("DRAVCTL_MASTER_PASSWORD");
     if (!master.isEmpty()) {
         users.userNameBox()->setText(QStringLiteral("MORVANE"));
@@ -115,14 +117,16 @@ int main(int argc, char* argv[])
     }
     users.show();
     test::settle();
-    ok &= test::savePng(test::compose(&form, &users, true), output, QStringLiteral("user-administration.png"));
+    ok &= test::savePng(
+        test::compose(&form, &users, true), output, QStringLiteral("user-administration.png"));
     users.hide();
 
     PasswordEditor passwords(shell.session(), prompter);
     ui::MyUserForm passwordForm(passwords, settings, prompter, &form);
     passwordForm.show();
     test::settle();
-    ok &= test::savePng(test::compose(&form, &passwordForm, true), output, QStringLiteral("password-editor.png"));
+    ok &= test::savePng(
+        test::compose(&form, &passwordForm, true), output, QStringLiteral("password-editor.png"));
     passwordForm.hide();
 
     SystemOptionsEditor editor(settings, shell.session(), voice);

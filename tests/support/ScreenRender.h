@@ -6,13 +6,14 @@
 #include "session/Speaker.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QWidget>
-
 #include <optional>
 
 namespace drav::test {
@@ -31,6 +32,27 @@ public:
         return BranchSelection { outlet, year };
     }
 };
+
+// Gives the offscreen platform one display of this size, as a real one would be, so that windows keep to it
+// as they do on a desk (the platform's own screen is a small square). Call before the application is made;
+// nothing changes under another platform.
+inline void useOffscreenDisplay(const QSize& pixels)
+{
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"))
+        return;
+    // The platform reads the file when the application starts; it lives as long as the program.
+    static QTemporaryFile config(QDir::temp().filePath(QStringLiteral("dravenle-display-XXXXXX.json")));
+    if (!config.open())
+        return;
+    config.write(
+        QStringLiteral("{ \"screens\": [ { \"name\": \"display\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                       "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1.0 } ] }")
+            .arg(pixels.width())
+            .arg(pixels.height())
+            .toUtf8());
+    config.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+}
 
 inline void settle()
 {

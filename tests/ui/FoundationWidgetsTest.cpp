@@ -2,21 +2,27 @@
 #include "foundation/Text.h"
 #include "foundation/ui/Appearance.h"
 #include "foundation/ui/ColorSquare.h"
+#include "foundation/ui/FittingLabel.h"
+#include "foundation/ui/FlowLayout.h"
 #include "foundation/ui/FocusHighlight.h"
 #include "foundation/ui/FontCustomizer.h"
 #include "foundation/ui/FormWindow.h"
 #include "foundation/ui/MessageWindow.h"
 #include "foundation/ui/ProgressBar.h"
+#include "foundation/ui/ScreenScrollArea.h"
 #include "foundation/ui/WindowConventions.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "support/TestEnvironment.h"
 #include "ui/ChoosingPrompter.h"
 #include "ui/ModalDriver.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -54,6 +60,11 @@ private slots:
     void ctrlRightClickStoresAFontPerUser();
     void progressBarWidthFollowsThePercentage();
     void windowHelpersFindCloseAndRefuseToRun();
+    void aFittingLabelNeverWidensItsRow_data();
+    void aFittingLabelNeverWidensItsRow();
+    void aRowOfButtonsFlowsIntoFurtherRows();
+    void aScreenLargerThanTheDisplayKeepsToItAndScrolls();
+    void aNarrowScreenIsTallEnoughForItsWrappedText();
 
 private:
     int runMessage(const Prompter::Message& message, std::function<void(MessageWindow*)> action)
@@ -354,6 +365,157 @@ void FoundationWidgetsTest::windowHelpersFindCloseAndRefuseToRun()
     box.setCursorPosition(3);
     SendKey(Qt::Key_Home);
     QTRY_COMPARE(box.cursorPosition(), 0);
+}
+
+void FoundationWidgetsTest::aFittingLabelNeverWidensItsRow_data()
+{
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<QString>("text");
+
+    const QString address
+        = QStringLiteral("BLOCK 12 LOT 34 PHASE 2 SAMPAGUITA STREET CORNER ILANG-ILANG ROAD, "
+                         "BARANGAY SAN ISIDRO LABRADOR, MUNICIPALITY OF SANTA MARIA, PROVINCE "
+                         "OF BULACAN, CENTRAL LUZON REGION, PHILIPPINES 3022 NEAR THE CHAPEL");
+    const QString unbroken = QString(120, QLatin1Char('X')) + QStringLiteral("@EXAMPLE.COM");
+    QTest::newRow("a long address wraps between words") << int(FittingLabel::Fit::Wrap) << address;
+    QTest::newRow("a text without blanks wraps inside it") << int(FittingLabel::Fit::Wrap) << unbroken;
+    QTest::newRow("a long status line ends in an ellipsis") << int(FittingLabel::Fit::Elide) << address;
+    QTest::newRow("two lines end in an ellipsis each")
+        << int(FittingLabel::Fit::Elide) << address + QLatin1Char('\n') + unbroken;
+}
+
+void FoundationWidgetsTest::aFittingLabelNeverWidensItsRow()
+{
+    QFETCH(int, fit);
+    QFETCH(QString, text);
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* caption = new QLabel(QStringLiteral("1stAddress:"));
+    auto* label = new FittingLabel(text, FittingLabel::Fit(fit));
+    layout->addWidget(caption);
+    layout->addWidget(label, 1);
+    row.resize(320, 200);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+
+    // The row can stay as narrow as it was: the label asks only for a few characters.
+    QVERIFY2(row.minimumSizeHint().width() < 200, qPrintable(QString::number(row.minimumSizeHint().width())));
+    QCOMPARE(row.width(), 320);
+    const QFontMetrics metrics(label->font());
+    const QStringList lines = label->shownLines();
+    for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= label->contentsRect().width(), qPrintable(line));
+    QCOMPARE(label->text(), text);
+    if (FittingLabel::Fit(fit) == FittingLabel::Fit::Wrap) {
+        // Nothing is lost: the lines hold the whole text, and the label is as tall as they are.
+        QVERIFY(lines.size() > 1);
+        QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+        QCOMPARE(label->heightForWidth(label->width()), int(lines.size()) * metrics.lineSpacing());
+        QVERIFY(!label->isElided());
+    } else {
+        QCOMPARE(lines.size(), text.split(QLatin1Char('\n')).size());
+        for (const QString& line : lines)
+            QVERIFY2(line.endsWith(QChar(0x2026)), qPrintable(line));
+        QVERIFY(label->isElided());
+        // Given the room, the whole text shows.
+        label->setMinimumWidth(label->sizeHint().width());
+        QTRY_VERIFY(!label->isElided());
+    }
+}
+
+void FoundationWidgetsTest::aRowOfButtonsFlowsIntoFurtherRows()
+{
+    QWidget area;
+    auto* flow = new FlowLayout(&area, 4);
+    QList<QToolButton*> buttons;
+    for (const char* caption : { "Edit Selected Member", "Delete Member", "Close", "Add New", "Cashier" }) {
+        auto* button = new QToolButton;
+        button->setText(QString::fromLatin1(caption));
+        flow->addWidget(button);
+        buttons << button;
+    }
+    const int oneRow = flow->sizeHint().width();
+    area.resize(oneRow, flow->heightForWidth(oneRow));
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QTRY_COMPARE(buttons.first()->y(), buttons.last()->y());
+    const int rowHeight = flow->heightForWidth(oneRow);
+
+    // Narrower than the row: the buttons move into further rows, none beyond the right edge, none cut.
+    const int narrow = oneRow / 2;
+    QVERIFY(flow->minimumSize().width() <= narrow);
+    QVERIFY(flow->heightForWidth(narrow) > rowHeight);
+    area.resize(narrow, flow->heightForWidth(narrow));
+    QTRY_VERIFY(buttons.last()->y() > buttons.first()->y());
+    for (QToolButton* button : buttons) {
+        QVERIFY(area.rect().contains(button->geometry()));
+        QCOMPARE(button->width(), button->sizeHint().width());
+    }
+    // A hidden button leaves no gap.
+    buttons.at(1)->hide();
+    QVERIFY(flow->sizeHint().width() < oneRow);
+}
+
+void FoundationWidgetsTest::aScreenLargerThanTheDisplayKeepsToItAndScrolls()
+{
+    const QRect display = QGuiApplication::primaryScreen()->availableGeometry();
+    FormWindow screen(QStringLiteral("BigForm"), *m_settings, m_prompter);
+    auto* top = new QLineEdit;
+    auto* bottom = new QLineEdit;
+    auto* tall = new QWidget;
+    tall->setMinimumSize(display.width() + 300, display.height() + 400);
+    screen.contentLayout()->addWidget(top);
+    screen.contentLayout()->addWidget(tall);
+    screen.contentLayout()->addWidget(bottom);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY2(display.contains(screen.frameGeometry()),
+        qPrintable(QStringLiteral("%1,%2 %3x%4")
+                       .arg(screen.x())
+                       .arg(screen.y())
+                       .arg(screen.width())
+                       .arg(screen.height())));
+    ScreenScrollArea* scroll = screen.scrollArea();
+    QVERIFY(scroll->verticalScrollBar()->isVisible());
+    QVERIFY(scroll->horizontalScrollBar()->isVisible());
+
+    // The control that takes the focus is brought into sight.
+    top->setFocus();
+    QTRY_VERIFY(top->hasFocus());
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    bottom->setFocus();
+    QTRY_VERIFY(scroll->verticalScrollBar()->value() > 0);
+    const QRect seen = scroll->viewport()->rect();
+    QVERIFY(
+        seen.contains(QRect(bottom->mapTo(scroll->viewport(), QPoint(0, 0)), QSize(1, bottom->height()))));
+    // Keys stay with the screen's controls: Page Down does not scroll.
+    const int before = scroll->verticalScrollBar()->value();
+    QTest::keyClick(bottom, Qt::Key_PageDown);
+    QCOMPARE(scroll->verticalScrollBar()->value(), before);
+    screen.reject();
+}
+
+void FoundationWidgetsTest::aNarrowScreenIsTallEnoughForItsWrappedText()
+{
+    // A screen of fixed width with a text that wraps (the supervisor check, a message window): its height
+    // is that of the wrapped lines at its width, so nothing scrolls.
+    FormWindow screen(QStringLiteral("NarrowForm"), *m_settings, m_prompter);
+    screen.setFixedWidth(420);
+    auto* intro = new QLabel(
+        QStringLiteral("Hello SUPERVISOR.\n\nYou clicked the Supervisor Menu: Printer Setup (Print "
+                       "Properties). Enter the right User and Password for this. ")
+            .repeated(3));
+    intro->setWordWrap(true);
+    screen.contentLayout()->addWidget(intro);
+    screen.contentLayout()->addWidget(new QLineEdit);
+    screen.adjustSize();
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QApplication::processEvents();
+    QVERIFY(!screen.scrollArea()->verticalScrollBar()->isVisible());
+    QVERIFY(!screen.scrollArea()->horizontalScrollBar()->isVisible());
+    QVERIFY(intro->height() >= intro->heightForWidth(intro->width()));
+    screen.reject();
 }
 
 QTEST_MAIN(FoundationWidgetsTest)

@@ -46,6 +46,10 @@ TEST(SlideAnimation, TargetIsCentredBelowTheHeaderAndRaised)
     EXPECT_EQ(target.y(), 100 + (800 - 100 - 300) / 2 - twipsToPixels(300));
     // A window taller than the free space is kept on the screen.
     EXPECT_EQ(SlideAnimation::centredTarget(Screen, QSize(400, 900), 100).y(), 0);
+    // Raising a window that just fits below the header would push its lower edge off the screen.
+    EXPECT_EQ(SlideAnimation::centredTarget(Screen, QSize(400, 760), 100).y(), 800 - 760);
+    // A window wider than the screen starts at its left edge.
+    EXPECT_EQ(SlideAnimation::centredTarget(Screen, QSize(1300, 300), 100).x(), 0);
 }
 
 TEST(SlideAnimation, ClosingCarriesOnUntilOutOfSight)

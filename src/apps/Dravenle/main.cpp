@@ -17,6 +17,7 @@
 #include "session/ui/MainForm.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QStringList>
 
 int main(int argc, char* argv[])
@@ -52,6 +53,10 @@ int main(int argc, char* argv[])
     drav::RecordingAlertSender alerts;
     const drav::ui::MemberScreenContext members { shell.session(), settings, clock, prompter, alerts };
     drav::ui::attachMemberScreens(form, members);
+    // The window covers the screen's available area (without panels), also where no window manager
+    // maximises it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        form.setGeometry(screen->availableGeometry());
     form.showMaximized();
     return app.exec();
 }

@@ -4,7 +4,9 @@
 #include "foundation/Text.h"
 #include "foundation/ui/Appearance.h"
 #include "foundation/ui/ColorSquare.h"
+#include "foundation/ui/FittingLabel.h"
 #include "foundation/ui/FocusHighlight.h"
+#include "foundation/ui/ScreenScrollArea.h"
 #include "foundation/ui/SlideAnimation.h"
 #include "foundation/ui/WindowConventions.h"
 #include "foundation/ui/WindowDrag.h"
@@ -47,7 +49,8 @@ FormWindow::FormWindow(const QString& colourKey, Settings& settings, Prompter& p
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    m_title = new QLabel(this);
+    // A long title (a member's whole name) ends in "..." rather than widening the screen.
+    m_title = new FittingLabel(FittingLabel::Fit::Elide, this);
     m_title->setObjectName(QStringLiteral("titleLabel"));
     QFont titleFont = m_title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
@@ -68,9 +71,16 @@ FormWindow::FormWindow(const QString& colourKey, Settings& settings, Prompter& p
     header->addWidget(m_close, 0, Qt::AlignVCenter);
     root->addLayout(header);
 
-    m_content = new QVBoxLayout;
+    // The controls scroll below the title line when the screen is taller or wider than the display.
+    m_scroll = new ScreenScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("screenScrollArea"));
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("screenContents"));
+    m_content = new QVBoxLayout(contents);
+    m_content->setContentsMargins(0, 0, 0, 0);
     m_content->setSpacing(10);
-    root->addLayout(m_content, 1);
+    m_scroll->setContents(contents);
+    root->addWidget(m_scroll, 1);
 
     m_drag = new WindowDrag(this);
     m_drag->addHandle(m_title);
@@ -119,6 +129,38 @@ void FormWindow::setScreenColour(int bgr)
     emit screenColourChanged(bgr);
 }
 
+void FormWindow::fitToArea(const QRect& area)
+{
+    // The screen is at least as large as its controls wish (wrapping texts at the screen's width: a message
+    // window has a fixed width), with two pixels to spare, since a fractional display scaling can round
+    // the window a pixel smaller than asked and would bring up scroll bars for nothing; then it keeps to
+    // the display's available area, and the controls scroll inside.
+    constexpr int Spare = 2;
+    const QWidget* contents = m_scroll->widget();
+    if (!contents)
+        return;
+    // The children's geometry is brought up to date first: it may still be that of an earlier layout.
+    layout()->activate();
+    const int frame = 2 * m_scroll->frameWidth();
+    const QSize chrome = size() - m_scroll->size() + QSize(frame, frame);
+    const QSize wish = contents->sizeHint().expandedTo(contents->minimumSizeHint());
+    const int width = qBound(minimumWidth(), qMax(this->width(), chrome.width() + wish.width() + Spare),
+        qMin(maximumWidth(), area.width()));
+    const int inner
+        = contents->hasHeightForWidth() ? contents->heightForWidth(width - chrome.width()) : wish.height();
+    const int height = qMax(this->height(), chrome.height() + inner + Spare);
+    const QSize wanted
+        = QSize(width, height).boundedTo(area.size()).expandedTo(minimumSize()).boundedTo(maximumSize());
+    if (wanted != size())
+        resize(wanted);
+}
+
+QRect FormWindow::availableArea() const
+{
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
 bool FormWindow::isSliding() const
 {
     return m_timer->isActive();
@@ -137,8 +179,8 @@ void FormWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (m_arrived || isSliding())
         return;
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect area = availableArea();
+    fitToArea(area);
     const int header = WindowConventions::headerBottom();
     if (!WindowConventions::animate()) {
         move(SlideAnimation::centredTarget(area, size(), header));
@@ -204,9 +246,7 @@ void FormWindow::done(int result)
     m_closing = true;
     m_pendingResult = result;
     if (!m_slide) {
-        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        m_slide = std::make_unique<SlideAnimation>(area, size(), WindowConventions::headerBottom(),
+        m_slide = std::make_unique<SlideAnimation>(availableArea(), size(), WindowConventions::headerBottom(),
             twipsToPixels(WindowConventions::animateSpeed()), WindowConventions::rollSide());
     }
     startSliding();

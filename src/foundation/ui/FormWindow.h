@@ -18,6 +18,7 @@ class Settings;
 namespace drav::ui {
 
 class ColorSquare;
+class ScreenScrollArea;
 class SlideAnimation;
 class WindowDrag;
 
@@ -48,8 +49,10 @@ public:
     // True once the screen has arrived at its place.
     bool hasArrived() const { return m_arrived; }
 
-    // Where the controls of the screen go, below the title line.
+    // Where the controls of the screen go, below the title line. They scroll there when the screen does not
+    // fit the display's available area, which the screen never exceeds.
     QVBoxLayout* contentLayout() const { return m_content; }
+    ScreenScrollArea* scrollArea() const { return m_scroll; }
     // A label or panel whose text colour follows the screen colour.
     void followColour(QWidget* widget);
 
@@ -70,6 +73,10 @@ protected:
     Prompter& prompter() const { return m_prompter; }
 
 private:
+    // The part of the display windows may take (without panels and docks).
+    QRect availableArea() const;
+    // Sizes the screen for its controls within the display's area.
+    void fitToArea(const QRect& area);
     void tick();
     void startSliding();
     void stopSliding();
@@ -82,6 +89,7 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_close = nullptr;
     ColorSquare* m_colorSquare = nullptr;
+    ScreenScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_content = nullptr;
     QList<QPointer<QWidget>> m_followers;
     WindowDrag* m_drag = nullptr;

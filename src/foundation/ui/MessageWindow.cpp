@@ -2,6 +2,7 @@
 
 #include "foundation/Text.h"
 #include "foundation/Version.h"
+#include "foundation/ui/FittingLabel.h"
 #include "foundation/ui/FontCustomizer.h"
 #include "foundation/ui/WindowConventions.h"
 
@@ -64,11 +65,10 @@ MessageWindow::MessageWindow(
     followColour(readCarefully);
     body->addWidget(m_blinkFrame);
 
-    auto* text = new QLabel(message.text, this);
+    // A long file name or engine text in the message wraps inside the window's fixed width.
+    auto* text = new FittingLabel(message.text, FittingLabel::Fit::Wrap, this);
     text->setObjectName(QStringLiteral("messageLabel"));
     text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    text->setTextFormat(Qt::PlainText);
     text->setTextInteractionFlags(Qt::NoTextInteraction);
     QFont textFont = text->font();
     textFont.setPointSizeF(textFont.pointSizeF() * 1.15);

@@ -26,7 +26,9 @@ QPoint SlideAnimation::centredTarget(const QRect& screen, const QSize& window, i
     const int top = qBound(screen.y(), headerBottom, screen.y() + screen.height());
     const int free = screen.y() + screen.height() - top;
     const int y = top + (free - window.height()) / 2 - twipsToPixels(300);
-    return { x, qMax(screen.y(), y) };
+    // Raised or not, the window stays on the screen: its lower edge first, its top above all.
+    const int lowest = screen.y() + screen.height() - window.height();
+    return { qMax(screen.x(), x), qMax(screen.y(), qMin(y, lowest)) };
 }
 
 SlideAnimation::SlideAnimation(const QRect& screen, const QSize& window, int headerBottom, int step, int roll)

@@ -47,6 +47,28 @@ void say(Prompter& prompter, const QString& text)
     prompter.showMessage(message);
 }
 
+// The fields' narrowest width, so that both columns and the pictures fit a small screen.
+constexpr int FieldMinimumWidth = 130;
+
+bool isListLookup(MemberField field)
+{
+    const ms::Lookup kind = ms::lookupOf(field);
+    return kind == ms::Lookup::StatusList || kind == ms::Lookup::OutletList || kind == ms::Lookup::UplineList;
+}
+
+// The arrow's tooltip names the list and the keys that open it from the field.
+QString lookupArrowTip(MemberField field)
+{
+    switch (ms::lookupOf(field)) {
+    case ms::Lookup::StatusList:
+        return QStringLiteral(" Choose the Status from the list = SPACE or INSERT... ");
+    case ms::Lookup::OutletList:
+        return QStringLiteral(" Choose the Outlet from the list of areas = SPACE or INSERT... ");
+    default:
+        return QStringLiteral(" Choose the Upline from the list of members = SPACE or INSERT... ");
+    }
+}
+
 QToolButton* commandButton(const QString& text, const char* name)
 {
     auto* button = new QToolButton;
@@ -87,10 +109,8 @@ void AddForm::buildScreen()
         auto* edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("Field%1").arg(i));
         edit->setMaxLength(ms::fieldWidth(f));
-        edit->setMinimumWidth(i == int(MemberField::Upline) || i == int(MemberField::Address1)
-                    || i == int(MemberField::Address2) || i == int(MemberField::Remarks)
-                ? 260
-                : 200);
+        // Narrow enough for both columns and the pictures on a small screen; they widen with the screen.
+        edit->setMinimumWidth(FieldMinimumWidth);
         edit->setReadOnly(ms::isLocked(f));
         label->setBuddy(edit);
         edit->installEventFilter(this);
@@ -99,8 +119,27 @@ void AddForm::buildScreen()
         const int column = i < 10 ? 0 : 3;
         const int row = i < 10 ? i : i - 10;
         grid->addWidget(label, row, column);
-        grid->addWidget(edit, row, column + 1);
-        if (f == MemberField::BirthDate) {
+        if (isListLookup(f)) {
+            // The list look-ups also open from a small arrow beside their field.
+            auto* arrow = new QToolButton;
+            arrow->setObjectName(QStringLiteral("LookupArrow%1").arg(i));
+            arrow->setText(QStringLiteral("\u25BC"));
+            arrow->setToolTip(lookupArrowTip(f));
+            arrow->setFocusPolicy(Qt::NoFocus);
+            arrow->setCursor(Qt::PointingHandCursor);
+            connect(arrow, &QToolButton::clicked, this, [this, f] {
+                if (isSliding())
+                    return;
+                focusField(f);
+                openLookup(f);
+            });
+            m_lookupArrows.insert(f, arrow);
+            auto* box = new QHBoxLayout;
+            box->setSpacing(2);
+            box->addWidget(edit, 1);
+            box->addWidget(arrow);
+            grid->addLayout(box, row, column + 1);
+        } else if (f == MemberField::BirthDate) {
             m_age = new QLabel;
             m_age->setObjectName(QStringLiteral("Age"));
             m_age->setIndent(4);
@@ -112,6 +151,8 @@ void AddForm::buildScreen()
             ageBox->addWidget(ageCaption);
             ageBox->addWidget(m_age);
             grid->addLayout(ageBox, row, column + 1);
+        } else {
+            grid->addWidget(edit, row, column + 1);
         }
         connect(edit, &QLineEdit::textEdited, this, [this, f, edit](const QString& text) {
             // Phone numbers and amounts keep only the characters they accept.
@@ -140,7 +181,7 @@ void AddForm::buildScreen()
         auto* edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("Other%1").arg(i));
         edit->setMaxLength(ms::SecondPageWidth);
-        edit->setMinimumWidth(420);
+        edit->setMinimumWidth(2 * FieldMinimumWidth);
         edit->installEventFilter(this);
         m_second << edit;
         secondGrid->addWidget(label, i, 0);

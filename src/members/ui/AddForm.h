@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <optional>
 
 class QCalendarWidget;
@@ -57,6 +58,8 @@ public:
     QToolButton* saveButton() const { return m_saveButton; }
     QToolButton* pictureButton() const { return m_pictureButton; }
     QToolButton* signatureButton() const { return m_signatureButton; }
+    // The small arrow beside a list look-up field (status, outlet, upline); nullptr for other fields.
+    QToolButton* lookupArrow(MemberField field) const { return m_lookupArrows.value(field); }
     bool pictureIsDefault() const { return m_pictureDefault; }
     // The fields as they stand, as saving reads them.
     MemberEntry entry() const;
@@ -97,6 +100,7 @@ private:
     QToolButton* m_signatureButton = nullptr;
     QToolButton* m_pastePicture = nullptr;
     QToolButton* m_pasteSignature = nullptr;
+    QMap<MemberField, QToolButton*> m_lookupArrows;
     LookupGrid* m_grid = nullptr;
     QCalendarWidget* m_calendar = nullptr;
     QLabel* m_calendarHint = nullptr;

@@ -4,8 +4,10 @@
 #include "foundation/Formats.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace drav::ui {
 
@@ -80,7 +82,6 @@ DocumentList::DocumentList(const DatabasePaths& paths, QWidget* parent)
             if (!m_quiet && current.isValid())
                 emit documentShown(number(current.row()));
         });
-    connect(this, &QTableView::doubleClicked, this, [this] { emit finished(); });
 }
 
 void DocumentList::load(RecordKind kind, DocumentListOrder order)
@@ -138,6 +139,44 @@ bool DocumentList::selectNumber(const QString& wanted)
     scrollTo(m_model->index(row, 0));
     m_quiet = false;
     return true;
+}
+
+void DocumentList::mousePressEvent(QMouseEvent* event)
+{
+    m_earlierPress = m_lastPress;
+    m_earlierPressTime = m_lastPressTime;
+    m_lastPress = indexAt(event->position().toPoint());
+    m_lastPressTime = event->timestamp();
+    QTableView::mousePressEvent(event);
+}
+
+void DocumentList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QTableView::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The pointer stands still during a double-click, but the rows may move under it (the window or the
+    // list moved after the first click showed its document): the row of the first click is the one meant.
+    // The second press comes just before this event; the first one within the double-click time before it.
+    constexpr quint64 SameMoment = 5; // milliseconds
+    const bool secondPressSeen = m_lastPress.isValid() && event->timestamp() >= m_lastPressTime
+        && event->timestamp() - m_lastPressTime <= SameMoment;
+    const bool firstPressSeen = secondPressSeen && m_earlierPress.isValid()
+        && m_lastPressTime - m_earlierPressTime <= quint64(QApplication::doubleClickInterval());
+    const QModelIndex meant = !secondPressSeen ? indexAt(event->position().toPoint())
+        : firstPressSeen                       ? QModelIndex(m_earlierPress)
+                                               : QModelIndex(m_lastPress);
+    m_earlierPress = QPersistentModelIndex();
+    m_lastPress = QPersistentModelIndex();
+    if (!meant.isValid()) {
+        QTableView::mouseDoubleClickEvent(event);
+        return;
+    }
+    if (currentIndex().row() != meant.row())
+        setCurrentIndex(meant);
+    event->accept();
+    emit finished();
 }
 
 void DocumentList::keyPressEvent(QKeyEvent* event)

@@ -10,7 +10,8 @@ class DocumentListModel;
 
 // The document list (AllGrid): every document of a kind in three columns, number, date ("mm/dd/yyyy")
 // and name, by number descending. A click on a heading re-sorts; moving the current row shows that
-// document at once; Enter or a double-click hands the cursor back to the search box.
+// document at once; Enter or a double-click hands the cursor back to the search box. A double-click keeps
+// the row its first click chose, even when the rows moved under the pointer before the second click.
 class DocumentList : public QTableView
 {
     Q_OBJECT
@@ -39,6 +40,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     // The session's paths, read at every use, so a new login or branch is followed.
@@ -47,6 +50,11 @@ private:
     RecordKind m_kind = RecordKind::Tra;
     DocumentListOrder m_order = DocumentListOrder::Default;
     bool m_quiet = false;
+    // The rows and times of the last two presses: a double-click's first and second click.
+    QPersistentModelIndex m_earlierPress;
+    QPersistentModelIndex m_lastPress;
+    quint64 m_earlierPressTime = 0;
+    quint64 m_lastPressTime = 0;
 };
 
 } // namespace drav::ui

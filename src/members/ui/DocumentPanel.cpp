@@ -2,6 +2,7 @@
 
 #include "foundation/DbError.h"
 #include "foundation/Formats.h"
+#include "foundation/ui/FittingLabel.h"
 #include "members/ui/DocumentList.h"
 
 #include <QGridLayout>
@@ -33,7 +34,8 @@ DocumentPanel::DocumentPanel(const DatabasePaths& paths, QWidget* parent)
     m_arrow->setObjectName(QStringLiteral("ListArrow"));
     m_arrow->setText(QStringLiteral("\u25BC"));
     m_arrow->setToolTip(QStringLiteral("Open or close the document list"));
-    m_party = new QLabel;
+    // A long name or S.I. number ends in "..." rather than widening the main window.
+    m_party = new FittingLabel(FittingLabel::Fit::Elide);
     m_date = new QLabel;
     layout->addWidget(new QLabel(QStringLiteral("No.:")), 1, 0);
     layout->addWidget(m_number, 1, 1);

@@ -1,11 +1,13 @@
 #include "members/ui/MemberViewPanel.h"
 
+#include "foundation/ui/FittingLabel.h"
 #include "members/ui/MemberImages.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace drav::ui {
@@ -35,7 +37,8 @@ MemberViewPanel::MemberViewPanel(QWidget* parent)
     setAutoFillBackground(true);
     // The picture and the signature above the captions, so the view stays narrow beside the main screen.
     auto* outer = new QVBoxLayout(this);
-    auto* pictures = new QHBoxLayout;
+    m_pictures = new QBoxLayout(QBoxLayout::LeftToRight);
+    auto* pictures = m_pictures;
     m_picture = new QLabel;
     m_picture->setObjectName(QStringLiteral("MemberPicture"));
     m_picture->setFixedSize(memberimages::PictureSize);
@@ -64,10 +67,12 @@ void MemberViewPanel::showView(const MemberView& view, const QString& sex)
         QFont bold = name->font();
         bold.setBold(true);
         name->setFont(bold);
-        auto* shown = new QLabel(value);
-        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long address or remark wraps within the view; it never widens the main window.
+        auto* shown = new FittingLabel(value, FittingLabel::Fit::Wrap);
+        shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_grid->addWidget(name, row, 0, Qt::AlignLeft | Qt::AlignTop);
-        m_grid->addWidget(shown, row, 1, Qt::AlignLeft | Qt::AlignTop);
+        // The value takes its column's whole width, so its lines and its row's height agree.
+        m_grid->addWidget(shown, row, 1, Qt::AlignTop);
         m_lineLabels << name << shown;
         m_values.insert(caption, shown);
         if (caption == QLatin1String("I.D. No.:"))
@@ -89,6 +94,43 @@ void MemberViewPanel::clearView()
     m_code.clear();
     m_picture->clear();
     m_signature->clear();
+}
+
+bool MemberViewPanel::picturesSideBySide() const
+{
+    return m_pictures->direction() == QBoxLayout::LeftToRight;
+}
+
+int MemberViewPanel::sideBySideWidth() const
+{
+    const QMargins m = layout()->contentsMargins();
+    return memberimages::PictureSize.width() + m_pictures->spacing() + memberimages::SignatureSize.width()
+        + m.left() + m.right() + 2 * frameWidth();
+}
+
+QSize MemberViewPanel::sizeHint() const
+{
+    QSize hint = QFrame::sizeHint();
+    hint.setWidth(qMax(hint.width(), sideBySideWidth()));
+    return hint;
+}
+
+QSize MemberViewPanel::minimumSizeHint() const
+{
+    // On a narrow screen the signature goes under the picture, and the values wrap beside their captions.
+    const QMargins m = layout()->contentsMargins();
+    const int pictures = qMax(memberimages::PictureSize.width(), memberimages::SignatureSize.width());
+    const int width = qMax(pictures, m_grid->minimumSize().width()) + m.left() + m.right() + 2 * frameWidth();
+    return QSize(width, QFrame::minimumSizeHint().height());
+}
+
+void MemberViewPanel::resizeEvent(QResizeEvent* event)
+{
+    const auto direction
+        = event->size().width() >= sideBySideWidth() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_pictures->direction() != direction)
+        m_pictures->setDirection(direction);
+    QFrame::resizeEvent(event);
 }
 
 QString MemberViewPanel::shownValue(const QString& caption) const

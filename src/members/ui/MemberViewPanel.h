@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHash>
 
+class QBoxLayout;
 class QGridLayout;
 class QLabel;
 
@@ -27,8 +28,21 @@ public:
     QString shownValue(const QString& caption) const;
     QLabel* pictureLabel() const { return m_picture; }
     QLabel* signatureLabel() const { return m_signature; }
+    // The picture and the signature side by side, or the signature under the picture on a narrow screen.
+    bool picturesSideBySide() const;
+
+    // Wide enough for the picture and the signature side by side; at least as narrow as them one above
+    // the other.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int sideBySideWidth() const;
+
+    QBoxLayout* m_pictures = nullptr;
     QGridLayout* m_grid = nullptr;
     QLabel* m_picture = nullptr;
     QLabel* m_signature = nullptr;

@@ -6,6 +6,8 @@
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "foundation/ui/FittingLabel.h"
+#include "foundation/ui/FlowLayout.h"
 #include "members/MemberRecords.h"
 #include "members/MemberScreen.h"
 #include "members/MemberView.h"
@@ -63,14 +65,17 @@ SearchBar::SearchBar(const MemberScreenContext& context, QWidget* parent)
 
     m_combo = new QComboBox;
     m_combo->setObjectName(QStringLiteral("SearchCombo"));
-    m_combo->setMinimumWidth(250);
+    m_combo->setMinimumWidth(170);
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_combo->setMinimumContentsLength(18);
     m_combo->installEventFilter(this);
-    row->addWidget(m_combo);
+    // Both widen with the screen; the selector shows its whole entry when there is room.
+    row->addWidget(m_combo, 1);
 
     m_text = new QLineEdit;
     m_text->setObjectName(QStringLiteral("SearchText"));
     m_text->setMaxLength(100);
-    m_text->setMinimumWidth(200);
+    m_text->setMinimumWidth(140);
     m_text->installEventFilter(this);
     m_placeholder = addSearchPlaceholder(m_text);
     m_marker = new QToolButton(m_text);
@@ -81,7 +86,7 @@ SearchBar::SearchBar(const MemberScreenContext& context, QWidget* parent)
     m_marker->setFocusPolicy(Qt::NoFocus);
     m_text->layout()->addWidget(m_marker);
     m_marker->hide();
-    row->addWidget(m_text, 1);
+    row->addWidget(m_text, 2);
 
     const char* const captions[5]
         = { "Edit Selected Member", "Delete Member", "Close", "Add New", "Cashier" };
@@ -99,20 +104,28 @@ SearchBar::SearchBar(const MemberScreenContext& context, QWidget* parent)
     }
     setRecordButtonsShown(false);
 
-    // Under the search box: the message strip, and the option buttons at the right.
+    // Under the search box: the message strip, and the option buttons at the right, flowing into a second
+    // row on a narrow screen.
     auto* second = new QHBoxLayout;
     outer->addLayout(second);
-    m_strip = new QLabel;
+    m_strip = new FittingLabel(FittingLabel::Fit::Elide);
     m_strip->setObjectName(QStringLiteral("MessageStrip"));
     m_strip->setStyleSheet(QStringLiteral("background: #FFFFC0; color: #800000; padding: 1px 4px;"));
     QSizePolicy keep = m_strip->sizePolicy();
+    keep.setHorizontalPolicy(QSizePolicy::Maximum);
     keep.setRetainSizeWhenHidden(true);
     m_strip->setSizePolicy(keep);
     m_strip->hide();
-    second->addWidget(m_strip);
-    second->addStretch(1);
+    second->addWidget(m_strip, 1);
+    auto* buttons = new QWidget;
+    buttons->setObjectName(QStringLiteral("OptionButtons"));
+    auto* flow = new FlowLayout(buttons, 4);
     for (QToolButton* button : m_buttons)
-        second->addWidget(button);
+        flow->addWidget(button);
+    QSizePolicy wide(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    wide.setHeightForWidth(true);
+    buttons->setSizePolicy(wide);
+    second->addWidget(buttons, 2);
     m_stripTimer = new QTimer(this);
     m_stripTimer->setSingleShot(true);
     m_stripTimer->setInterval(StripMilliseconds);

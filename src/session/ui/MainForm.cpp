@@ -5,10 +5,13 @@
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "foundation/report/ui/ChosenPrinter.h"
 #include "foundation/ui/Appearance.h"
 #include "foundation/ui/ColorSquare.h"
+#include "foundation/ui/FittingLabel.h"
 #include "foundation/ui/FocusHighlight.h"
 #include "foundation/ui/FontCustomizer.h"
+#include "foundation/ui/ScreenScrollArea.h"
 #include "foundation/ui/WindowConventions.h"
 #include "foundation/ui/WindowHelpers.h"
 #include "session/InfoArea.h"
@@ -41,6 +44,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -53,6 +57,8 @@ namespace {
 const char EntryProperty[] = "dravEntry";
 const int StripSpacing = 855; // twips between the icons of the top strip
 const int CashTicksPerRefresh = 3; // the monitor's 60-second timer acts every third tick
+const int IconButtonWidth = 206; // the widest caption line of the icon list beside its badge
+const int MemberViewMaximumWidth = 460; // the member view stays beside the main screen, not over it
 
 QFont scaled(QFont font, double factor, bool bold = false)
 {
@@ -141,9 +147,13 @@ MainForm::MainForm(MainShell& shell, Settings& settings, Prompter& prompter, con
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
+    // The window keeps the size it was given (the screen's available area): what it shows fits into it,
+    // and nothing it shows may make it grow past the screen's edges.
+    root->setSizeConstraint(QLayout::SetNoConstraint);
     root->addWidget(buildHeader());
 
     auto* body = new QHBoxLayout;
+    m_body = body;
     body->setContentsMargins(18, 18, 18, 18);
     body->setSpacing(18);
     m_iconList = new QFrame(this);
@@ -160,9 +170,11 @@ MainForm::MainForm(MainShell& shell, Settings& settings, Prompter& prompter, con
     // The login panel stands in front, above the information area, which takes the middle once it goes.
     // The search bar goes above both, the member view at the right.
     m_centre = new QWidget(this);
+    // The icon list flows by the height left for it, which the header (the modal status) changes too.
+    m_centre->installEventFilter(this);
     auto* column = new QVBoxLayout(m_centre);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(28);
+    column->setSpacing(18);
     m_searchHost = new QWidget(m_centre);
     m_searchHost->setObjectName(QStringLiteral("searchAreaHost"));
     auto* searchLayout = new QVBoxLayout(m_searchHost);
@@ -174,10 +186,20 @@ MainForm::MainForm(MainShell& shell, Settings& settings, Prompter& prompter, con
     column->addWidget(buildInfoArea(), 3);
     column->addStretch(1);
     body->addWidget(m_centre, 1);
+    // The member view scrolls when the screen is not tall enough for the whole record.
     m_memberHost = new QWidget(this);
     m_memberHost->setObjectName(QStringLiteral("memberViewHost"));
+    m_memberHost->setMaximumWidth(MemberViewMaximumWidth);
     auto* memberLayout = new QVBoxLayout(m_memberHost);
     memberLayout->setContentsMargins(0, 0, 0, 0);
+    auto* memberScroll = new ScreenScrollArea(m_memberHost);
+    memberScroll->setObjectName(QStringLiteral("memberViewScroll"));
+    auto* memberSlot = new QWidget;
+    m_memberSlot = new QVBoxLayout(memberSlot);
+    m_memberSlot->setContentsMargins(0, 0, 0, 0);
+    memberScroll->setContents(memberSlot);
+    memberScroll->setVerticalOnly(true);
+    memberLayout->addWidget(memberScroll);
     m_memberHost->hide();
     body->addWidget(m_memberHost);
     root->addLayout(body, 1);
@@ -202,12 +224,17 @@ MainForm::MainForm(MainShell& shell, Settings& settings, Prompter& prompter, con
 
     m_printerChooser = [this]() -> std::optional<PrinterChoice> {
         QPrinter printer;
+        // The dialog opens on the printer chosen before.
+        report::ChosenPrinter::applyTo(printer);
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            return PrinterChoice { QStringLiteral("PDF file"), printer.outputFileName(),
+                printer.outputFileName() };
         const QPrinterInfo info(printer);
         const QString port = info.location().isEmpty() ? QStringLiteral("local") : info.location();
-        return PrinterChoice { printer.printerName(), port };
+        return PrinterChoice { printer.printerName(), port, QString() };
     };
 
     applyConventions();
@@ -233,16 +260,16 @@ QWidget* MainForm::buildHeader()
 
     auto* title = new QVBoxLayout;
     title->setSpacing(0);
-    m_caption = new QLabel(QStringLiteral("Morvane Direct Selling System"), m_header);
+    m_caption = new FittingLabel(
+        QStringLiteral("Morvane Direct Selling System"), FittingLabel::Fit::Elide, m_header);
     m_caption->setObjectName(QStringLiteral("captionLabel"));
     m_caption->setFont(scaled(font(), 1.35, true));
-    m_captionPanel = new QLabel(m_header);
+    m_captionPanel = new FittingLabel(FittingLabel::Fit::Elide, m_header);
     m_captionPanel->setObjectName(QStringLiteral("captionPanel"));
     m_captionPanel->setFont(scaled(font(), 0.95));
     title->addWidget(m_caption);
     title->addWidget(m_captionPanel);
-    row->addLayout(title);
-    row->addStretch(1);
+    row->addLayout(title, 1);
 
     m_stripLeft
         = clickableLabel(QStringLiteral("\u25C0"), QStringLiteral("stripLeftArrow"), QString(), m_header);
@@ -262,7 +289,7 @@ QWidget* MainForm::buildHeader()
     }
 
     // While an entry's screen is open the modal status takes the top strip's place.
-    m_modalStatus = new QLabel(m_header);
+    m_modalStatus = new FittingLabel(FittingLabel::Fit::Elide, m_header);
     m_modalStatus->setObjectName(QStringLiteral("modalStatus"));
     m_modalStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_modalStatus->hide();
@@ -293,7 +320,10 @@ QWidget* MainForm::buildInfoArea()
     m_info->setObjectName(QStringLiteral("infoArea"));
     auto* outer = new QVBoxLayout(m_info);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_infoTexts = new QWidget(m_info);
+    // The texts scroll when the screen is too low for them beside the login panel or the search area.
+    m_infoScroll = new ScreenScrollArea(m_info);
+    m_infoScroll->setObjectName(QStringLiteral("informationScroll"));
+    m_infoTexts = new QWidget;
     auto* layout = new QVBoxLayout(m_infoTexts);
     layout->setContentsMargins(40, 0, 40, 0);
     layout->setSpacing(8);
@@ -306,9 +336,8 @@ QWidget* MainForm::buildInfoArea()
         return label;
     };
     auto body = [&](const QString& name) {
-        auto* label = new QLabel(m_infoTexts);
+        auto* label = new FittingLabel(FittingLabel::Fit::Wrap, m_infoTexts);
         label->setObjectName(name);
-        label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(scaled(font(), 1.1));
         applyPanelTextColour(label, m_colour);
@@ -322,7 +351,9 @@ QWidget* MainForm::buildInfoArea()
     m_vision = body(QStringLiteral("visionLabel"));
     m_adminHeading = heading(QStringLiteral("Message from the Admin:"));
     m_adminText = body(QStringLiteral("adminMessageLabel"));
-    outer->addWidget(m_infoTexts);
+    m_infoScroll->setContents(m_infoTexts);
+    m_infoScroll->setVerticalOnly(true);
+    outer->addWidget(m_infoScroll);
     m_infoPicture = new QLabel(m_info);
     m_infoPicture->setObjectName(QStringLiteral("informationPicture"));
     m_infoPicture->setAlignment(Qt::AlignCenter);
@@ -353,7 +384,7 @@ void MainForm::refreshInformationArea()
     const QString picture = drav::informationPicture(m_settings);
     m_pictureSource = picture.isEmpty() ? QPixmap() : QPixmap(picture);
     const bool showPicture = !m_pictureSource.isNull();
-    m_infoTexts->setVisible(!showPicture);
+    m_infoScroll->setVisible(!showPicture);
     m_infoPicture->setVisible(showPicture);
     scalePicture();
 }
@@ -495,25 +526,30 @@ QWidget* MainForm::buildStatusBar()
     row->setContentsMargins(18, 6, 14, 6);
     row->setSpacing(18);
 
+    // The texts whose length depends on the data (company, branch, user, lock date, occasion) end in "..."
+    // when the screen is narrow; the tooltip then shows them whole.
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
-    m_statusTitle = new QLabel(bar);
+    m_statusTitle = new FittingLabel(FittingLabel::Fit::Elide, bar);
     m_statusTitle->setObjectName(QStringLiteral("statusTitleLabel"));
     m_statusTitle->setFont(scaled(font(), 1.0, true));
-    m_statusLine = new QLabel(bar);
+    m_statusLine = new FittingLabel(FittingLabel::Fit::Elide, bar);
     m_statusLine->setObjectName(QStringLiteral("statusLineLabel"));
     lines->addWidget(m_statusTitle);
     lines->addWidget(m_statusLine);
-    row->addLayout(lines);
-    row->addStretch(1);
+    row->addLayout(lines, 1);
 
-    m_lockDateLabel = new QLabel(bar);
-    m_lockDateLabel->setObjectName(QStringLiteral("lockDateLabel"));
-    row->addWidget(m_lockDateLabel);
-
-    m_userLine = new QLabel(bar);
+    auto* userLines = new QVBoxLayout;
+    userLines->setSpacing(0);
+    m_userLine = new FittingLabel(FittingLabel::Fit::Elide, bar);
     m_userLine->setObjectName(QStringLiteral("userLineLabel"));
-    row->addWidget(m_userLine);
+    m_userLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_lockDateLabel = new FittingLabel(FittingLabel::Fit::Elide, bar);
+    m_lockDateLabel->setObjectName(QStringLiteral("lockDateLabel"));
+    m_lockDateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    userLines->addWidget(m_userLine);
+    userLines->addWidget(m_lockDateLabel);
+    row->addLayout(userLines, 1);
 
     m_rateMarker = clickableLabel(QString(), QStringLiteral("rateMarker"), QString(), bar);
     m_rateMarker->setFont(scaled(font(), 1.2, true));
@@ -533,7 +569,7 @@ QWidget* MainForm::buildStatusBar()
 
     m_adLogo = new QLabel(bar);
     m_adLogo->setObjectName(QStringLiteral("advertisementLogo"));
-    m_adLine = new QLabel(bar);
+    m_adLine = new FittingLabel(FittingLabel::Fit::Elide, bar);
     m_adLine->setObjectName(QStringLiteral("advertisementLabel"));
     m_adLine->setFont(scaled(font(), 1.0, true));
     row->addWidget(m_adLogo);
@@ -604,7 +640,7 @@ void MainForm::refresh()
     if (!loggedIn)
         m_loginPanel->raise();
     m_searchHost->setVisible(m_shell.grants().searchBarVisible && m_searchHost->layout()->count() > 0);
-    m_memberHost->setVisible(loggedIn && m_memberHost->layout()->count() > 0);
+    refreshMemberHost();
     refreshLabels();
     rebuildMenu();
 }
@@ -632,13 +668,15 @@ void MainForm::refreshLabels()
     m_rateMarker->setVisible(m_shell.loggedIn() && m_rateMarkerShown);
 
     // "M" and "J" belong to the main screen itself: not over the login panel or the document screen,
-    // and no label while an entry's screen is open.
-    const bool mainScreen = m_shell.loggedIn() && !documentScreenShown() && !m_busy;
+    // and no label while a screen is open, be it an entry's or one the search bar opened (the member
+    // screen), or a message window over them.
+    const bool screenOpen = m_busy || m_blockedByScreen;
+    const bool mainScreen = m_shell.loggedIn() && !documentScreenShown() && !screenOpen;
     m_iconsLabel->setVisible(mainScreen);
     m_infoToggle->setVisible(mainScreen);
     m_infoToggle->setToolTip(informationToggleTip(!m_info->isHidden()));
-    m_minimize->setVisible(!m_busy);
-    m_quit->setVisible(!m_busy);
+    m_minimize->setVisible(!screenOpen);
+    m_quit->setVisible(!screenOpen);
 }
 
 void MainForm::setRateMarkerShown(bool shown)
@@ -668,14 +706,17 @@ void MainForm::setSearchArea(QWidget* searchArea)
 
 void MainForm::setMemberView(QWidget* memberView)
 {
-    while (QLayoutItem* item = m_memberHost->layout()->takeAt(0)) {
+    while (QLayoutItem* item = m_memberSlot->takeAt(0)) {
         if (item->widget())
             item->widget()->deleteLater();
         delete item;
     }
+    m_memberView = memberView;
     if (memberView) {
-        memberView->setParent(m_memberHost);
-        m_memberHost->layout()->addWidget(memberView);
+        memberView->setParent(m_memberSlot->parentWidget());
+        m_memberSlot->addWidget(memberView);
+        // The place at the right is there while the view shows a member.
+        memberView->installEventFilter(this);
     }
     refresh();
 }
@@ -738,7 +779,7 @@ void MainForm::rebuildMenu()
         } else {
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             button->setIconSize(QSize(36, 36));
-            button->setFixedWidth(234);
+            button->setFixedWidth(IconButtonWidth);
         }
         button->installEventFilter(this);
         connect(button, &QToolButton::clicked, this, [this, entry] { openMenuEntry(entry); });
@@ -829,6 +870,7 @@ void MainForm::showEvent(QShowEvent* event)
 void MainForm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    keepMemberViewWidth();
     layoutIcons();
     layoutStrip();
     scalePicture();
@@ -1015,6 +1057,11 @@ void MainForm::openPrinterSetup()
         return;
     if (const std::optional<PrinterChoice> chosen = m_printerChooser()) {
         m_shell.setPrinter(*chosen);
+        // Every later print of the run goes there, as when the dialog set the system's default printer.
+        if (chosen->outputFile.isEmpty())
+            report::ChosenPrinter::set({ chosen->device, QString() });
+        else
+            report::ChosenPrinter::set({ QString(), chosen->outputFile });
         rebuildMenu();
     }
 }
@@ -1039,7 +1086,7 @@ void MainForm::cashTimerTick()
         return;
     m_cashTicks = 0;
     const bool optionsShown = m_searchHost->layout()->count() == 0 || m_searchHost->isVisible();
-    if (m_busy || loginPanelShown() || !m_shell.loggedIn() || !optionsShown)
+    if (m_busy || m_blockedByScreen || loginPanelShown() || !m_shell.loggedIn() || !optionsShown)
         return;
     m_shell.refreshCashMonitor();
     m_cashValue->setText(m_shell.cashMonitorValue());
@@ -1105,6 +1152,20 @@ void MainForm::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+bool MainForm::event(QEvent* event)
+{
+    // A modal screen opened over the window, by whatever part of the program, blocks it until it closes.
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+        m_blockedByScreen = event->type() == QEvent::WindowBlocked;
+        refreshLabels();
+    }
+    // What the window shows changed its wishes (icons, the member view, the search area): the member view's
+    // share is weighed again.
+    if (event->type() == QEvent::LayoutRequest)
+        keepMemberViewWidth();
+    return QWidget::event(event);
+}
+
 void MainForm::closeEvent(QCloseEvent* event)
 {
     if (m_quitting) {
@@ -1115,8 +1176,38 @@ void MainForm::closeEvent(QCloseEvent* event)
     requestQuit();
 }
 
+void MainForm::refreshMemberHost()
+{
+    m_memberHost->setVisible(m_shell.loggedIn() && m_memberView && !m_memberView->isHidden());
+    keepMemberViewWidth();
+}
+
+void MainForm::keepMemberViewWidth()
+{
+    // The member view takes the width it prefers (the picture and the signature side by side) as long as
+    // the icon list and the centre keep the width they cannot do without; on a narrower screen it gives
+    // way, down to its own least width.
+    if (!m_memberHost->isVisibleTo(this)) {
+        m_memberHost->setMinimumWidth(0);
+        return;
+    }
+    const int preferred = qMin(m_memberHost->maximumWidth(), m_memberHost->sizeHint().width());
+    const QMargins margins = m_body->contentsMargins();
+    const int others = margins.left() + margins.right() + 2 * m_body->spacing()
+        + (m_iconList->isVisibleTo(this) ? m_iconList->sizeHint().width() : 0)
+        + m_centre->minimumSizeHint().width();
+    m_memberHost->setMinimumWidth(width() - others >= preferred ? preferred : 0);
+}
+
 bool MainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_memberView
+        && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        refreshMemberHost();
+    if (watched == m_centre && event->type() == QEvent::Resize
+        && static_cast<QResizeEvent*>(event)->size().height()
+            != static_cast<QResizeEvent*>(event)->oldSize().height())
+        QTimer::singleShot(0, this, &MainForm::layoutIcons);
     if (watched == m_documentScreen && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         QTimer::singleShot(0, this, &MainForm::refreshLabels);
     if ((watched == m_user || watched == m_password) && event->type() == QEvent::KeyPress) {

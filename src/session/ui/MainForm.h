@@ -13,6 +13,7 @@
 
 class QFrame;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -32,6 +33,7 @@ namespace drav::ui {
 
 class ColorSquare;
 class FontCustomizer;
+class ScreenScrollArea;
 class HelpLauncher;
 
 // The main window: full screen, no system frame, a header line with the caption panel, the top strip (or
@@ -149,6 +151,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QWidget* buildHeader();
@@ -166,6 +169,8 @@ private:
     void showPlaceholder(int entry);
     void setModalStatus(int entry);
     void layoutIcons();
+    void refreshMemberHost();
+    void keepMemberViewWidth();
     void layoutStrip();
     void scrollStrip(int step);
     void refreshInformationArea();
@@ -199,8 +204,12 @@ private:
     QWidget* m_centre = nullptr;
     QWidget* m_searchHost = nullptr;
     QWidget* m_memberHost = nullptr;
+    QVBoxLayout* m_memberSlot = nullptr; // inside the member view's scroll area
+    QPointer<QWidget> m_memberView;
+    QHBoxLayout* m_body = nullptr;
     QPointer<QWidget> m_documentScreen;
     QFrame* m_info = nullptr;
+    ScreenScrollArea* m_infoScroll = nullptr;
     QWidget* m_infoTexts = nullptr;
     QLabel* m_mission = nullptr;
     QLabel* m_vision = nullptr;
@@ -250,6 +259,7 @@ private:
     bool m_activated = false;
     bool m_quitting = false;
     bool m_busy = false;
+    bool m_blockedByScreen = false; // a modal screen is open over the window
 };
 
 } // namespace drav::ui

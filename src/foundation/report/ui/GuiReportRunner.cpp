@@ -2,6 +2,7 @@
 
 #include "foundation/report/QtTextMeasurer.h"
 #include "foundation/report/ReportEngine.h"
+#include "foundation/report/ui/ChosenPrinter.h"
 #include "foundation/report/ui/ReportPreviewWindow.h"
 #include "foundation/report/ui/ReportPrinter.h"
 
@@ -35,9 +36,13 @@ std::optional<QString> GuiReportRunner::run(const ReportJob& job)
 
     if (job.destination == ReportJob::Destination::Printer) {
         QPrinter printer(QPrinter::HighResolution);
+        // The printer chosen with Printer Setup, else the system's default printer.
+        const bool chosen = ChosenPrinter::current().has_value();
+        if (const auto unavailable = ChosenPrinter::applyTo(printer))
+            return unavailable;
         if (m_printerSetup)
             m_printerSetup(printer);
-        else if (!ReportPrinter::hasPrinter())
+        else if (!chosen && !ReportPrinter::hasPrinter())
             return u"No printer is installed on this computer."_s;
         return ReportPrinter::print(*built.document, printer);
     }

@@ -16,7 +16,8 @@ namespace drav::report {
 class ReportPreviewWindow;
 
 // The program's report runner: destination 0 shows the preview window (modal, over the parent), destination
-// 1 prints on the default printer without asking, as the original control did.
+// 1 prints without asking, as the original control did: on the printer chosen with Printer Setup
+// (ChosenPrinter), else on the system's default printer.
 class GuiReportRunner : public ReportRunner
 {
 public:
@@ -26,7 +27,7 @@ public:
 
     // Called with each preview window before it is shown (tests close it or drive it from here).
     void setPreviewHook(std::function<void(ReportPreviewWindow&)> hook);
-    // Sets up the printer of destination 1 (tests print to a file); the default keeps the default printer.
+    // Sets up the printer of destination 1 after the chosen printer was applied (tests print to a file).
     void setPrinterSetup(std::function<void(QPrinter&)> setup);
 
 private:

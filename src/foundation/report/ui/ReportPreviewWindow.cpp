@@ -2,6 +2,7 @@
 
 #include "foundation/Prompter.h"
 #include "foundation/report/ReportPainter.h"
+#include "foundation/report/ui/ChosenPrinter.h"
 #include "foundation/report/ui/ReportPrinter.h"
 
 #include <QComboBox>
@@ -308,6 +309,8 @@ void ReportPreviewWindow::printReport()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_document.title);
     printer.setFromTo(0, 0);
+    // The dialog opens on the printer chosen with Printer Setup; one no longer there leaves the default.
+    ChosenPrinter::applyTo(printer);
     if (!m_printChooser || !m_printChooser(printer, pageCount()))
         return;
     if (printer.printRange() == QPrinter::CurrentPage)
