@@ -2,6 +2,7 @@
 // of each keystroke (5,000 members, 40,000 T.R.A.s), opening a record takes under a millisecond, and taking
 // the next member code or checking a name for duplicates stays well under what a person notices (under 20
 // ms).
+#include "RawBaseline.h"
 #include "SyntheticBranch.h"
 #include "foundation/Database.h"
 #include "members/MemberCodes.h"
@@ -21,8 +22,10 @@ drav::DatabasePaths branchPaths()
 void SearchMembersByNamePrefix(benchmark::State& state)
 {
     const drav::RecordSearch search(branchPaths());
-    const QString texts[] = { QStringLiteral("d"), QStringLiteral("dela"), QStringLiteral("peña"),
+    static const QString texts[] = { QStringLiteral("d"), QStringLiteral("dela"), QStringLiteral("peña"),
         QStringLiteral("santos, maria") };
+    drav::bench::RawBaseline raw(state, drav::bench::sharedSyntheticBranch(),
+        { drav::bench::rawMemberSearch([](int pass) { return texts[pass % 4]; }) });
     int i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(search.LoadSearch(drav::RecordKind::Member, texts[i++ % 4]).matches);
@@ -32,6 +35,8 @@ BENCHMARK(SearchMembersByNamePrefix)->Unit(benchmark::kMillisecond);
 void SearchMembersRegisteredOnADay(benchmark::State& state)
 {
     const drav::RecordSearch search(branchPaths());
+    drav::bench::RawBaseline raw(state, drav::bench::sharedSyntheticBranch(),
+        { drav::bench::rawMembersRegisteredOn(QStringLiteral("2025-06-15")) });
     for (auto _ : state)
         benchmark::DoNotOptimize(
             search.LoadSearch(drav::RecordKind::Member, QStringLiteral("06/15/2025")).matches);
@@ -41,25 +46,36 @@ BENCHMARK(SearchMembersRegisteredOnADay)->Unit(benchmark::kMillisecond);
 void SearchTrasByName(benchmark::State& state)
 {
     const drav::RecordSearch search(branchPaths());
+    drav::bench::RawBaseline raw(
+        state, drav::bench::sharedSyntheticBranch(), { drav::bench::rawTraSearch(QStringLiteral("cruz")) });
     for (auto _ : state)
         benchmark::DoNotOptimize(search.LoadSearch(drav::RecordKind::Tra, QStringLiteral("cruz")).matches);
 }
 BENCHMARK(SearchTrasByName)->Unit(benchmark::kMillisecond);
 
+QString memberCode(int i)
+{
+    return QStringLiteral("%1").arg(1 + (i % 5000), 6, 10, QLatin1Char('0'));
+}
+
 void OpenAMemberByCode(benchmark::State& state)
 {
     const drav::RecordSearch search(branchPaths());
+    drav::bench::RawBaseline raw(state, drav::bench::sharedSyntheticBranch(),
+        { { "SELECT IDNo, lastname, firstname, middlename FROM MEMBERS WHERE IDNo = ? LIMIT 1",
+            [](int pass) { return QVariantList { memberCode(pass) }; } } });
     int i = 0;
-    for (auto _ : state) {
-        const QString code = QStringLiteral("%1").arg(1 + (i++ % 5000), 6, 10, QLatin1Char('0'));
-        benchmark::DoNotOptimize(search.ExecSearch(drav::RecordKind::Member, code).has_value());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(search.ExecSearch(drav::RecordKind::Member, memberCode(i++)).has_value());
 }
 BENCHMARK(OpenAMemberByCode);
 
 void NextMemberCode(benchmark::State& state)
 {
     drav::Database db(drav::bench::sharedSyntheticBranch(), drav::Database::Mode::ReadOnly);
+    drav::bench::RawBaseline raw(state, drav::bench::sharedSyntheticBranch(),
+        { { "SELECT max(IDNo), count(*) FROM MEMBERS WHERE IDNo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]'",
+            {} } });
     for (auto _ : state)
         benchmark::DoNotOptimize(drav::GetMemberID(db));
 }
@@ -68,6 +84,11 @@ BENCHMARK(NextMemberCode)->Unit(benchmark::kMillisecond);
 void DuplicateNameCheck(benchmark::State& state)
 {
     drav::Database db(drav::bench::sharedSyntheticBranch(), drav::Database::Mode::ReadOnly);
+    drav::bench::RawBaseline raw(state, drav::bench::sharedSyntheticBranch(),
+        { { "SELECT 1 FROM MEMBERS WHERE upper(lastname) = upper(?1) AND upper(firstname) = upper(?2) AND "
+            "upper(middlename) = upper(?3) LIMIT 1",
+            drav::bench::fixedBinds(
+                { QStringLiteral("DELA CRUZ"), QStringLiteral("MARIA"), QStringLiteral("L") }) } });
     for (auto _ : state)
         benchmark::DoNotOptimize(
             drav::CheckIDNo(db, QStringLiteral("DELA CRUZ"), QStringLiteral("MARIA"), QStringLiteral("L")));

@@ -1,5 +1,6 @@
 // Benchmarks of the report engine. Target: a D.R. of 5,000 item lines renders to a PDF in under 3 seconds
 // (layout and PDF together, the whole of what `dravctl print` and the preview's export do).
+#include "RawBaseline.h"
 #include "foundation/Database.h"
 #include "foundation/Lookups.h"
 #include "foundation/Schema.h"
@@ -65,9 +66,17 @@ const Fixture& fixture()
     return f;
 }
 
+// The rows the report reads, read raw: the D.R.'s header and its 5,000 lines.
+std::vector<drav::bench::RawStatement> rawReportRows()
+{
+    return { { "SELECT * FROM dr WHERE drno = '000123'", {} },
+        { "SELECT * FROM drdetails WHERE drno = '000123' ORDER BY rowid", {} } };
+}
+
 void LayoutOf5000Lines(benchmark::State& state)
 {
     const Fixture& f = fixture();
+    drav::bench::RawBaseline raw(state, f.report, rawReportRows());
     const drav::report::QtTextMeasurer measurer;
     for (auto _ : state) {
         const auto built = drav::report::ReportEngine::build(f.job, measurer);
@@ -82,6 +91,7 @@ void PdfOf5000Lines(benchmark::State& state)
 {
     const Fixture& f = fixture();
     const QString pdf = f.dir.filePath(u"out.pdf"_s);
+    drav::bench::RawBaseline raw(state, f.report, rawReportRows());
     for (auto _ : state) {
         drav::report::PdfReportRunner runner(pdf);
         if (const auto error = runner.run(f.job))
