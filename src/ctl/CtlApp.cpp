@@ -112,7 +112,9 @@ void printUsage(const QList<Command>& commands)
 
 void printCommandHelp(const Command& command)
 {
-    std::cout << "Usage: dravctl [options] " << command.usage.toStdString() << "\n\n" << GlobalOptionsHelp;
+    std::cout << "Usage of dravctl " << command.name.toStdString() << ":\n  " << command.usage.toStdString()
+              << "\n\n"
+              << GlobalOptionsHelp;
 }
 
 const Command* findCommand(const QList<Command>& commands, const QString& name)

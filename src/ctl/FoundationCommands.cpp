@@ -26,17 +26,17 @@ QString readSecretFromStdin()
 
 // A new branch has no members, so its SUPERVISOR stands for none and the document screens refuse every save
 // ("Encoder Code not found in library database."). Says what to run once the member exists.
-QString supervisorCodeHint(const QString& server)
+QString supervisorCodeHint(const QString& server, const QString& areaCode)
 {
     return QStringLiteral(
         "SUPERVISOR has no member code yet, so no document can be saved. Add the supervisor as a member,\n"
         "then give SUPERVISOR that member's code as the master account:\n"
-        "  dravctl --server %1 --user SUPERVISOR member add --last NAME --first NAME --status CODE --outlet "
-        "AREA\n"
-        "  DRAVCTL_PASSWORD=<master password> dravctl --server %1 --user MORVANE user set SUPERVISOR --code "
-        "CODE\n"
+        "  dravctl --server %1 --user SUPERVISOR member add --last NAME --first NAME --status CODE\n"
+        "      --outlet %2\n"
+        "  DRAVCTL_PASSWORD=<master password> dravctl --server %1 --user MORVANE\n"
+        "      user set SUPERVISOR --code CODE\n"
         "(or, on a demo branch, give the code at once with init --supervisor-code CODE)")
-        .arg(server);
+        .arg(server, areaCode);
 }
 
 int commandInit(const Arguments& args)
@@ -88,7 +88,8 @@ int commandInit(const Arguments& args)
             { QStringLiteral("users"), result.users },
             { QStringLiteral("supervisorCode"), result.supervisorCode } };
         if (result.supervisorCode.isEmpty())
-            o.insert(QStringLiteral("supervisorCodeMissing"), supervisorCodeHint(result.serverFolder));
+            o.insert(QStringLiteral("supervisorCodeMissing"),
+                supervisorCodeHint(result.serverFolder, result.areaCode));
         if (!result.generatedSupervisorPassword.isEmpty())
             o.insert(QStringLiteral("supervisorPassword"), result.generatedSupervisorPassword);
         if (!generatedMaster.isEmpty())
@@ -106,7 +107,7 @@ int commandInit(const Arguments& args)
         if (!generatedMaster.isEmpty())
             out(QStringLiteral("Master password (shown once): %1").arg(generatedMaster));
         if (result.supervisorCode.isEmpty())
-            out(supervisorCodeHint(result.serverFolder));
+            out(supervisorCodeHint(result.serverFolder, result.areaCode));
         else
             out(QStringLiteral("SUPERVISOR encodes documents as member %1.").arg(result.supervisorCode));
     }

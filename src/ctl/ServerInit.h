@@ -19,7 +19,7 @@ struct InitOptions
     QString supervisorPassword; // empty: a generated one is reported back
     // The member SUPERVISOR stands for when encoding documents (up to six digits); empty: none, or the
     // demo's first member with demo.
-    QString supervisorCode;
+    QString supervisorCode {};
 };
 
 struct InitResult
