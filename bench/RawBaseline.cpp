@@ -191,8 +191,7 @@ RawStatement rawMemberSearch(std::function<QString(int)> text)
              "lastname, firstname, middlename LIMIT 500",
         [text = std::move(text)](int pass) {
             const QString typed = text(pass).toUpper();
-            return QVariantList { typed + QLatin1Char('%'), QLatin1Char('%') + typed + QLatin1Char('%'),
-                typed };
+            return QVariantList { QString(typed + u'%'), QString(u'%' + typed + u'%'), typed };
         } };
 }
 
@@ -215,7 +214,7 @@ RawStatement rawTraSearch(const QString& text)
     return {
         "SELECT namedesc, TRANo FROM TRA WHERE namedesc LIKE ?1 OR TRANo LIKE ?1 ORDER BY namedesc, TRANo "
         "LIMIT 500",
-        fixedBinds({ QLatin1Char('%') + text.toUpper() + QLatin1Char('%') })
+        fixedBinds({ QString(u'%' + text.toUpper() + u'%') })
     };
 }
 

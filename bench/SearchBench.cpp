@@ -122,11 +122,9 @@ void LookUpReplacementMembers(benchmark::State& state)
         { { "SELECT lastname, firstname, middlename, IDNo, actives FROM MEMBERS WHERE (?1 = '' OR lastname "
             "LIKE "
             "?2 OR firstname LIKE ?2 OR middlename LIKE ?2 OR IDNo LIKE ?3) AND IDNo IN (SELECT NameCode "
-            "FROM "
-            "TRA WHERE tratype = 'IOU' AND substr(recdesc, -1) = char(186)) ORDER BY lastname, firstname, "
-            "middlename LIMIT 500",
-            drav::bench::fixedBinds(
-                { typed, typed + QLatin1Char('%'), QLatin1Char('%') + typed + QLatin1Char('%') }) } });
+            "FROM TRA WHERE tratype = 'IOU' AND substr(recdesc, -1) = char(186)) ORDER BY lastname, "
+            "firstname, middlename LIMIT 500",
+            drav::bench::fixedBinds({ typed, QString(typed + u'%'), QString(u'%' + typed + u'%') }) } });
     for (auto _ : state)
         benchmark::DoNotOptimize(
             search.LoadSearch2(drav::RecordKind::Rep, drav::HeaderLookupField::Party, text).matches);
