@@ -15,7 +15,7 @@ void NextTraNumber(benchmark::State& state)
 {
     drav::Database db(drav::bench::sharedSyntheticBranch(), drav::Database::Mode::ReadOnly);
     drav::bench::RawBaseline raw(
-        state, drav::bench::sharedSyntheticBranch(), { { "SELECT max(TRANo) FROM TRA", {} } });
+        state, drav::bench::sharedSyntheticBranch(), { drav::bench::rawHighestNumber("TRA", "TRANo", 6) });
     for (auto _ : state)
         benchmark::DoNotOptimize(drav::NextDocumentNumber(db, drav::RecordKind::Tra));
 }
@@ -25,7 +25,7 @@ void NextCashNumber(benchmark::State& state)
 {
     drav::Database db(drav::bench::sharedSyntheticBranch(), drav::Database::Mode::ReadOnly);
     drav::bench::RawBaseline raw(state, drav::bench::sharedSyntheticBranch(),
-        { { "SELECT max(substr(nameadd, -8)) FROM TRA WHERE tratype = 'CSH'", {} } });
+        { drav::bench::rawHighestNumber("TRA", "nameadd", 8, "tratype = 'CSH'") });
     for (auto _ : state)
         benchmark::DoNotOptimize(drav::NextCashNumber(db));
 }
@@ -37,8 +37,8 @@ void NextNumberOfEachKind(benchmark::State& state)
     drav::Database db(drav::bench::sharedSyntheticBranch(), drav::Database::Mode::ReadOnly);
     const drav::RecordKind kinds[] = { drav::RecordKind::Dr, drav::RecordKind::Str, drav::RecordKind::Rep };
     drav::bench::RawBaseline raw(state, drav::bench::sharedSyntheticBranch(),
-        { { "SELECT max(drno) FROM DR", {} }, { "SELECT max(strno) FROM STR", {} },
-            { "SELECT max(drno) FROM REP", {} } },
+        { drav::bench::rawHighestNumber("DR", "drno", 6), drav::bench::rawHighestNumber("STR", "strno", 6),
+            drav::bench::rawHighestNumber("REP", "drno", 6) },
         drav::bench::RawPass::OneInTurn);
     int i = 0;
     for (auto _ : state)

@@ -6,6 +6,7 @@
 #include "cashier/AccountJournal.h"
 #include "documents/print/PrintMePay.h"
 #include "foundation/Database.h"
+#include "foundation/Paths.h"
 #include "foundation/Schema.h"
 #include "foundation/report/PdfReportRunner.h"
 
@@ -171,6 +172,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    drav::paths::usePrivateRuntimeFolder();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

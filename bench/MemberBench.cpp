@@ -22,10 +22,13 @@ drav::DatabasePaths branchPaths()
 void SearchMembersByNamePrefix(benchmark::State& state)
 {
     const drav::RecordSearch search(branchPaths());
-    static const QString texts[] = { QStringLiteral("d"), QStringLiteral("dela"), QStringLiteral("peña"),
+    const QString texts[] = { QStringLiteral("d"), QStringLiteral("dela"), QStringLiteral("peña"),
         QStringLiteral("santos, maria") };
-    drav::bench::RawBaseline raw(state, drav::bench::sharedSyntheticBranch(),
-        { drav::bench::rawMemberSearch([](int pass) { return texts[pass % 4]; }) });
+    std::vector<drav::bench::RawStatement> searches;
+    for (const QString& text : texts)
+        searches.push_back(drav::bench::rawMemberSearch(text));
+    drav::bench::RawBaseline raw(
+        state, drav::bench::sharedSyntheticBranch(), std::move(searches), drav::bench::RawPass::OneInTurn);
     int i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(search.LoadSearch(drav::RecordKind::Member, texts[i++ % 4]).matches);
@@ -73,9 +76,11 @@ BENCHMARK(OpenAMemberByCode);
 void NextMemberCode(benchmark::State& state)
 {
     drav::Database db(drav::bench::sharedSyntheticBranch(), drav::Database::Mode::ReadOnly);
+    const char* const codes = "IDNo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]'";
     drav::bench::RawBaseline raw(state, drav::bench::sharedSyntheticBranch(),
-        { { "SELECT max(IDNo), count(*) FROM MEMBERS WHERE IDNo GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]'",
-            {} } });
+        { { std::string("SELECT max(IDNo) FROM MEMBERS WHERE ") + codes, {} },
+            { std::string("SELECT count(*) FROM MEMBERS WHERE ") + codes, {} },
+            { "SELECT count(*) FROM MEMBERS WHERE IDNo = '000000'", {} } });
     for (auto _ : state)
         benchmark::DoNotOptimize(drav::GetMemberID(db));
 }

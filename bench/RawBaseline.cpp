@@ -151,7 +151,7 @@ double timeRawStatements(const QString& database, const std::vector<RawStatement
     const Clock::time_point start = Clock::now();
     int passes = 0;
     double elapsed = 0;
-    while (passes < 5 || (elapsed < 0.2 && passes < 100000)) {
+    while (passes < 10 || (elapsed < 0.5 && passes < 100000)) {
         benchmark::DoNotOptimize(runPass(opened, statements, mode, entry.nextPass++));
         ++passes;
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
@@ -184,20 +184,28 @@ RawBaseline::~RawBaseline()
     }
 }
 
-RawStatement rawMemberSearch(std::function<QString(int)> text)
-{
-    return { "SELECT lastname, firstname, middlename, IDNo FROM MEMBERS WHERE lastname LIKE ?1 OR firstname "
-             "LIKE ?1 OR middlename LIKE ?1 OR statdesc LIKE ?1 OR sex = ?3 OR IDNo LIKE ?2 ORDER BY "
-             "lastname, firstname, middlename LIMIT 500",
-        [text = std::move(text)](int pass) {
-            const QString typed = text(pass).toUpper();
-            return QVariantList { QString(typed + u'%'), QString(u'%' + typed + u'%'), typed };
-        } };
-}
-
 RawStatement rawMemberSearch(const QString& text)
 {
-    return rawMemberSearch([text](int) { return text; });
+    const QString typed = text.toUpper();
+    bool beyondAscii = false;
+    for (const QChar c : typed)
+        beyondAscii = beyondAscii || c.unicode() > 0x7F;
+    const auto fold
+        = [beyondAscii](const std::string& column) { return beyondAscii ? "upper(" + column + ")" : column; };
+    std::string matching = "SELECT rowid FROM MEMBERS WHERE " + fold("lastname") + " LIKE ?1 OR "
+        + fold("firstname") + " LIKE ?1 OR " + fold("middlename") + " LIKE ?1 OR " + fold("statdesc")
+        + " LIKE ?1 OR sex = ?3 UNION SELECT rowid FROM MEMBERS WHERE IDNo LIKE ?2";
+    QVariantList values { QString(typed + u'%'), QString(u'%' + typed + u'%'), text };
+    const qsizetype comma = typed.indexOf(u',');
+    if (comma >= 0) {
+        matching += " UNION SELECT rowid FROM MEMBERS WHERE " + fold("lastname") + " LIKE ?4 AND ("
+            + fold("lastname || ', ' || firstname || ' (' || middlename || ')'") + " LIKE ?1 OR "
+            + fold("lastname || ', ' || firstname || ' ' || middlename") + " LIKE ?1)";
+        values << QString(typed.left(comma) + u'%');
+    }
+    return { "SELECT lastname, firstname, middlename, IDNo FROM MEMBERS WHERE rowid IN (" + matching
+            + ") ORDER BY lastname, firstname, middlename LIMIT 500",
+        fixedBinds(values) };
 }
 
 RawStatement rawMembersRegisteredOn(const QString& isoDate)
@@ -207,6 +215,15 @@ RawStatement rawMembersRegisteredOn(const QString& isoDate)
         "firstname, middlename LIMIT 500",
         fixedBinds({ isoDate })
     };
+}
+
+RawStatement rawHighestNumber(
+    const std::string& table, const std::string& column, int digits, const std::string& where)
+{
+    const std::string value = "CAST(substr(" + column + ", -" + std::to_string(digits) + ") AS INTEGER)";
+    return { "SELECT " + value + " FROM " + table + (where.empty() ? std::string() : " WHERE " + where)
+            + " ORDER BY " + value + " DESC LIMIT 1",
+        {} };
 }
 
 RawStatement rawTraSearch(const QString& text)

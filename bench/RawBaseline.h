@@ -54,19 +54,23 @@ private:
     double m_ownOverride = 0;
 };
 
-// Seconds per pass over the statements on the database, timed over at least a fifth of a second (and at
-// least five passes, after one pass to warm the cache). Throws std::runtime_error with SQLite's message
+// Seconds per pass over the statements on the database, timed over at least half a second (and at least
+// ten passes, after one pass to warm the cache). Throws std::runtime_error with SQLite's message
 // when a statement fails.
 double timeRawStatements(const QString& database, const std::vector<RawStatement>& statements,
     RawPass mode = RawPass::AllStatements);
 
-// The raw form of the search box's member query: names, status and code compared with the typed text
-// (prefix of the names, anywhere in the code), in name order, at most 500 lines.
-RawStatement rawMemberSearch(std::function<QString(int pass)> text);
-// The same with one text on every pass.
+// The search box's member query for one typed text, written as the search writes it (the names, status and
+// sex by prefix, the code anywhere, each from its own index, and "LAST, FIRST" forms when the text has a
+// comma), in name order, at most 500. Texts with letters beyond ASCII compare upper() of the columns, as the
+// search compares its own upper-casing function.
 RawStatement rawMemberSearch(const QString& text);
 // The members registered on one day (an ISO date), in name order, at most 500.
 RawStatement rawMembersRegisteredOn(const QString& isoDate);
+// The highest number of a document table, read as the numbering reads it: the last digits of the column as an
+// integer, from the expression index, newest first (where: the condition of a partial index, if any).
+RawStatement rawHighestNumber(
+    const std::string& table, const std::string& column, int digits, const std::string& where = {});
 // T.R.A.s whose member name or number holds the text, in name order, at most 500.
 RawStatement rawTraSearch(const QString& text);
 

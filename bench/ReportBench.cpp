@@ -3,6 +3,7 @@
 #include "RawBaseline.h"
 #include "foundation/Database.h"
 #include "foundation/Lookups.h"
+#include "foundation/Paths.h"
 #include "foundation/Schema.h"
 #include "foundation/report/PdfReportRunner.h"
 #include "foundation/report/QtTextMeasurer.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
     // Fonts and PDF writing need the GUI module, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    drav::paths::usePrivateRuntimeFolder();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

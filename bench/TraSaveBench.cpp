@@ -91,12 +91,12 @@ void SaveTraHeaderWithDueDate(benchmark::State& state)
     const auto member = [party](int pass) { return QVariantList { party(pass) }; };
     drav::bench::RawBaseline raw(state, b.server + u"/DataServ/MAIN/2026/KORB.mdb"_s,
         { { "BEGIN IMMEDIATE", {} },
-            { "SELECT statcode, lastname, firstname, middlename, address, actives FROM MEMBERS WHERE IDNo = "
-              "?1",
+            { "SELECT statcode, lastname, firstname, middlename, address, actives FROM MEMBERS "
+              "WHERE IDNo = ?1",
                 member },
             { "SELECT IDNo2, lastname, firstname, middlename FROM xUplines WHERE IDNo = ?1 ORDER BY lastname",
                 member },
-            { "SELECT max(TRANo) FROM TRA", {} },
+            drav::bench::rawHighestNumber("TRA", "TRANo", 6),
             { "INSERT INTO TRA (TRANo, Dates, times, OutCode, outdesc, NameCode, namedesc, nameadd, reccode, "
               "recdesc, StatCode, tratype, duedate) VALUES (?1, '2026-06-15', '10:00:00', ?2, 'MAIN', ?3, "
               "'RAW, BASELINE', 'SOMEWHERE', '000001', 'SUPERVISOR', '1', 'OTC', '2026-07-30')",
