@@ -1,7 +1,8 @@
 # Two commands set up a fresh machine:
 #   make run   installs what is missing, builds, and starts the main program on a demo server folder
 #   make test  installs what is missing, builds, and runs every test
-# Other targets: make build, make asan (tests under the sanitizers), make bench, make format, make clean.
+# Other targets: make build, make asan (tests under the sanitizers), make bench (every benchmark beside its
+# raw SQLite baseline), make format, make clean.
 
 PRESET ?= default
 BUILD  := build
@@ -27,10 +28,14 @@ asan: deps
 	@cmake --build --preset asan -j2
 	@ctest --preset asan
 
+# Every benchmark prints its own time, the time of the raw SQLite statements that read the same rows
+# (raw_time, seconds) and the ratio of the two. BENCH_ARGS goes to each, e.g.
+#   make bench BENCH_ARGS="--benchmark_filter=Search --benchmark_min_time=0.1"
+BENCH_ARGS ?=
 bench: deps
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench -j2
-	@for b in $(BUILD)-bench/bench/drav_*bench; do echo "== $$b"; $$b; done
+	@set -e; for b in $(BUILD)-bench/bench/drav_*bench; do echo "== $$b"; $$b $(BENCH_ARGS); done
 
 # The demo keeps its own settings and server folder under the build tree, made once.
 run: build

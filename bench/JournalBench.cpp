@@ -1,10 +1,12 @@
 // The member's account on a busy branch year, for a member with 300 T.R.A.s and 300 payments. Targets:
 // ComputeAccount under 20 ms; the statement tables filled and the T.R.A. statement rendered to PDF under
 // 300 ms.
+#include "RawBaseline.h"
 #include "SyntheticBranch.h"
 #include "cashier/AccountJournal.h"
 #include "documents/print/PrintMePay.h"
 #include "foundation/Database.h"
+#include "foundation/Paths.h"
 #include "foundation/Schema.h"
 #include "foundation/report/PdfReportRunner.h"
 
@@ -100,9 +102,24 @@ JournalBranch& branch()
     return b;
 }
 
+// The rows the account is computed from, read raw: the member's T.R.A.s, their lines and the payments.
+std::vector<drav::bench::RawStatement> rawAccountRows(const JournalBranch& b)
+{
+    const auto member = drav::bench::fixedBinds({ b.member });
+    return { { "SELECT TRANo, Dates, times, duedate, nets, prompt, tratype, StatCode, OutCode FROM TRA WHERE "
+               "NameCode = ?1",
+                 member },
+        { "SELECT d.trano, d.itemcode, d.netamount FROM TRADetails d JOIN TRA t ON t.TRANo = d.trano WHERE "
+          "t.NameCode = ?1",
+            member },
+        { "SELECT orno, dates, amount, surcharge, duedate, promptz FROM OFR WHERE paycode = ?1", member },
+        { "SELECT credits FROM MEMBERS WHERE IDNo = ?1", member } };
+}
+
 void ComputeAccountOfABusyMember(benchmark::State& state)
 {
     JournalBranch& b = branch();
+    drav::bench::RawBaseline raw(state, b.files.transactionDatabase, rawAccountRows(b));
     for (auto _ : state) {
         drav::AccountContext c = b.printContext();
         benchmark::DoNotOptimize(
@@ -115,6 +132,7 @@ BENCHMARK(ComputeAccountOfABusyMember)->Unit(benchmark::kMillisecond);
 void DisplayABusyMember(benchmark::State& state)
 {
     JournalBranch& b = branch();
+    drav::bench::RawBaseline raw(state, b.files.transactionDatabase, rawAccountRows(b));
     for (auto _ : state) {
         drav::AccountContext c = b.printContext();
         c.duesView = true;
@@ -130,6 +148,7 @@ void StatementToPdf(benchmark::State& state)
 {
     JournalBranch& b = branch();
     const QString pdf = b.dir.filePath(u"statement.pdf"_s);
+    drav::bench::RawBaseline raw(state, b.files.transactionDatabase, rawAccountRows(b));
     for (auto _ : state) {
         drav::AccountContext c = b.printContext();
         drav::ComputeAccount(b.files, c, b.member, b.tra, drav::JournalDocument::Tra);
@@ -153,6 +172,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    drav::paths::usePrivateRuntimeFolder();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 // Posting a payment at the cashier on a busy branch year: the P.R. with its fresh number written into OFR,
 // then the member displayed again (the account computed, the ledger and the dues read back). Target: under
 // 50 ms for both together.
+#include "RawBaseline.h"
 #include "SyntheticBranch.h"
 #include "cashier/PaymentPosting.h"
 #include "foundation/Clock.h"
@@ -86,6 +87,32 @@ struct PaymentBranch
     QString member;
 };
 
+// The raw reads of a redisplay: the member, the T.R.A.s with their lines and the payments.
+std::vector<drav::bench::RawStatement> rawDisplay(const QString& member)
+{
+    const auto binds = drav::bench::fixedBinds({ member });
+    return { { "SELECT * FROM MEMBERS WHERE IDNo = ?1", binds },
+        { "SELECT TRANo, Dates, times, duedate, nets, prompt, tratype, recdesc FROM TRA WHERE NameCode = ?1",
+            binds },
+        { "SELECT d.trano, d.itemcode, d.netamount FROM TRADetails d JOIN TRA t ON t.TRANo = d.trano WHERE "
+          "t.NameCode = ?1",
+            binds },
+        { "SELECT orno, dates, amount, surcharge, duedate, promptz FROM OFR WHERE paycode = ?1", binds } };
+}
+
+// The raw posting: the highest receipt number read and the receipt written, in one write transaction.
+std::vector<drav::bench::RawStatement> rawPosting(const QString& member)
+{
+    return { { "BEGIN IMMEDIATE", {} }, { "SELECT max(orno) FROM OFR", {} },
+        { "INSERT INTO OFR (orno, dates, tracode, tradesc, paycode, paydesc, amount, surcharge, charpay, "
+          "duedate, times, promptz, dateposted) VALUES (?1, '2026-12-28', '1', 'OTC', ?2, 'RAW, BASELINE', "
+          "0.01, 0, 'CASH', '2026-12-28', '10:00:00', 0, '2026-12-28')",
+            [member](int pass) {
+                return QVariantList { u"R%1"_s.arg(pass, 7, 10, QLatin1Char('0')), member };
+            } },
+        { "COMMIT", {} } };
+}
+
 void PostPaymentAndRedisplay(benchmark::State& state)
 {
     static PaymentBranch branch;
@@ -98,6 +125,10 @@ void PostPaymentAndRedisplay(benchmark::State& state)
         state.SkipWithError("the member is missing");
         return;
     }
+    std::vector<drav::bench::RawStatement> rawSteps = rawPosting(branch.member);
+    for (drav::bench::RawStatement& step : rawDisplay(branch.member))
+        rawSteps.push_back(std::move(step));
+    drav::bench::RawBaseline raw(state, branch.session.paths.transactionDatabase, std::move(rawSteps));
     for (auto _ : state) {
         drav::PaymentPanel panel;
         if (view->paymentButton())
@@ -125,6 +156,7 @@ void DisplayMemberOnly(benchmark::State& state)
     drav::FixedClock clock(QDateTime(QDate(2026, 12, 28), QTime(10, 0)));
     SilentPrompter prompter;
     drav::PaymentPosting posting(branch.session, settings, clock, prompter, branch.reportDatabase);
+    drav::bench::RawBaseline raw(state, branch.session.paths.transactionDatabase, rawDisplay(branch.member));
     for (auto _ : state)
         benchmark::DoNotOptimize(posting.DisplayMember(branch.member));
 }
@@ -138,6 +170,7 @@ void PostPaymentOnly(benchmark::State& state)
     SilentPrompter prompter;
     drav::PaymentPosting posting(branch.session, settings, clock, prompter, branch.reportDatabase);
     const std::optional<drav::MemberAccountView> view = posting.DisplayMember(branch.member);
+    drav::bench::RawBaseline raw(state, branch.session.paths.transactionDatabase, rawPosting(branch.member));
     for (auto _ : state) {
         drav::PaymentPanel panel;
         posting.startWithoutTra(*view, panel);

@@ -1,7 +1,9 @@
 // Benchmarks of the report engine. Target: a D.R. of 5,000 item lines renders to a PDF in under 3 seconds
 // (layout and PDF together, the whole of what `dravctl print` and the preview's export do).
+#include "RawBaseline.h"
 #include "foundation/Database.h"
 #include "foundation/Lookups.h"
+#include "foundation/Paths.h"
 #include "foundation/Schema.h"
 #include "foundation/report/PdfReportRunner.h"
 #include "foundation/report/QtTextMeasurer.h"
@@ -65,9 +67,17 @@ const Fixture& fixture()
     return f;
 }
 
+// The rows the report reads, read raw: the D.R.'s header and its 5,000 lines.
+std::vector<drav::bench::RawStatement> rawReportRows()
+{
+    return { { "SELECT * FROM dr WHERE drno = '000123'", {} },
+        { "SELECT * FROM drdetails WHERE drno = '000123' ORDER BY rowid", {} } };
+}
+
 void LayoutOf5000Lines(benchmark::State& state)
 {
     const Fixture& f = fixture();
+    drav::bench::RawBaseline raw(state, f.report, rawReportRows());
     const drav::report::QtTextMeasurer measurer;
     for (auto _ : state) {
         const auto built = drav::report::ReportEngine::build(f.job, measurer);
@@ -82,6 +92,7 @@ void PdfOf5000Lines(benchmark::State& state)
 {
     const Fixture& f = fixture();
     const QString pdf = f.dir.filePath(u"out.pdf"_s);
+    drav::bench::RawBaseline raw(state, f.report, rawReportRows());
     for (auto _ : state) {
         drav::report::PdfReportRunner runner(pdf);
         if (const auto error = runner.run(f.job))
@@ -98,6 +109,7 @@ int main(int argc, char** argv)
     // Fonts and PDF writing need the GUI module, not a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    drav::paths::usePrivateRuntimeFolder();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

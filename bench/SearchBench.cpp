@@ -1,6 +1,7 @@
 // The search bar of a large branch: every keystroke in the search box runs LoadSearch, so a letter typed in
 // the member position must list its matches in well under 50 ms on a branch of 20,000 members. The branch
 // is written once per run with the members of a full year and a modest number of documents.
+#include "RawBaseline.h"
 #include "SyntheticBranch.h"
 #include "members/RecordSearch.h"
 
@@ -41,6 +42,8 @@ void TypeALetterInTheMemberPosition(benchmark::State& state)
     const QString letter = letters[state.range(0)];
     const drav::RecordSearch search(largeBranch());
     state.SetLabel(letter.toStdString());
+    drav::bench::RawBaseline raw(
+        state, largeBranch().transactionDatabase, { drav::bench::rawMemberSearch(letter) });
     for (auto _ : state)
         benchmark::DoNotOptimize(search.LoadSearch(drav::RecordKind::Member, letter).matches);
 }
@@ -52,6 +55,10 @@ void TypeAWordLetterByLetter(benchmark::State& state)
     const drav::RecordSearch search(largeBranch());
     const QString word = state.range(0) == 0 ? QStringLiteral("dela") : QStringLiteral("peña");
     state.SetLabel(word.toStdString());
+    std::vector<drav::bench::RawStatement> keystrokes;
+    for (int n = 1; n <= word.size(); ++n)
+        keystrokes.push_back(drav::bench::rawMemberSearch(word.left(n)));
+    drav::bench::RawBaseline raw(state, largeBranch().transactionDatabase, std::move(keystrokes));
     for (auto _ : state)
         for (int n = 1; n <= word.size(); ++n)
             benchmark::DoNotOptimize(search.LoadSearch(drav::RecordKind::Member, word.left(n)).matches);
@@ -62,6 +69,8 @@ BENCHMARK(TypeAWordLetterByLetter)->DenseRange(0, 1)->Unit(benchmark::kMilliseco
 void TypeACodeFragment(benchmark::State& state)
 {
     const drav::RecordSearch search(largeBranch());
+    drav::bench::RawBaseline raw(
+        state, largeBranch().transactionDatabase, { drav::bench::rawMemberSearch(QStringLiteral("1234")) });
     for (auto _ : state)
         benchmark::DoNotOptimize(search.LoadSearch(drav::RecordKind::Member, QStringLiteral("1234")).matches);
 }
@@ -70,6 +79,8 @@ BENCHMARK(TypeACodeFragment)->Unit(benchmark::kMillisecond);
 void TypeADateInTheMemberPosition(benchmark::State& state)
 {
     const drav::RecordSearch search(largeBranch());
+    drav::bench::RawBaseline raw(state, largeBranch().transactionDatabase,
+        { drav::bench::rawMembersRegisteredOn(QStringLiteral("2025-06-15")) });
     for (auto _ : state)
         benchmark::DoNotOptimize(
             search.LoadSearch(drav::RecordKind::Member, QStringLiteral("06/15/2025")).matches);
@@ -80,6 +91,11 @@ BENCHMARK(TypeADateInTheMemberPosition)->Unit(benchmark::kMillisecond);
 void ListEveryMember(benchmark::State& state)
 {
     const drav::RecordSearch search(largeBranch());
+    drav::bench::RawBaseline raw(state, largeBranch().transactionDatabase,
+        { { "SELECT lastname, firstname, middlename, IDNo FROM MEMBERS ORDER BY lastname, firstname, "
+            "middlename "
+            "LIMIT 500",
+            {} } });
     for (auto _ : state)
         benchmark::DoNotOptimize(search.LoadSearch(drav::RecordKind::Member, QString()).matches);
 }
@@ -88,6 +104,8 @@ BENCHMARK(ListEveryMember)->Unit(benchmark::kMillisecond);
 void TypeALetterInTheTraPosition(benchmark::State& state)
 {
     const drav::RecordSearch search(largeBranch());
+    drav::bench::RawBaseline raw(
+        state, largeBranch().transactionDatabase, { drav::bench::rawTraSearch(QStringLiteral("d")) });
     for (auto _ : state)
         benchmark::DoNotOptimize(search.LoadSearch(drav::RecordKind::Tra, QStringLiteral("d")).matches);
 }
@@ -99,6 +117,14 @@ void LookUpReplacementMembers(benchmark::State& state)
     const drav::RecordSearch search(largeBranch());
     const QString texts[] = { QString(), QStringLiteral("s") };
     const QString text = texts[state.range(0)];
+    const QString typed = text.toUpper();
+    drav::bench::RawBaseline raw(state, largeBranch().transactionDatabase,
+        { { "SELECT lastname, firstname, middlename, IDNo, actives FROM MEMBERS WHERE (?1 = '' OR lastname "
+            "LIKE "
+            "?2 OR firstname LIKE ?2 OR middlename LIKE ?2 OR IDNo LIKE ?3) AND IDNo IN (SELECT NameCode "
+            "FROM TRA WHERE tratype = 'IOU' AND substr(recdesc, -1) = char(186)) ORDER BY lastname, "
+            "firstname, middlename LIMIT 500",
+            drav::bench::fixedBinds({ typed, QString(typed + u'%'), QString(u'%' + typed + u'%') }) } });
     for (auto _ : state)
         benchmark::DoNotOptimize(
             search.LoadSearch2(drav::RecordKind::Rep, drav::HeaderLookupField::Party, text).matches);
@@ -113,6 +139,8 @@ namespace {
 void ReadTheTraList(benchmark::State& state)
 {
     const drav::RecordSearch search(largeBranch());
+    drav::bench::RawBaseline raw(state, largeBranch().transactionDatabase,
+        { { "SELECT TRANo, Dates, namedesc, tratype FROM TRA ORDER BY TRANo DESC", {} } });
     for (auto _ : state)
         benchmark::DoNotOptimize(
             search.documentList(drav::RecordKind::Tra, drav::DocumentListOrder::Default).size());

@@ -4,6 +4,7 @@
 //
 // The server folder is a demo branch whose transaction database is replaced by a synthetic year (the default
 // size, or BranchSize::fullYear() with DRAV_BENCH_FULL=1).
+#include "RawBaseline.h"
 #include "SyntheticBranch.h"
 #include "ctl/CtlCommand.h"
 #include "ctl/CtlPrompter.h"
@@ -83,13 +84,34 @@ void SaveTraHeaderWithDueDate(benchmark::State& state)
     drav::RecordingAlertSender alerts;
     drav::DocumentHeaders headers(session, settings, clock, prompter, alerts);
     const char* const types[] = { "OTC", "IOU", "CSH" };
+    const auto party
+        = [](int i) { return QStringLiteral("%1").arg(11 + (i * 7) % 1000, 6, 10, QLatin1Char('0')); };
+    // The raw save: in one write transaction the member, the upline and the highest number read, and the
+    // header written (the due date's schedule lives in the library, another file, and is left out).
+    const auto member = [party](int pass) { return QVariantList { party(pass) }; };
+    drav::bench::RawBaseline raw(state, b.server + u"/DataServ/MAIN/2026/KORB.mdb"_s,
+        { { "BEGIN IMMEDIATE", {} },
+            { "SELECT statcode, lastname, firstname, middlename, address, actives FROM MEMBERS "
+              "WHERE IDNo = ?1",
+                member },
+            { "SELECT IDNo2, lastname, firstname, middlename FROM xUplines WHERE IDNo = ?1 ORDER BY lastname",
+                member },
+            drav::bench::rawHighestNumber("TRA", "TRANo", 6),
+            { "INSERT INTO TRA (TRANo, Dates, times, OutCode, outdesc, NameCode, namedesc, nameadd, reccode, "
+              "recdesc, StatCode, tratype, duedate) VALUES (?1, '2026-06-15', '10:00:00', ?2, 'MAIN', ?3, "
+              "'RAW, BASELINE', 'SOMEWHERE', '000001', 'SUPERVISOR', '1', 'OTC', '2026-07-30')",
+                [party](int pass) {
+                    return QVariantList { u"R%1"_s.arg(pass, 5, 10, QLatin1Char('0')),
+                        QString::fromLatin1(drav::bench::BranchOutlet), party(pass) };
+                } },
+            { "COMMIT", {} } });
     int i = 0;
     for (auto _ : state) {
         drav::DocumentEntry entry;
         entry.kind = drav::RecordKind::Tra;
         entry.date = u"06/15/2026"_s;
         entry.outletCode = QString::fromLatin1(drav::bench::BranchOutlet);
-        entry.partyCode = QStringLiteral("%1").arg(11 + (i * 7) % 1000, 6, 10, QLatin1Char('0'));
+        entry.partyCode = party(i);
         entry.traType = QString::fromLatin1(types[i % 3]);
         ++i;
         const drav::DocumentOutcome outcome = headers.save(entry);

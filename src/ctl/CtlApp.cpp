@@ -4,6 +4,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
+#include "foundation/Paths.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -67,6 +68,20 @@ namespace {
 const QStringList GlobalValueOptions = { QStringLiteral("--server"), QStringLiteral("--branch"),
     QStringLiteral("--year"), QStringLiteral("--user"), QStringLiteral("--today") };
 const QStringList GlobalFlags = { QStringLiteral("--json"), QStringLiteral("--online"), QStringLiteral("--yes") };
+const QStringList HelpFlags = { QStringLiteral("--help"), QStringLiteral("-h") };
+
+const char GlobalOptionsHelp[]
+    = "Options every command takes:\n"
+      "  --server DIR         the server folder (default: the one in the settings)\n"
+      "  --branch NAME        the branch (default: the user's outlet, then the settings' branch)\n"
+      "  --year YYYY          the year (default: the settings' year, then the current one)\n"
+      "  --user NAME          log in as NAME; the password is read from the environment variable\n"
+      "                       DRAVCTL_PASSWORD\n"
+      "  --today YYYY-MM-DD   the date the command works on (default: today)\n"
+      "  --online             work as the company's central site does\n"
+      "  --yes                answer Yes to every question (without it: No)\n"
+      "  --json               print the result as JSON\n"
+      "  --help               print the help of the command\n";
 
 QList<Command> allCommands()
 {
@@ -85,11 +100,29 @@ QList<Command> allCommands()
 
 void printUsage(const QList<Command>& commands)
 {
-    std::cout << "Usage: dravctl [--server DIR] [--branch NAME] [--year YYYY] [--user NAME] [--today YYYY-MM-DD]\n"
-                 "               [--online] [--yes] [--json] <command> ...\n\n"
-                 "The password of --user is read from the environment variable DRAVCTL_PASSWORD.\n\nCommands:\n";
+    std::cout
+        << "Usage: dravctl [--server DIR] [--branch NAME] [--year YYYY] [--user NAME] [--today YYYY-MM-DD]\n"
+           "               [--online] [--yes] [--json] <command> ...\n"
+           "       dravctl help [COMMAND]\n\n"
+        << GlobalOptionsHelp << "\nCommands:\n";
     for (const Command& c : commands)
         std::cout << "  " << c.usage.toStdString() << '\n';
+    std::cout << "\nRun 'dravctl help COMMAND' for one command.\n";
+}
+
+void printCommandHelp(const Command& command)
+{
+    std::cout << "Usage of dravctl " << command.name.toStdString() << ":\n  " << command.usage.toStdString()
+              << "\n\n"
+              << GlobalOptionsHelp;
+}
+
+const Command* findCommand(const QList<Command>& commands, const QString& name)
+{
+    for (const Command& c : commands)
+        if (c.name == name)
+            return &c;
+    return nullptr;
 }
 
 // Two passes: the command word is the first word that is not a global option or its value; the rest is
@@ -99,14 +132,12 @@ Arguments parse(const QStringList& args, const QList<Command>& commands, const C
     *chosen = nullptr;
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args.at(i);
-        if (arg.startsWith(QLatin1String("--"))) {
+        if (arg.startsWith(QLatin1String("-"))) {
             if (GlobalValueOptions.contains(arg))
                 ++i;
             continue;
         }
-        for (const Command& c : commands)
-            if (c.name == arg)
-                *chosen = &c;
+        *chosen = findCommand(commands, arg);
         break;
     }
     QStringList valueOptions = GlobalValueOptions;
@@ -119,6 +150,10 @@ Arguments parse(const QStringList& args, const QList<Command>& commands, const C
     Arguments parsed;
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args.at(i);
+        if (arg == HelpFlags.last()) {
+            parsed.flags.insert(HelpFlags.first());
+            continue;
+        }
         if (!arg.startsWith(QLatin1String("--")) || arg == QLatin1String("--")) {
             parsed.positional << arg;
             continue;
@@ -137,7 +172,7 @@ Arguments parse(const QStringList& args, const QList<Command>& commands, const C
                 value = args.at(++i);
             }
             parsed.values[name] << value;
-        } else if (flagOptions.contains(name) && eq < 0) {
+        } else if ((flagOptions.contains(name) || name == HelpFlags.first()) && eq < 0) {
             parsed.flags.insert(name);
         } else {
             throw UsageError(QStringLiteral("unknown option %1").arg(arg));
@@ -148,28 +183,52 @@ Arguments parse(const QStringList& args, const QList<Command>& commands, const C
 
 } // namespace
 
+QList<Command> commandList()
+{
+    return allCommands();
+}
+
 int run(int argc, char* argv[])
 {
-    // Rendering reports to PDF needs the GUI module but no display.
+    // Rendering reports to PDF needs the GUI module but no display. Runs without a login session (cron, ssh)
+    // have no runtime folder; the private one keeps Qt from warning about it on every command.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    paths::usePrivateRuntimeFolder();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dravctl"));
     const QList<Command> commands = allCommands();
+    const Command* command = nullptr;
     try {
-        const Command* command = nullptr;
         const Arguments args = parse(QCoreApplication::arguments(), commands, &command);
         const QString word = args.positional.value(0);
-        if (word.isEmpty() || word == QLatin1String("help")) {
+        const bool help = args.flag("--help") || word == QLatin1String("help");
+        if (help) {
+            // `help COMMAND`, `COMMAND --help` and `--help COMMAND` name the command the same way.
+            const QString asked = word == QLatin1String("help") ? args.positional.value(1) : word;
+            if (asked.isEmpty() || asked == QLatin1String("help")) {
+                printUsage(commands);
+                return 0;
+            }
+            const Command* wanted = findCommand(commands, asked);
+            if (!wanted)
+                throw UsageError(QStringLiteral("unknown command %1").arg(asked));
+            printCommandHelp(*wanted);
+            return 0;
+        }
+        if (word.isEmpty()) {
             printUsage(commands);
-            return word.isEmpty() ? 2 : 0;
+            return 2;
         }
         if (!command)
             throw UsageError(QStringLiteral("unknown command %1").arg(word));
         return command->run(args);
     } catch (const UsageError& e) {
         err(QString::fromStdString(e.what()));
-        std::cerr << "Run 'dravctl help' for the commands.\n";
+        if (command)
+            std::cerr << "Run 'dravctl help " << command->name.toStdString() << "' for its options.\n";
+        else
+            std::cerr << "Run 'dravctl help' for the commands.\n";
         return 2;
     } catch (const Refusal& e) {
         err(QString::fromStdString(e.what()));

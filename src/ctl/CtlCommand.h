@@ -101,6 +101,9 @@ int printStock(const Arguments& args, const Session& session, Settings& settings
 int submitTra(const Arguments& args, const Session& session, Settings& settings, const Clock& clock,
     const QString& number);
 
+// Every command of dravctl, in the order `dravctl help` lists them.
+QList<Command> commandList();
+
 // Each subsystem adds its commands here (one function per file, listed in CtlApp.cpp).
 void addFoundationCommands(QList<Command>& commands);
 void addReportCommands(QList<Command>& commands);

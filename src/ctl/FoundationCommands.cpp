@@ -7,6 +7,7 @@
 #include "foundation/Settings.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <iostream>
 #include <string>
@@ -23,6 +24,21 @@ QString readSecretFromStdin()
     return QString::fromStdString(line).trimmed();
 }
 
+// A new branch has no members, so its SUPERVISOR stands for none and the document screens refuse every save
+// ("Encoder Code not found in library database."). Says what to run once the member exists.
+QString supervisorCodeHint(const QString& server, const QString& areaCode)
+{
+    return QStringLiteral(
+        "SUPERVISOR has no member code yet, so no document can be saved. Add the supervisor as a member,\n"
+        "then give SUPERVISOR that member's code as the master account:\n"
+        "  dravctl --server %1 --user SUPERVISOR member add --last NAME --first NAME --status CODE\n"
+        "      --outlet %2\n"
+        "  DRAVCTL_PASSWORD=<master password> dravctl --server %1 --user MORVANE\n"
+        "      user set SUPERVISOR --code CODE\n"
+        "(or, on a demo branch, give the code at once with init --supervisor-code CODE)")
+        .arg(server, areaCode);
+}
+
 int commandInit(const Arguments& args)
 {
     InitOptions options;
@@ -34,6 +50,12 @@ int commandInit(const Arguments& args)
         options.year = args.value("--year").toInt(&ok);
         if (!ok || args.value("--year").size() != 4)
             throw UsageError(QStringLiteral("--year needs four digits"));
+    }
+    if (args.has("--supervisor-code")) {
+        static const QRegularExpression memberCode(QStringLiteral("^[0-9]{1,6}$"));
+        options.supervisorCode = args.value("--supervisor-code").trimmed();
+        if (!memberCode.match(options.supervisorCode).hasMatch())
+            throw UsageError(QStringLiteral("--supervisor-code takes a member code of up to six digits"));
     }
     options.supervisorPassword = qEnvironmentVariable("DRAVCTL_PASSWORD");
     const auto clock = makeClock(args);
@@ -63,7 +85,11 @@ int commandInit(const Arguments& args)
         QJsonObject o { { QStringLiteral("server"), result.serverFolder },
             { QStringLiteral("branch"), result.branch }, { QStringLiteral("year"), result.year },
             { QStringLiteral("areaCode"), result.areaCode }, { QStringLiteral("members"), result.members },
-            { QStringLiteral("users"), result.users } };
+            { QStringLiteral("users"), result.users },
+            { QStringLiteral("supervisorCode"), result.supervisorCode } };
+        if (result.supervisorCode.isEmpty())
+            o.insert(QStringLiteral("supervisorCodeMissing"),
+                supervisorCodeHint(result.serverFolder, result.areaCode));
         if (!result.generatedSupervisorPassword.isEmpty())
             o.insert(QStringLiteral("supervisorPassword"), result.generatedSupervisorPassword);
         if (!generatedMaster.isEmpty())
@@ -80,6 +106,10 @@ int commandInit(const Arguments& args)
                     .arg(result.generatedSupervisorPassword));
         if (!generatedMaster.isEmpty())
             out(QStringLiteral("Master password (shown once): %1").arg(generatedMaster));
+        if (result.supervisorCode.isEmpty())
+            out(supervisorCodeHint(result.serverFolder, result.areaCode));
+        else
+            out(QStringLiteral("SUPERVISOR encodes documents as member %1.").arg(result.supervisorCode));
     }
     return 0;
 }
@@ -229,10 +259,13 @@ int commandVersion(const Arguments&)
 void addFoundationCommands(QList<Command>& commands)
 {
     commands << Command { QStringLiteral("init"),
-        QStringLiteral("init --server DIR --branch NAME [--year YYYY] [--demo]\n"
-                       "    build a ready server folder (SUPERVISOR's password from DRAVCTL_PASSWORD, the master\n"
-                       "    password from DRAVCTL_MASTER_PASSWORD; generated and shown once when not given)"),
-        {}, { QStringLiteral("--demo") }, commandInit };
+        QStringLiteral(
+            "init --server DIR --branch NAME [--year YYYY] [--demo] [--supervisor-code CODE]\n"
+            "    build a ready server folder (SUPERVISOR's password from DRAVCTL_PASSWORD, the master\n"
+            "    password from DRAVCTL_MASTER_PASSWORD; generated and shown once when not given);\n"
+            "    --supervisor-code: the member SUPERVISOR encodes documents as (the member must exist,\n"
+            "    so only with --demo; otherwise add the member and run 'user set SUPERVISOR --code')"),
+        { QStringLiteral("--supervisor-code") }, { QStringLiteral("--demo") }, commandInit };
     commands << Command { QStringLiteral("check"),
         QStringLiteral("check [--server DIR]\n    check every database of the server folder"), {}, {}, commandCheck };
     commands << Command { QStringLiteral("settings"),

@@ -25,9 +25,10 @@ using namespace Qt::StringLiterals;
 
 const QString Usage
     = u"member add --last NAME --first NAME --status CODE --outlet AREACODE [--upline CODE] [--yes] [...]\n"
-      "    add a member (other fields: --middle --birthdate --sex --address --address2 --sms --contact\n"
-      "    --email --registered --ci --credit --credit-min --percent-down --remarks --active\n"
-      "    --info1 .. --info4 --group --picture FILE --signature FILE)\n"
+      "    add a member (other fields: --middle --birthdate DATE (or --birth DATE) --sex MALE|FEMALE --address\n"
+      "    --address2 --sms --contact --email --registered DATE --ci DATE --credit A (or --credit-max A)\n"
+      "    --credit-min A --percent-down N --remarks --active YES|NO --info1 --info2 --info3 --info4 --group\n"
+      "    --picture FILE --signature FILE)\n"
       "  member update CODE [the same options]   change the given fields of a member\n"
       "  member show CODE | member delete CODE [--yes] | member list | member search [TEXT] | member next-code"_s;
 

@@ -46,7 +46,7 @@ const QString LedgerUsage
       "    the member's individual ledger (Y: the active year or the next); --begbal answers January's\n"
       "    beginning-balance question"_s;
 const QString CalcUsage = u"calc discount --gross G --p1 P --divisor D --p2 P\n"
-                          "  calc approval IDNO --b1 A --b2 A [--advance A] [--pdf OUT]"_s;
+                          "  calc approval IDNO --b1 A --b2 A [--advance A] [--remarks R] [--pdf OUT]"_s;
 
 // The cashier's screen is an entry of levels 3 to 5; a lower level would need a supervisor at the screen.
 void requireCashier(const Session& session)

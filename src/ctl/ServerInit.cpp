@@ -12,6 +12,7 @@
 #include "foundation/PasswordHash.h"
 #include "foundation/Paths.h"
 #include "foundation/Schema.h"
+#include "members/MemberCodes.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,13 @@ void createYearDatabases(const QString& yearFolder)
         paths::join(yearFolder, paths::text(name::TransactionDatabase)), DbKind::Transaction, databaseVersionText());
     schema::createDatabaseFile(paths::join(yearFolder, paths::text(name::SmsDatabase)), DbKind::Sms);
     schema::createDatabaseFile(paths::join(yearFolder, paths::text(name::CompanionDatabase)), DbKind::Companion);
+}
+
+bool hasMember(const QString& transactionDatabase, const QString& code)
+{
+    Database korb(transactionDatabase, Database::Mode::ReadOnly);
+    Query q(korb, "SELECT 1 FROM MEMBERS WHERE IDNo = ?", code);
+    return q.next();
 }
 
 bool isEmptyFolder(const QString& path)
@@ -164,6 +172,25 @@ InitResult initServerFolder(const InitOptions& options, const Clock& clock)
                 result.users += counts.users;
             }
             tx.commit();
+        }
+        // Documents record who encoded them by member code, so SUPERVISOR must stand for a member.
+        if (!options.supervisorCode.trimmed().isEmpty()) {
+            const QString code = padMemberCode(options.supervisorCode);
+            if (!hasMember(layout.transactionDatabase(branch, yearText), code))
+                return fail(QStringLiteral(
+                    "Member %1 is not among the members of branch %2, so SUPERVISOR cannot encode as that "
+                    "member. A new server folder has members only with --demo: leave out --supervisor-code, "
+                    "add the member, then set the code with 'dravctl user set SUPERVISOR --code CODE' as the "
+                    "master account (MORVANE).")
+                                .arg(code, branch));
+            Database users(layout.userDatabase());
+            users.exec("UPDATE logger SET namecode = ? WHERE username = 'SUPERVISOR'", code);
+        }
+        {
+            Database users(layout.userDatabase(), Database::Mode::ReadOnly);
+            Query code(users, "SELECT namecode FROM logger WHERE username = 'SUPERVISOR'");
+            if (code.next() && hasMember(layout.transactionDatabase(branch, yearText), code.text(0)))
+                result.supervisorCode = code.text(0);
         }
         if (options.demo) {
             // The demo's accounts go through the cashier's rules, as the demo supervisor (member 000001).

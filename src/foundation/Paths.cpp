@@ -4,8 +4,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace drav::paths {
 
@@ -181,6 +185,52 @@ QStringList branchFolderChoices(const QString& dataPath)
     if (result.isEmpty())
         result << QStringLiteral("NONE");
     return result;
+}
+
+namespace {
+
+constexpr mode_t OwnerOnly = S_IRWXU;
+
+// A real folder (not a link to one) of this user that nobody else can enter; made so when only its mode
+// is wrong.
+bool isOwnPrivateFolder(const QByteArray& path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    if ((st.st_mode & 07777) == OwnerOnly)
+        return true;
+    return ::chmod(path.constData(), OwnerOnly) == 0;
+}
+
+} // namespace
+
+QString privateRuntimeFolderIn(const QString& tempFolder)
+{
+    return join(QDir::cleanPath(tempFolder), QStringLiteral("dravenle-runtime-%1").arg(::geteuid()));
+}
+
+QString usePrivateRuntimeFolder()
+{
+    const QByteArray named = qgetenv("XDG_RUNTIME_DIR");
+    if (!named.isEmpty() && isOwnPrivateFolder(named))
+        return QString::fromLocal8Bit(named);
+
+    const QString temp = QDir::tempPath();
+    QByteArray folder = QFile::encodeName(privateRuntimeFolderIn(temp));
+    if (::mkdir(folder.constData(), OwnerOnly) != 0 && errno != EEXIST)
+        return {};
+    if (!isOwnPrivateFolder(folder)) {
+        // Someone else holds the name: a folder of this run alone, which they cannot have prepared.
+        QByteArray unique = folder + "-XXXXXX";
+        if (!::mkdtemp(unique.data()))
+            return {};
+        folder = unique;
+    }
+    qputenv("XDG_RUNTIME_DIR", folder);
+    return QFile::decodeName(folder);
 }
 
 } // namespace drav::paths

@@ -108,4 +108,13 @@ QStringList branchFolders(const QString& dataPath);
 // The same list for a pick list: the single entry "NONE" when there is no branch.
 QStringList branchFolderChoices(const QString& dataPath);
 
+// Makes XDG_RUNTIME_DIR name a folder that only this user can enter, before any Qt application object exists.
+// Runs without a login session (cron, ssh, CI) have none, and Qt would then warn on every start and pick a
+// folder of its own. A folder already named is kept when it is the user's own; otherwise
+// <temp>/dravenle-runtime-<uid> is made (mode 0700), refusing a link or a folder of another user in its
+// place (a unique folder is made instead). Returns the folder in use, empty when none could be made.
+QString usePrivateRuntimeFolder();
+// The folder usePrivateRuntimeFolder() makes when none is named: in tempFolder, named after the user.
+QString privateRuntimeFolderIn(const QString& tempFolder);
+
 } // namespace drav::paths

@@ -9,6 +9,8 @@
 #include "support/CtlProcess.h"
 #include "support/FileModeChecks.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -242,5 +244,146 @@ TEST(CtlSession, LogsInAsTheMainProgramDoes)
         FAIL() << "an old database was opened";
     } catch (const ctl::Refusal& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("Database Version: v4.8.8 or lower")));
+    }
+}
+
+namespace {
+
+// dravctl as one user of a server folder, on 03/10/2026.
+CtlRun dravctlAs(const QString& server, const QString& user, const QString& password, QStringList args)
+{
+    return dravctl(QStringList { QStringLiteral("--server"), server, QStringLiteral("--user"), user,
+                       QStringLiteral("--today"), QStringLiteral("2026-03-10") }
+            + args,
+        { { QStringLiteral("DRAVCTL_PASSWORD"), password } });
+}
+
+QStringList initArgs(const QString& server)
+{
+    return { QStringLiteral("init"), QStringLiteral("--server"), server, QStringLiteral("--branch"),
+        QStringLiteral("MAIN"), QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--today"),
+        QStringLiteral("2026-03-10") };
+}
+
+QString supervisorCode(const QString& server)
+{
+    Database users(server + QStringLiteral("/Holvard/holvard.mdb"), Database::Mode::ReadOnly);
+    Query q(users, "SELECT namecode FROM logger WHERE username = 'SUPERVISOR'");
+    return q.next() ? q.text(0) : QString();
+}
+
+const QStringList AddDelivery = { QStringLiteral("doc"), QStringLiteral("add"), QStringLiteral("dr"),
+    QStringLiteral("--from"), QStringLiteral("130001"), QStringLiteral("--sino"), QStringLiteral("SI-1") };
+
+} // namespace
+
+// A new branch has no members, so SUPERVISOR stands for none and every document save would be refused. init
+// says so and what to run; doing what it says makes the first document save.
+TEST(DravctlInit, AFreshBranchSaysHowToGiveTheSupervisorAMemberCodeAndThatWorks)
+{
+    test::TestEnvironment env;
+    const QString server = env.path(QStringLiteral("srv"));
+    const QString master = QStringLiteral("m4sterKey01");
+    const CtlRun init = dravctl(initArgs(server),
+        { { QStringLiteral("DRAVCTL_PASSWORD"), QStringLiteral("Sup3r-secret") },
+            { QStringLiteral("DRAVCTL_MASTER_PASSWORD"), master } });
+    ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+    EXPECT_TRUE(
+        init.out.contains(QLatin1String("SUPERVISOR has no member code yet, so no document can be saved.")))
+        << init.out.toStdString();
+    EXPECT_TRUE(init.out.contains(QLatin1String("--user MORVANE")));
+    EXPECT_TRUE(init.out.contains(QLatin1String("user set SUPERVISOR --code CODE")));
+    EXPECT_TRUE(init.out.contains(QLatin1String("member add --last NAME --first NAME")));
+
+    const CtlRun refused
+        = dravctlAs(server, QStringLiteral("SUPERVISOR"), QStringLiteral("Sup3r-secret"), AddDelivery);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QLatin1String("Encoder Code not found in library database.")))
+        << refused.err.toStdString();
+
+    const CtlRun member = dravctlAs(server, QStringLiteral("SUPERVISOR"), QStringLiteral("Sup3r-secret"),
+        { QStringLiteral("member"), QStringLiteral("add"), QStringLiteral("--last"), QStringLiteral("Santos"),
+            QStringLiteral("--first"), QStringLiteral("Ana"), QStringLiteral("--status"), QStringLiteral("1"),
+            QStringLiteral("--outlet"), QStringLiteral("900001") });
+    ASSERT_EQ(member.exitCode, 0) << member.err.toStdString();
+    const QString code = member.out.trimmed();
+    ASSERT_EQ(code, QStringLiteral("000001"));
+    const CtlRun set = dravctlAs(server, QStringLiteral("MORVANE"), master,
+        { QStringLiteral("user"), QStringLiteral("set"), QStringLiteral("SUPERVISOR"),
+            QStringLiteral("--code"), code });
+    ASSERT_EQ(set.exitCode, 0) << set.err.toStdString();
+    EXPECT_EQ(supervisorCode(server), code);
+
+    const CtlRun saved
+        = dravctlAs(server, QStringLiteral("SUPERVISOR"), QStringLiteral("Sup3r-secret"), AddDelivery);
+    EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_EQ(saved.out.trimmed(), QStringLiteral("000001"));
+}
+
+TEST(DravctlInit, TheSupervisorCodeGivenToInitLetsTheFirstDocumentBeSaved)
+{
+    test::TestEnvironment env;
+    const QString server = env.path(QStringLiteral("demo"));
+    const CtlRun init = dravctl(initArgs(server)
+            + QStringList { QStringLiteral("--demo"), QStringLiteral("--supervisor-code"),
+                QStringLiteral("7"), QStringLiteral("--json") },
+        { { QStringLiteral("DRAVCTL_PASSWORD"), QStringLiteral("Sup3r-secret") } });
+    ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(init.out.toUtf8()).object();
+    EXPECT_EQ(report.value(QStringLiteral("supervisorCode")).toString(), QStringLiteral("000007"));
+    EXPECT_FALSE(report.contains(QStringLiteral("supervisorCodeMissing")));
+    EXPECT_EQ(supervisorCode(server), QStringLiteral("000007"));
+
+    const CtlRun saved = dravctlAs(server, QStringLiteral("SUPERVISOR"), QStringLiteral("Sup3r-secret"),
+        { QStringLiteral("--json"), QStringLiteral("doc"), QStringLiteral("add"), QStringLiteral("tra"),
+            QStringLiteral("--date"), QStringLiteral("03/10/2026"), QStringLiteral("--outlet"),
+            QStringLiteral("900001"), QStringLiteral("--member"), QStringLiteral("12"),
+            QStringLiteral("--type"), QStringLiteral("OTC") });
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    const QString number
+        = QJsonDocument::fromJson(saved.out.toUtf8()).object().value(QStringLiteral("number")).toString();
+    Database korb(server + QStringLiteral("/DataServ/MAIN/2026/KORB.mdb"), Database::Mode::ReadOnly);
+    Query encoder(korb, "SELECT reccode FROM TRA WHERE TRANo = ?", number);
+    ASSERT_TRUE(encoder.next()) << number.toStdString();
+    EXPECT_EQ(encoder.text(0), QStringLiteral("000007"));
+
+    // Without a code the demo's supervisor stands for its first member, and init says so.
+    const QString second = env.path(QStringLiteral("demo2"));
+    const CtlRun plain = dravctl(initArgs(second) << QStringLiteral("--demo"));
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    EXPECT_TRUE(plain.out.contains(QLatin1String("SUPERVISOR encodes documents as member 000001.")));
+    EXPECT_FALSE(plain.out.contains(QLatin1String("no member code")));
+}
+
+TEST(DravctlInit, ASupervisorCodeWithoutItsMemberIsRefusedAndNothingIsMade)
+{
+    test::TestEnvironment env;
+    struct Case
+    {
+        QStringList extra;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        { { QStringLiteral("--supervisor-code"), QStringLiteral("1") }, 1,
+            "Member 000001 is not among the members of branch MAIN" },
+        { { QStringLiteral("--demo"), QStringLiteral("--supervisor-code"), QStringLiteral("999") }, 1,
+            "Member 000999 is not among the members of branch MAIN" },
+        { { QStringLiteral("--supervisor-code"), QStringLiteral("1234567") }, 2,
+            "--supervisor-code takes a member code of up to six digits" },
+        { { QStringLiteral("--supervisor-code"), QStringLiteral("ABC") }, 2,
+            "--supervisor-code takes a member code of up to six digits" },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra.join(QLatin1Char(' ')).toStdString());
+        const QString server = env.path(QStringLiteral("srv%1").arg(++n));
+        const CtlRun init = dravctl(initArgs(server) + c.extra);
+        EXPECT_EQ(init.exitCode, c.exitCode) << init.err.toStdString();
+        EXPECT_TRUE(init.err.contains(QLatin1String(c.message))) << init.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(server)) << "a refused init leaves nothing behind";
+        EXPECT_TRUE(QDir(env.root())
+                        .entryList({ QStringLiteral(".srv*") }, QDir::AllEntries | QDir::Hidden)
+                        .isEmpty());
     }
 }

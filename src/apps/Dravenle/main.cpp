@@ -24,6 +24,8 @@ int main(int argc, char* argv[])
 {
     drav::filemodes::restrictNewFiles();
     drav::reportFileSizeLimitAsWriteError();
+    // Started over ssh or from a script there is no runtime folder; a private one keeps Qt quiet.
+    drav::paths::usePrivateRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dravenle"));
 
