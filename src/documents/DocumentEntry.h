@@ -1,6 +1,6 @@
 #pragma once
 
-#include "members/RecordKind.h"
+#include "records/RecordKind.h"
 
 #include <QString>
 

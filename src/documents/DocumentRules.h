@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/LockDate.h"
-#include "members/RecordKind.h"
+#include "records/RecordKind.h"
 
 #include <QDate>
 #include <QString>

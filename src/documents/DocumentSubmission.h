@@ -1,7 +1,7 @@
 #pragma once
 
 #include "documents/DocumentOutcome.h"
-#include "members/RecordKind.h"
+#include "records/RecordKind.h"
 
 #include <QString>
 

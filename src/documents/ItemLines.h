@@ -3,7 +3,7 @@
 #include "documents/DocumentOutcome.h"
 #include "documents/ItemLine.h"
 #include "documents/StockQuantities.h"
-#include "members/RecordKind.h"
+#include "records/RecordKind.h"
 
 #include <QDate>
 #include <QList>

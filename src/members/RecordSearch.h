@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/DatabasePaths.h"
-#include "members/RecordKind.h"
+#include "records/RecordKind.h"
 
 #include <QDate>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "members/RecordKind.h"
+#include "records/RecordKind.h"
 
 #include <stdexcept>
 
