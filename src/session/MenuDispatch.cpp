@@ -58,11 +58,11 @@ MainKey mainKeyAction(int key, Qt::KeyboardModifiers modifiers, const MainScreen
     if (ctrl && !shift) {
         switch (key) {
         case Qt::Key_F3:
-            return entryKey(10);
+            return entryKey(menuentry::PasswordEditor);
         case Qt::Key_F10:
-            return entryKey(11);
+            return entryKey(menuentry::PrinterSetup);
         case Qt::Key_F4:
-            return state.chatOpen ? action(MainKeyAction::LeaveChat) : entryKey(1);
+            return state.chatOpen ? action(MainKeyAction::LeaveChat) : entryKey(menuentry::Messenger);
         default:
             return action(MainKeyAction::None);
         }
@@ -72,11 +72,11 @@ MainKey mainKeyAction(int key, Qt::KeyboardModifiers modifiers, const MainScreen
 
     switch (key) {
     case Qt::Key_F10:
-        return entryKey(7);
+        return entryKey(menuentry::Expenses);
     case Qt::Key_F11:
-        return entryKey(8);
+        return entryKey(menuentry::SystemOptions);
     case Qt::Key_F12:
-        return entryKey(9);
+        return entryKey(menuentry::UserAdministration);
     default:
         break;
     }
@@ -92,17 +92,17 @@ MainKey mainKeyAction(int key, Qt::KeyboardModifiers modifiers, const MainScreen
     case Qt::Key_F2:
         return action(MainKeyAction::IconsWindow);
     case Qt::Key_F3:
-        return entryKey(0);
+        return entryKey(menuentry::Cashier);
     case Qt::Key_F4:
-        return entryKey(1);
+        return entryKey(menuentry::Messenger);
     case Qt::Key_F6:
-        return entryKey(3);
+        return entryKey(menuentry::PastDues);
     case Qt::Key_F7:
-        return entryKey(4);
+        return entryKey(menuentry::Reports);
     case Qt::Key_F8:
-        return entryKey(5);
+        return entryKey(menuentry::CreditManagement);
     case Qt::Key_F9:
-        return entryKey(6);
+        return entryKey(menuentry::LibrarySetup);
     case Qt::Key_Escape:
         return action(MainKeyAction::Escape);
     default:
@@ -110,23 +110,33 @@ MainKey mainKeyAction(int key, Qt::KeyboardModifiers modifiers, const MainScreen
     }
 }
 
+const MenuHandler* findMenuHandler(const MenuHandlerTable& table, int entry)
+{
+    for (const MenuHandler& handler : table) {
+        if (handler.entry == entry)
+            return &handler;
+    }
+    return nullptr;
+}
+
 QString iconCaption(int entry, const QString& activeBranch, const std::optional<PrinterChoice>& printer)
 {
-    if (entry == 3)
-        return QStringLiteral("- ") + activeBranch.left(12) + QStringLiteral(" -\n") + menuCaption(3);
+    if (entry == menuentry::PastDues)
+        return QStringLiteral("- ") + activeBranch.left(12) + QStringLiteral(" -\n")
+            + menuCaption(menuentry::PastDues);
     return modalCaption(entry, printer);
 }
 
 QString modalCaption(int entry, const std::optional<PrinterChoice>& printer)
 {
-    if (entry == 11 && printer)
+    if (entry == menuentry::PrinterSetup && printer)
         return printer->device + QStringLiteral("\nat: ") + printer->port;
     return menuCaption(entry);
 }
 
 QString oneLineCaption(int entry, const std::optional<PrinterChoice>& printer)
 {
-    if (entry == 11 && printer)
+    if (entry == menuentry::PrinterSetup && printer)
         return printer->device + QStringLiteral(" at: ") + printer->port;
     const MenuEntry* e = menuEntry(entry);
     return e ? e->oneLineCaption : QString();
@@ -141,7 +151,7 @@ QStringList modalStatusLines(int entry, const std::optional<PrinterChoice>& prin
 std::optional<QString> menuEntryRefusal(
     int entry, const Session& session, bool libraryExists, const QString& webAddress)
 {
-    if (entry != 6)
+    if (entry != menuentry::LibrarySetup)
         return std::nullopt;
     if (session.level != 5 && !session.online)
         return QStringLiteral("Only Online Users can access the Library Setup.");

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <Qt>
+#include <functional>
 #include <optional>
 
 namespace drav {
@@ -42,6 +43,25 @@ struct MainScreenState
 // The main screen's key table. Entry keys name their entry whether or not it is shown: the dispatcher
 // ignores an entry whose icon is not on the screen.
 MainKey mainKeyAction(int key, Qt::KeyboardModifiers modifiers, const MainScreenState& state);
+
+// How a menu entry opens: most open a modal screen (behind the supervisor check when not granted); the
+// messenger is a panel of the main screen and opens at once.
+enum class MenuOpening {
+    Screen,
+    Panel,
+};
+
+// One row of the main window's menu table: the entry and what opening it does.
+struct MenuHandler
+{
+    int entry = -1;
+    MenuOpening opening = MenuOpening::Screen;
+    std::function<void()> open;
+};
+using MenuHandlerTable = QList<MenuHandler>;
+
+// The row of that entry, or nullptr when the table has none.
+const MenuHandler* findMenuHandler(const MenuHandlerTable& table, int entry);
 
 // The printer chosen with the printer setup entry (11), once one is known.
 struct PrinterChoice

@@ -19,6 +19,21 @@ struct MenuEntry
 
 inline constexpr int MenuEntryCount = 12;
 
+// The entries by name.
+namespace menuentry {
+inline constexpr int Cashier = 0;
+inline constexpr int Messenger = 1;
+inline constexpr int PastDues = 3;
+inline constexpr int Reports = 4;
+inline constexpr int CreditManagement = 5;
+inline constexpr int LibrarySetup = 6;
+inline constexpr int Expenses = 7;
+inline constexpr int SystemOptions = 8;
+inline constexpr int UserAdministration = 9;
+inline constexpr int PasswordEditor = 10;
+inline constexpr int PrinterSetup = 11;
+} // namespace menuentry
+
 const QList<MenuEntry>& menuEntries();
 // The entry of that number, or nullptr (2 and numbers outside 0..11).
 const MenuEntry* menuEntry(int number);

@@ -9,6 +9,7 @@
 #include "members/ui/DocumentPanel.h"
 #include "members/ui/HeaderLookupPane.h"
 #include "members/ui/LookupGrid.h"
+#include "members/ui/MemberEntryFields.h"
 #include "members/ui/MemberViewPanel.h"
 #include "members/ui/SearchBar.h"
 
@@ -28,6 +29,10 @@
 using namespace drav;
 using namespace drav::ui;
 namespace ms = drav::memberscreen;
+
+using EntryPlace = QString MemberEntry::*;
+Q_DECLARE_METATYPE(MemberField)
+Q_DECLARE_METATYPE(EntryPlace)
 
 namespace {
 
@@ -92,6 +97,8 @@ private slots:
     void savingWithoutAnUpline_data();
     void savingWithoutAnUpline();
     void theEntryScreenKeysMoveToggleAndPage();
+    void everyBoxHasItsOwnPlaceInTheScreenModel_data();
+    void everyBoxHasItsOwnPlaceInTheScreenModel();
     void aStatusTheLibraryRetiredIsSavedAsShown();
     void theLookUpArrowsOpenTheListsTheKeysOpen();
     void closingAnEncodedNewMemberAsksFirst();
@@ -464,6 +471,42 @@ void MemberScreensTest::savingWithoutAnUpline()
         QCOMPARE(
             m_branch->korbText("SELECT IDNo2 FROM xUplines WHERE IDNo = '000005'"), QStringLiteral("000004"));
     }
+}
+
+void MemberScreensTest::everyBoxHasItsOwnPlaceInTheScreenModel_data()
+{
+    // The boxes whose place in the model has another name than the field.
+    QTest::addColumn<MemberField>("field");
+    QTest::addColumn<EntryPlace>("place");
+    QTest::newRow("status") << MemberField::Status << &MemberEntry::statDesc;
+    QTest::newRow("address 1") << MemberField::Address1 << &MemberEntry::address;
+    QTest::newRow("SMS number") << MemberField::SmsNumber << &MemberEntry::smsNumber;
+    QTest::newRow("contact") << MemberField::Contact << &MemberEntry::contact;
+    QTest::newRow("date of C.I.") << MemberField::DateCI << &MemberEntry::dateCI;
+    QTest::newRow("percent down") << MemberField::PercentDown << &MemberEntry::percentDown;
+}
+
+void MemberScreensTest::everyBoxHasItsOwnPlaceInTheScreenModel()
+{
+    QFETCH(MemberField, field);
+    QFETCH(EntryPlace, place);
+    QVERIFY(entryText(field) == place);
+    QVERIFY(!entryText(MemberField::OtherInformation));
+
+    // Every box of both pages, given a text of its own, is read back into a place of its own.
+    AddForm form(*m_context);
+    for (int i = 0; i < ms::FieldCount; ++i)
+        form.field(MemberField(i))->setText(QStringLiteral("box %1").arg(i));
+    for (int i = 0; i < ms::SecondPageFields; ++i)
+        form.secondPageField(i)->setText(QStringLiteral("page two %1").arg(i));
+    const MemberEntry e = form.entry();
+    // Two boxes sharing a place would leave the first one's text overwritten.
+    for (int i = 0; i < ms::FieldCount; ++i)
+        QCOMPARE(e.*entryText(MemberField(i)), QStringLiteral("box %1").arg(i));
+    QCOMPARE(e.otherInformation[0], QStringLiteral("page two 0"));
+    QCOMPARE(e.otherInformation[3], QStringLiteral("page two 3"));
+    QCOMPARE(e.groupName, QStringLiteral("page two 4"));
+    QCOMPARE(e.*place, QStringLiteral("box %1").arg(int(field)));
 }
 
 void MemberScreensTest::aStatusTheLibraryRetiredIsSavedAsShown()

@@ -6,6 +6,7 @@
 #include "foundation/report/ui/ChosenPrinter.h"
 #include "foundation/ui/FocusHighlight.h"
 #include "session/MainShell.h"
+#include "session/MenuEntries.h"
 #include "session/Session.h"
 #include "session/UserAdministration.h"
 #include "session/Voice.h"
@@ -25,6 +26,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
 using namespace drav;
 using namespace drav::ui;
@@ -51,6 +53,7 @@ private slots:
         m_server.reset();
     }
 
+    void everyMenuEntryHasExactlyOneHandler();
     void aLevelOneUserSeesOnlySystemReports();
     void ctrlF3OpensThePasswordEditorOnlyOnline();
     void f9ByALevelFourUserOnABranchIsRefused();
@@ -131,6 +134,28 @@ private:
     std::unique_ptr<MainShell> m_shell;
     std::unique_ptr<MainForm> m_form;
 };
+
+void MenuScreensTest::everyMenuEntryHasExactlyOneHandler()
+{
+    start();
+    const MenuHandlerTable& table = m_form->menuHandlers();
+    QCOMPARE(table.size(), menuEntries().size());
+    for (const MenuEntry& entry : menuEntries()) {
+        const auto rows = std::count_if(
+            table.begin(), table.end(), [&](const MenuHandler& h) { return h.entry == entry.number; });
+        QVERIFY2(rows == 1, qPrintable(QStringLiteral("entry %1: %2 rows").arg(entry.number).arg(rows)));
+        const MenuHandler* handler = findMenuHandler(table, entry.number);
+        QVERIFY(handler && handler->open);
+        // Only the messenger opens beside the main screen; every other entry is a screen of its own.
+        QCOMPARE(handler->opening == MenuOpening::Panel, entry.number == menuentry::Messenger);
+    }
+    QVERIFY(!findMenuHandler(table, 2));
+    QVERIFY(!findMenuHandler(table, MenuEntryCount));
+
+    QSignalSpy chat(m_form.get(), &MainForm::chatToggleRequested);
+    findMenuHandler(table, menuentry::Messenger)->open();
+    QCOMPARE(chat.count(), 1);
+}
 
 void MenuScreensTest::aLevelOneUserSeesOnlySystemReports()
 {

@@ -1,6 +1,7 @@
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
 #include "foundation/ui/Appearance.h"
+#include "foundation/ui/ClickableLabel.h"
 #include "foundation/ui/ColorSquare.h"
 #include "foundation/ui/FittingLabel.h"
 #include "foundation/ui/FlowLayout.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -56,6 +58,8 @@ private slots:
     void aClosedScreenClosesAtOnceWithoutAnimation();
     void aScreenSlidesInIgnoringKeysAndSlidesOut();
     void theColourSquareRepaintsAndStoresTheColour();
+    void aClickableLabelClicksOnAReleaseInsideIt_data();
+    void aClickableLabelClicksOnAReleaseInsideIt();
     void theFocusHighlightCleansTextBoxesButNotPasswords();
     void ctrlRightClickStoresAFontPerUser();
     void progressBarWidthFollowsThePercentage();
@@ -234,6 +238,41 @@ void FoundationWidgetsTest::theColourSquareRepaintsAndStoresTheColour()
 
     FormWindow again(QStringLiteral("InterBranch"), *m_settings, m_prompter);
     QCOMPARE(again.screenColour(), 0xFFFFFF); // applied on load
+}
+
+void FoundationWidgetsTest::aClickableLabelClicksOnAReleaseInsideIt_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<int>("clicks");
+    // The label is 60 x 20.
+    QTest::newRow("left inside") << Qt::LeftButton << QPoint(30, 10) << 1;
+    QTest::newRow("left at the corner") << Qt::LeftButton << QPoint(0, 0) << 1;
+    QTest::newRow("left dragged off to the right") << Qt::LeftButton << QPoint(60, 10) << 0;
+    QTest::newRow("left dragged off above") << Qt::LeftButton << QPoint(30, -1) << 0;
+    QTest::newRow("right inside") << Qt::RightButton << QPoint(30, 10) << 0;
+}
+
+void FoundationWidgetsTest::aClickableLabelClicksOnAReleaseInsideIt()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, release);
+    QFETCH(int, clicks);
+    QWidget window;
+    auto* label
+        = new ClickableLabel(QStringLiteral("X"), QStringLiteral("quit"), QStringLiteral("Quit"), &window);
+    label->setFixedSize(60, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(label->objectName(), QStringLiteral("quit"));
+    QCOMPARE(label->toolTip(), QStringLiteral("Quit"));
+    QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+
+    QSignalSpy spy(label, &ClickableLabel::clicked);
+    QTest::mousePress(label, button, {}, QPoint(30, 10));
+    QCOMPARE(spy.count(), 0); // a press alone is no click
+    QTest::mouseRelease(label, button, {}, release);
+    QCOMPARE(spy.count(), clicks);
 }
 
 void FoundationWidgetsTest::theFocusHighlightCleansTextBoxesButNotPasswords()

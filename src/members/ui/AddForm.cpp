@@ -13,6 +13,7 @@
 #include "members/MemberRecords.h"
 #include "members/MemberScreen.h"
 #include "members/ui/LookupGrid.h"
+#include "members/ui/MemberEntryFields.h"
 #include "members/ui/MemberImages.h"
 #include "session/Session.h"
 
@@ -98,78 +99,100 @@ void AddForm::buildScreen()
     contentLayout()->addLayout(body);
 
     m_pages = new QStackedWidget;
+    m_pages->addWidget(buildFirstPage());
+    m_pages->addWidget(buildSecondPage());
+    body->addWidget(m_pages, 1);
+    body->addLayout(buildPictureColumn());
+    buildLookups();
+
+    for (int i = 1; i < m_fields.size(); ++i)
+        setTabOrder(m_fields[i - 1], m_fields[i]);
+    for (int i = 1; i < m_second.size(); ++i)
+        setTabOrder(m_second[i - 1], m_second[i]);
+    resize(1020, 560);
+}
+
+QWidget* AddForm::buildFirstPage()
+{
     auto* first = new QWidget;
     auto* grid = new QGridLayout(first);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(4);
-    for (int i = 0; i < ms::FieldCount; ++i) {
-        const auto f = MemberField(i);
-        auto* label = new QLabel(ms::fieldLabel(f));
-        followColour(label);
-        auto* edit = new QLineEdit;
-        edit->setObjectName(QStringLiteral("Field%1").arg(i));
-        edit->setMaxLength(ms::fieldWidth(f));
-        // Narrow enough for both columns and the pictures on a small screen; they widen with the screen.
-        edit->setMinimumWidth(FieldMinimumWidth);
-        edit->setReadOnly(ms::isLocked(f));
-        label->setBuddy(edit);
-        edit->installEventFilter(this);
-        m_fields << edit;
-        // Two columns of ten fields: the person on the left, the account on the right.
-        const int column = i < 10 ? 0 : 3;
-        const int row = i < 10 ? i : i - 10;
-        grid->addWidget(label, row, column);
-        if (isListLookup(f)) {
-            // The list look-ups also open from a small arrow beside their field.
-            auto* arrow = new QToolButton;
-            arrow->setObjectName(QStringLiteral("LookupArrow%1").arg(i));
-            arrow->setText(QStringLiteral("\u25BC"));
-            arrow->setToolTip(lookupArrowTip(f));
-            arrow->setFocusPolicy(Qt::NoFocus);
-            arrow->setCursor(Qt::PointingHandCursor);
-            connect(arrow, &QToolButton::clicked, this, [this, f] {
-                if (isSliding())
-                    return;
-                focusField(f);
-                openLookup(f);
-            });
-            m_lookupArrows.insert(f, arrow);
-            auto* box = new QHBoxLayout;
-            box->setSpacing(2);
-            box->addWidget(edit, 1);
-            box->addWidget(arrow);
-            grid->addLayout(box, row, column + 1);
-        } else if (f == MemberField::BirthDate) {
-            m_age = new QLabel;
-            m_age->setObjectName(QStringLiteral("Age"));
-            m_age->setIndent(4);
-            followColour(m_age);
-            auto* ageCaption = new QLabel(QStringLiteral("Age:"));
-            followColour(ageCaption);
-            auto* ageBox = new QHBoxLayout;
-            ageBox->addWidget(edit);
-            ageBox->addWidget(ageCaption);
-            ageBox->addWidget(m_age);
-            grid->addLayout(ageBox, row, column + 1);
-        } else {
-            grid->addWidget(edit, row, column + 1);
-        }
-        connect(edit, &QLineEdit::textEdited, this, [this, f, edit](const QString& text) {
-            // Phone numbers and amounts keep only the characters they accept.
-            QString kept;
-            for (const QChar c : text)
-                if (ms::acceptsCharacter(f, c))
-                    kept += c;
-            if (kept != text) {
-                const int cursor = edit->cursorPosition() - int(text.size() - kept.size());
-                edit->setText(kept);
-                edit->setCursorPosition(qMax(0, cursor));
-            }
-        });
-    }
+    for (int i = 0; i < ms::FieldCount; ++i)
+        addField(grid, MemberField(i));
     grid->setColumnMinimumWidth(2, 16);
-    m_pages->addWidget(first);
+    return first;
+}
 
+void AddForm::addField(QGridLayout* grid, MemberField f)
+{
+    const int i = int(f);
+    auto* label = new QLabel(ms::fieldLabel(f));
+    followColour(label);
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QStringLiteral("Field%1").arg(i));
+    edit->setMaxLength(ms::fieldWidth(f));
+    // Narrow enough for both columns and the pictures on a small screen; they widen with the screen.
+    edit->setMinimumWidth(FieldMinimumWidth);
+    edit->setReadOnly(ms::isLocked(f));
+    label->setBuddy(edit);
+    edit->installEventFilter(this);
+    m_fields << edit;
+    // Two columns of ten fields: the person on the left, the account on the right.
+    const int column = i < 10 ? 0 : 3;
+    const int row = i < 10 ? i : i - 10;
+    grid->addWidget(label, row, column);
+    if (isListLookup(f)) {
+        // The list look-ups also open from a small arrow beside their field.
+        auto* arrow = new QToolButton;
+        arrow->setObjectName(QStringLiteral("LookupArrow%1").arg(i));
+        arrow->setText(QStringLiteral("\u25BC"));
+        arrow->setToolTip(lookupArrowTip(f));
+        arrow->setFocusPolicy(Qt::NoFocus);
+        arrow->setCursor(Qt::PointingHandCursor);
+        connect(arrow, &QToolButton::clicked, this, [this, f] {
+            if (isSliding())
+                return;
+            focusField(f);
+            openLookup(f);
+        });
+        m_lookupArrows.insert(f, arrow);
+        auto* box = new QHBoxLayout;
+        box->setSpacing(2);
+        box->addWidget(edit, 1);
+        box->addWidget(arrow);
+        grid->addLayout(box, row, column + 1);
+    } else if (f == MemberField::BirthDate) {
+        m_age = new QLabel;
+        m_age->setObjectName(QStringLiteral("Age"));
+        m_age->setIndent(4);
+        followColour(m_age);
+        auto* ageCaption = new QLabel(QStringLiteral("Age:"));
+        followColour(ageCaption);
+        auto* ageBox = new QHBoxLayout;
+        ageBox->addWidget(edit);
+        ageBox->addWidget(ageCaption);
+        ageBox->addWidget(m_age);
+        grid->addLayout(ageBox, row, column + 1);
+    } else {
+        grid->addWidget(edit, row, column + 1);
+    }
+    connect(edit, &QLineEdit::textEdited, this, [this, f, edit](const QString& text) {
+        // Phone numbers and amounts keep only the characters they accept.
+        QString kept;
+        for (const QChar c : text)
+            if (ms::acceptsCharacter(f, c))
+                kept += c;
+        if (kept != text) {
+            const int cursor = edit->cursorPosition() - int(text.size() - kept.size());
+            edit->setText(kept);
+            edit->setCursorPosition(qMax(0, cursor));
+        }
+    });
+}
+
+QWidget* AddForm::buildSecondPage()
+{
     auto* second = new QWidget;
     auto* secondGrid = new QGridLayout(second);
     const QStringList secondLabels = { QStringLiteral("Other Information 1"),
@@ -191,9 +214,11 @@ void AddForm::buildScreen()
     followColour(back);
     secondGrid->addWidget(back, ms::SecondPageFields, 1);
     secondGrid->setRowStretch(ms::SecondPageFields + 1, 1);
-    m_pages->addWidget(second);
-    body->addWidget(m_pages, 1);
+    return second;
+}
 
+QLayout* AddForm::buildPictureColumn()
+{
     auto* side = new QVBoxLayout;
     auto* pictureRow = new QHBoxLayout;
     m_picture = new QLabel;
@@ -235,14 +260,17 @@ void AddForm::buildScreen()
     m_lock->hide();
     side->addWidget(m_lock, 0, Qt::AlignLeft);
     side->addStretch();
-    body->addLayout(side);
 
     connect(m_saveButton, &QToolButton::clicked, this, &AddForm::save);
     connect(m_pictureButton, &QToolButton::clicked, this, [this] { editPicture(false); });
     connect(m_signatureButton, &QToolButton::clicked, this, [this] { editPicture(true); });
     connect(m_pastePicture, &QToolButton::clicked, this, [this] { pasteFromClipboard(false); });
     connect(m_pasteSignature, &QToolButton::clicked, this, [this] { pasteFromClipboard(true); });
+    return side;
+}
 
+void AddForm::buildLookups()
+{
     // The look-ups float over the fields.
     m_grid = new LookupGrid(this);
     m_grid->hide();
@@ -267,12 +295,6 @@ void AddForm::buildScreen()
     calendarLayout->addWidget(m_calendarHint);
     calendarFrame->hide();
     connect(m_calendar, &QCalendarWidget::activated, this, &AddForm::chooseDate);
-
-    for (int i = 1; i < m_fields.size(); ++i)
-        setTabOrder(m_fields[i - 1], m_fields[i]);
-    for (int i = 1; i < m_second.size(); ++i)
-        setTabOrder(m_second[i - 1], m_second[i]);
-    resize(1020, 560);
 }
 
 void AddForm::PutInfos()
@@ -280,7 +302,6 @@ void AddForm::PutInfos()
     const Session& session = m_context.session;
     const QDate today = m_context.clock.today();
     MemberEntry e = MemberEntry::forNewMember(today);
-    QString statDesc;
     QString sex = e.sex;
     if (!adding()) {
         MemberRecords records(
@@ -294,21 +315,16 @@ void AddForm::PutInfos()
         }
         if (record) {
             e = MemberEntry::fromRecord(*record);
-            statDesc = record->statDesc;
             sex = record->sex;
             if (!record->hasExtension)
                 e.birthDate.clear();
         }
     }
     m_statCode = e.statCode;
-    const QString texts[ms::FieldCount] = { e.lastName, e.firstName, e.middleName, e.birthDate, e.sex,
-        statDesc, e.address, e.address2, e.outlet, e.smsNumber, e.contact, e.email, e.dateRegistered,
-        e.dateCI, e.creditMax, e.creditMin, e.percentDown, e.remarks, e.active, e.upline };
     for (int i = 0; i < ms::FieldCount; ++i)
-        m_fields[i]->setText(texts[i]);
-    for (int i = 0; i < 4; ++i)
-        m_second[i]->setText(e.otherInformation[i]);
-    m_second[4]->setText(e.groupName);
+        m_fields[i]->setText(e.*entryText(MemberField(i)));
+    for (int i = 0; i < m_second.size(); ++i)
+        m_second[i]->setText(secondPageText(e, i));
     setTitle(ms::title(adding(), e.lastName, e.firstName, e.middleName));
 
     const MemberPictures pictures(picturesFolderOf(session));
@@ -343,31 +359,12 @@ QLineEdit* AddForm::secondPageField(int index) const
 MemberEntry AddForm::entry() const
 {
     MemberEntry e;
-    auto text = [this](MemberField f) { return field(f)->text(); };
-    e.lastName = text(MemberField::LastName);
-    e.firstName = text(MemberField::FirstName);
-    e.middleName = text(MemberField::MiddleName);
-    e.birthDate = text(MemberField::BirthDate);
-    e.sex = text(MemberField::Sex);
+    for (int i = 0; i < ms::FieldCount; ++i)
+        e.*entryText(MemberField(i)) = m_fields[i]->text();
+    // The status chosen from the list keeps its code while the description stands.
     e.statCode = field(MemberField::Status)->text().trimmed().isEmpty() ? QString() : m_statCode;
-    e.statDesc = text(MemberField::Status);
-    e.address = text(MemberField::Address1);
-    e.address2 = text(MemberField::Address2);
-    e.outlet = text(MemberField::Outlet);
-    e.smsNumber = text(MemberField::SmsNumber);
-    e.contact = text(MemberField::Contact);
-    e.email = text(MemberField::Email);
-    e.dateRegistered = text(MemberField::DateRegistered);
-    e.dateCI = text(MemberField::DateCI);
-    e.creditMax = text(MemberField::CreditMax);
-    e.creditMin = text(MemberField::CreditMin);
-    e.percentDown = text(MemberField::PercentDown);
-    e.remarks = text(MemberField::Remarks);
-    e.active = text(MemberField::Active);
-    e.upline = text(MemberField::Upline);
-    for (int i = 0; i < 4; ++i)
-        e.otherInformation[i] = m_second[i]->text();
-    e.groupName = m_second[4]->text();
+    for (int i = 0; i < m_second.size(); ++i)
+        secondPageText(e, i) = m_second[i]->text();
     e.picture = m_pictureChange;
     e.signature = m_signatureChange;
     return e;

@@ -11,6 +11,8 @@
 #include <optional>
 
 class QCalendarWidget;
+class QGridLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -72,6 +74,11 @@ protected:
 
 private:
     void buildScreen();
+    QWidget* buildFirstPage();
+    void addField(QGridLayout* grid, MemberField field);
+    QWidget* buildSecondPage();
+    QLayout* buildPictureColumn();
+    void buildLookups();
     void PutInfos();
     void fieldKey(MemberField field, QKeyEvent* key, bool& handled);
     void focusField(MemberField field);

@@ -7,7 +7,7 @@
 #include "foundation/Text.h"
 #include "foundation/report/ui/ChosenPrinter.h"
 #include "foundation/ui/Appearance.h"
-#include "foundation/ui/ColorSquare.h"
+#include "foundation/ui/ClickableLabel.h"
 #include "foundation/ui/FittingLabel.h"
 #include "foundation/ui/FocusHighlight.h"
 #include "foundation/ui/FontCustomizer.h"
@@ -23,24 +23,27 @@
 #include "session/UserAdministration.h"
 #include "session/ui/BranchScreenChooser.h"
 #include "session/ui/HelpLauncher.h"
+#include "session/ui/IconList.h"
+#include "session/ui/IconStrip.h"
 #include "session/ui/IconsForm.h"
+#include "session/ui/InformationPanel.h"
+#include "session/ui/LoginPanel.h"
+#include "session/ui/MainHeader.h"
 #include "session/ui/MenuIcons.h"
 #include "session/ui/MyUserForm.h"
 #include "session/ui/OptionForm.h"
+#include "session/ui/StatusBar.h"
 #include "session/ui/SuperForm.h"
 #include "session/ui/SupervisorForm.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -55,74 +58,8 @@ namespace drav::ui {
 namespace {
 
 const char EntryProperty[] = "dravEntry";
-const int StripSpacing = 855; // twips between the icons of the top strip
 const int CashTicksPerRefresh = 3; // the monitor's 60-second timer acts every third tick
-const int IconButtonWidth = 206; // the widest caption line of the icon list beside its badge
 const int MemberViewMaximumWidth = 460; // the member view stays beside the main screen, not over it
-
-QFont scaled(QFont font, double factor, bool bold = false)
-{
-    font.setPointSizeF(font.pointSizeF() * factor);
-    if (bold)
-        font.setBold(true);
-    return font;
-}
-
-// The built-in picture of the login panel: the company's initial on a round badge.
-QPixmap emblem(int size, const QColor& colour)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fill(0, 0, 0, size);
-    fill.setColorAt(0, colour.lighter(115));
-    fill.setColorAt(1, colour.darker(170));
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawEllipse(QRectF(2, 2, size - 4, size - 4));
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setPixelSize(size * 46 / 100);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QStringLiteral("M"));
-    return pixmap;
-}
-
-// The login picture: an arrow into a door.
-QIcon loginIcon()
-{
-    const int size = 48;
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2B, 0x5C, 0xC8));
-    p.drawEllipse(QRectF(1, 1, size - 2, size - 2));
-    p.setBrush(Qt::white);
-    QPainterPath arrow;
-    arrow.moveTo(12, 21);
-    arrow.lineTo(24, 21);
-    arrow.lineTo(24, 14);
-    arrow.lineTo(35, 24);
-    arrow.lineTo(24, 34);
-    arrow.lineTo(24, 27);
-    arrow.lineTo(12, 27);
-    arrow.closeSubpath();
-    p.drawPath(arrow);
-    return QIcon(pixmap);
-}
-
-QLabel* clickableLabel(const QString& text, const QString& name, const QString& tip, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setToolTip(tip);
-    label->setCursor(Qt::PointingHandCursor);
-    return label;
-}
 
 } // namespace
 
@@ -156,15 +93,7 @@ MainForm::MainForm(MainShell& shell, Settings& settings, Prompter& prompter, con
     m_body = body;
     body->setContentsMargins(18, 18, 18, 18);
     body->setSpacing(18);
-    m_iconList = new QFrame(this);
-    m_iconList->setObjectName(QStringLiteral("iconList"));
-    m_iconList->setStyleSheet(
-        QStringLiteral("#iconList { background: rgba(0,0,0,70); border-radius: 12px; }"));
-    m_iconLayout = new QGridLayout(m_iconList);
-    m_iconLayout->setContentsMargins(8, 10, 8, 10);
-    m_iconLayout->setHorizontalSpacing(6);
-    m_iconLayout->setVerticalSpacing(4);
-    m_iconLayout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_iconList = new IconList(this);
     body->addWidget(m_iconList, 0, Qt::AlignTop);
 
     // The login panel stands in front, above the information area, which takes the middle once it goes.
@@ -182,7 +111,11 @@ MainForm::MainForm(MainShell& shell, Settings& settings, Prompter& prompter, con
     m_searchHost->hide();
     column->addWidget(m_searchHost);
     column->addStretch(1);
-    column->addWidget(buildLoginPanel(), 0, Qt::AlignHCenter);
+    m_loginPanel
+        = new LoginPanel(m_shell.startup().startupPicture, m_colour, m_shell.session().versionText, this);
+    connect(m_loginPanel, &LoginPanel::loginRequested, this, &MainForm::login);
+    connect(m_loginPanel, &LoginPanel::quitRequested, this, &MainForm::requestQuit);
+    column->addWidget(m_loginPanel, 0, Qt::AlignHCenter);
     column->addWidget(buildInfoArea(), 3);
     column->addStretch(1);
     body->addWidget(m_centre, 1);
@@ -237,6 +170,7 @@ MainForm::MainForm(MainShell& shell, Settings& settings, Prompter& prompter, con
         return PrinterChoice { printer.printerName(), port, QString() };
     };
 
+    m_menu = buildMenu();
     applyConventions();
     refresh();
 }
@@ -250,116 +184,21 @@ void MainForm::setBranchChooser(BranchChooser* chooser)
 
 QWidget* MainForm::buildHeader()
 {
-    m_header = new QFrame(this);
-    m_header->setObjectName(QStringLiteral("headerBar"));
-    m_header->setStyleSheet(QStringLiteral("#headerBar { background: rgba(0,0,0,120); }"
-                                           "#headerBar QLabel { color: white; }"));
-    auto* row = new QHBoxLayout(m_header);
-    row->setContentsMargins(18, 8, 14, 8);
-    row->setSpacing(14);
-
-    auto* title = new QVBoxLayout;
-    title->setSpacing(0);
-    m_caption = new FittingLabel(
-        QStringLiteral("Morvane Direct Selling System"), FittingLabel::Fit::Elide, m_header);
-    m_caption->setObjectName(QStringLiteral("captionLabel"));
-    m_caption->setFont(scaled(font(), 1.35, true));
-    m_captionPanel = new FittingLabel(FittingLabel::Fit::Elide, m_header);
-    m_captionPanel->setObjectName(QStringLiteral("captionPanel"));
-    m_captionPanel->setFont(scaled(font(), 0.95));
-    title->addWidget(m_caption);
-    title->addWidget(m_captionPanel);
-    row->addLayout(title, 1);
-
-    m_stripLeft
-        = clickableLabel(QStringLiteral("\u25C0"), QStringLiteral("stripLeftArrow"), QString(), m_header);
-    m_stripRight
-        = clickableLabel(QStringLiteral("\u25B6"), QStringLiteral("stripRightArrow"), QString(), m_header);
-    m_topStrip = new QWidget(m_header);
-    m_topStrip->setObjectName(QStringLiteral("topStrip"));
-    auto* strip = new QHBoxLayout(m_topStrip);
-    strip->setContentsMargins(0, 0, 0, 0);
-    strip->setSpacing(0);
-    row->addWidget(m_stripLeft);
-    row->addWidget(m_topStrip);
-    row->addWidget(m_stripRight);
-    for (QLabel* arrow : { m_stripLeft, m_stripRight }) {
-        arrow->installEventFilter(this);
-        arrow->hide();
-    }
-
-    // While an entry's screen is open the modal status takes the top strip's place.
-    m_modalStatus = new FittingLabel(FittingLabel::Fit::Elide, m_header);
-    m_modalStatus->setObjectName(QStringLiteral("modalStatus"));
-    m_modalStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_modalStatus->hide();
-    row->addWidget(m_modalStatus);
-
-    m_iconsLabel = clickableLabel(QStringLiteral("M"), QStringLiteral("iconsLabel"),
-        QStringLiteral("Click to Display Icons and Hidden Shortcuts = F2..."), m_header);
-    m_infoToggle
-        = clickableLabel(QStringLiteral("J"), QStringLiteral("infoToggleLabel"), QString(), m_header);
-    m_minimize = clickableLabel(QStringLiteral("_"), QStringLiteral("minimizeLabel"),
-        QStringLiteral("Click to Miminize the Main Window = Shift-F8..."), m_header);
-    m_quit = clickableLabel(QStringLiteral("X"), QStringLiteral("quitLabel"),
-        QStringLiteral("Click to Quit this system = ESC..."), m_header);
-    for (QLabel* label : { m_iconsLabel, m_infoToggle, m_minimize, m_quit }) {
-        label->setFont(scaled(font(), 1.4, true));
-        label->setAlignment(Qt::AlignCenter);
-        label->setFixedSize(34, 34);
-        label->installEventFilter(this);
-        row->addWidget(label);
-    }
+    m_header = new MainHeader(this);
+    m_captionPanel = m_header->captionPanel();
+    m_modalStatus = m_header->modalStatus();
+    m_strip = m_header->iconStrip();
+    connect(m_header, &MainHeader::iconsClicked, this, &MainForm::showIconsWindow);
+    connect(m_header, &MainHeader::infoToggleClicked, this, &MainForm::toggleInformationArea);
+    connect(m_header, &MainHeader::minimizeClicked, this, &MainForm::showMinimized);
+    connect(m_header, &MainHeader::quitClicked, this, &MainForm::requestQuit);
     WindowConventions::setHeaderBottom(0);
     return m_header;
 }
 
 QWidget* MainForm::buildInfoArea()
 {
-    m_info = new QFrame(this);
-    m_info->setObjectName(QStringLiteral("infoArea"));
-    auto* outer = new QVBoxLayout(m_info);
-    outer->setContentsMargins(0, 0, 0, 0);
-    // The texts scroll when the screen is too low for them beside the login panel or the search area.
-    m_infoScroll = new ScreenScrollArea(m_info);
-    m_infoScroll->setObjectName(QStringLiteral("informationScroll"));
-    m_infoTexts = new QWidget;
-    auto* layout = new QVBoxLayout(m_infoTexts);
-    layout->setContentsMargins(40, 0, 40, 0);
-    layout->setSpacing(8);
-    auto heading = [&](const QString& text) {
-        auto* label = new QLabel(text, m_infoTexts);
-        label->setFont(scaled(font(), 1.5, true));
-        label->setAlignment(Qt::AlignCenter);
-        applyPanelTextColour(label, m_colour);
-        layout->addWidget(label);
-        return label;
-    };
-    auto body = [&](const QString& name) {
-        auto* label = new FittingLabel(FittingLabel::Fit::Wrap, m_infoTexts);
-        label->setObjectName(name);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFont(scaled(font(), 1.1));
-        applyPanelTextColour(label, m_colour);
-        layout->addWidget(label);
-        return label;
-    };
-    m_missionHeading = heading(QStringLiteral("Mission"));
-    m_mission = body(QStringLiteral("missionLabel"));
-    layout->addSpacing(14);
-    m_visionHeading = heading(QStringLiteral("Vision"));
-    m_vision = body(QStringLiteral("visionLabel"));
-    m_adminHeading = heading(QStringLiteral("Message from the Admin:"));
-    m_adminText = body(QStringLiteral("adminMessageLabel"));
-    m_infoScroll->setContents(m_infoTexts);
-    m_infoScroll->setVerticalOnly(true);
-    outer->addWidget(m_infoScroll);
-    m_infoPicture = new QLabel(m_info);
-    m_infoPicture->setObjectName(QStringLiteral("informationPicture"));
-    m_infoPicture->setAlignment(Qt::AlignCenter);
-    m_infoPicture->setMinimumSize(1, 1);
-    m_infoPicture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    outer->addWidget(m_infoPicture, 1);
+    m_info = new InformationPanel(m_colour, this);
     refreshInformationArea();
     m_info->setVisible(m_shell.startup().matrixPicVisible);
     return m_info;
@@ -370,32 +209,11 @@ void MainForm::refreshInformationArea()
     const paths::ServerLayout server(m_shell.session().paths.serverFolder);
     const MissionVision texts = readMissionVision(
         server.holvardFile(QString::fromUtf16(paths::name::MissionVision)), m_clock.today());
-    m_mission->setText(texts.mission);
-    m_vision->setText(texts.vision);
-    m_adminText->setText(
-        adminMessage(server.holvardFile(QString::fromUtf16(paths::name::AdminText)), m_clock.today()));
-    for (QWidget* w : { static_cast<QWidget*>(m_missionHeading), static_cast<QWidget*>(m_mission),
-             static_cast<QWidget*>(m_visionHeading), static_cast<QWidget*>(m_vision) })
-        w->setVisible(!m_adminShown);
-    m_adminHeading->setVisible(m_adminShown);
-    m_adminText->setVisible(m_adminShown);
-
+    m_info->showTexts(texts.mission, texts.vision,
+        adminMessage(server.holvardFile(QString::fromUtf16(paths::name::AdminText)), m_clock.today()),
+        m_adminShown);
     // A picture named in the settings takes the place of the texts.
-    const QString picture = drav::informationPicture(m_settings);
-    m_pictureSource = picture.isEmpty() ? QPixmap() : QPixmap(picture);
-    const bool showPicture = !m_pictureSource.isNull();
-    m_infoScroll->setVisible(!showPicture);
-    m_infoPicture->setVisible(showPicture);
-    scalePicture();
-}
-
-void MainForm::scalePicture()
-{
-    if (m_pictureSource.isNull() || !m_infoPicture->isVisibleTo(this))
-        return;
-    const QSize room = m_infoPicture->size().isValid() && m_infoPicture->width() > 10 ? m_infoPicture->size()
-                                                                                      : QSize(640, 400);
-    m_infoPicture->setPixmap(m_pictureSource.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_info->showPicture(drav::informationPicture(m_settings));
 }
 
 void MainForm::showAdminMessage(bool shown)
@@ -411,190 +229,33 @@ void MainForm::toggleInformationArea()
 {
     const bool visible = drav::toggleInformationArea(m_settings, m_adminShown);
     m_info->setVisible(visible);
-    m_infoToggle->setToolTip(informationToggleTip(visible));
-    scalePicture();
-}
-
-QWidget* MainForm::buildLoginPanel()
-{
-    m_loginPanel = new QFrame(this);
-    m_loginPanel->setObjectName(QStringLiteral("loginPanel"));
-    m_loginPanel->setStyleSheet(QStringLiteral("#loginPanel { background: #fbfbfd; border-radius: 14px; "
-                                               "border: 1px solid rgba(0,0,0,60); }"));
-    QPalette dark = m_loginPanel->palette();
-    dark.setColor(QPalette::WindowText, QColor(0x22, 0x28, 0x33));
-    m_loginPanel->setPalette(dark);
-    m_loginPanel->setFixedWidth(560);
-
-    auto* outer = new QVBoxLayout(m_loginPanel);
-    outer->setContentsMargins(26, 14, 16, 24);
-    outer->setSpacing(6);
-
-    auto* top = new QHBoxLayout;
-    top->addStretch(1);
-    m_loginClose = clickableLabel(QStringLiteral("X"), QStringLiteral("loginCloseLabel"),
-        QStringLiteral("Click to Quit this system = ESC..."), m_loginPanel);
-    m_loginClose->setFont(scaled(font(), 1.2, true));
-    m_loginClose->installEventFilter(this);
-    top->addWidget(m_loginClose);
-    outer->addLayout(top);
-
-    auto* row = new QHBoxLayout;
-    row->setSpacing(26);
-    m_picture = new QLabel(m_loginPanel);
-    m_picture->setObjectName(QStringLiteral("startupPicture"));
-    m_picture->setAlignment(Qt::AlignCenter);
-    m_picture->setFixedSize(170, 170);
-    const QString picture = m_shell.startup().startupPicture;
-    QPixmap pixmap = picture.isEmpty() ? QPixmap() : QPixmap(picture);
-    if (pixmap.isNull())
-        pixmap = emblem(150, fromBgr(m_colour).darker(130));
-    m_picture->setPixmap(pixmap.scaled(170, 170, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    row->addWidget(m_picture, 0, Qt::AlignTop);
-
-    auto* form = new QVBoxLayout;
-    form->setSpacing(6);
-    auto* welcome = new QLabel(QStringLiteral("Morvane Direct Selling System"), m_loginPanel);
-    welcome->setObjectName(QStringLiteral("loginTitle"));
-    welcome->setFont(scaled(font(), 1.3, true));
-    auto* version = new QLabel(m_shell.session().versionText, m_loginPanel);
-    version->setObjectName(QStringLiteral("loginVersion"));
-    QPalette muted = version->palette();
-    muted.setColor(QPalette::WindowText, QColor(0x6B, 0x72, 0x80));
-    version->setPalette(muted);
-    form->addWidget(welcome);
-    form->addWidget(version);
-    form->addSpacing(12);
-
-    auto* userLabel = new QLabel(QStringLiteral("&Username"), m_loginPanel);
-    userLabel->setObjectName(QStringLiteral("userNameLabel"));
-    m_user = new QLineEdit(m_loginPanel);
-    m_user->setObjectName(QStringLiteral("userNameBox"));
-    m_user->setMaxLength(15);
-    m_user->setMinimumHeight(30);
-    userLabel->setBuddy(m_user);
-    auto* passwordLabel = new QLabel(QStringLiteral("&Password"), m_loginPanel);
-    passwordLabel->setObjectName(QStringLiteral("passwordLabel"));
-    m_password = new QLineEdit(m_loginPanel);
-    m_password->setObjectName(QStringLiteral("passwordBox"));
-    m_password->setMaxLength(20);
-    m_password->setEchoMode(QLineEdit::Password);
-    m_password->setMinimumHeight(30);
-    passwordLabel->setBuddy(m_password);
-    form->addWidget(userLabel);
-    form->addWidget(m_user);
-    form->addSpacing(4);
-    form->addWidget(passwordLabel);
-    form->addWidget(m_password);
-    form->addSpacing(14);
-
-    auto* go = new QHBoxLayout;
-    go->setSpacing(10);
-    m_loginButton = new QToolButton(m_loginPanel);
-    m_loginButton->setObjectName(QStringLiteral("loginPicture"));
-    m_loginButton->setIcon(loginIcon());
-    m_loginButton->setIconSize(QSize(40, 40));
-    m_loginButton->setAutoRaise(true);
-    m_loginButton->setCursor(Qt::PointingHandCursor);
-    m_loginButton->setFocusPolicy(Qt::NoFocus);
-    m_loginLabel = clickableLabel(
-        QStringLiteral("Login to System = F5"), QStringLiteral("loginLabel"), QString(), m_loginPanel);
-    m_loginLabel->setFont(scaled(font(), 1.05, true));
-    m_loginLabel->installEventFilter(this);
-    go->addWidget(m_loginButton);
-    go->addWidget(m_loginLabel);
-    go->addStretch(1);
-    form->addLayout(go);
-    row->addLayout(form, 1);
-    outer->addLayout(row);
-
-    connect(m_loginButton, &QToolButton::clicked, this, &MainForm::login);
-    connect(m_user, &QLineEdit::returnPressed, this, [this] { m_password->setFocus(); });
-    connect(m_password, &QLineEdit::returnPressed, this, &MainForm::login);
-    m_user->installEventFilter(this);
-    m_password->installEventFilter(this);
-    return m_loginPanel;
+    m_header->infoToggleLabel()->setToolTip(informationToggleTip(visible));
+    m_info->scalePicture();
 }
 
 QWidget* MainForm::buildStatusBar()
 {
-    auto* bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("statusBar"));
-    bar->setStyleSheet(QStringLiteral("#statusBar { background: rgba(0,0,0,150); }"
-                                      "#statusBar QLabel { color: white; }"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(18, 6, 14, 6);
-    row->setSpacing(18);
-
-    // The texts whose length depends on the data (company, branch, user, lock date, occasion) end in "..."
-    // when the screen is narrow; the tooltip then shows them whole.
-    auto* lines = new QVBoxLayout;
-    lines->setSpacing(0);
-    m_statusTitle = new FittingLabel(FittingLabel::Fit::Elide, bar);
-    m_statusTitle->setObjectName(QStringLiteral("statusTitleLabel"));
-    m_statusTitle->setFont(scaled(font(), 1.0, true));
-    m_statusLine = new FittingLabel(FittingLabel::Fit::Elide, bar);
-    m_statusLine->setObjectName(QStringLiteral("statusLineLabel"));
-    lines->addWidget(m_statusTitle);
-    lines->addWidget(m_statusLine);
-    row->addLayout(lines, 1);
-
-    auto* userLines = new QVBoxLayout;
-    userLines->setSpacing(0);
-    m_userLine = new FittingLabel(FittingLabel::Fit::Elide, bar);
-    m_userLine->setObjectName(QStringLiteral("userLineLabel"));
-    m_userLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_lockDateLabel = new FittingLabel(FittingLabel::Fit::Elide, bar);
-    m_lockDateLabel->setObjectName(QStringLiteral("lockDateLabel"));
-    m_lockDateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    userLines->addWidget(m_userLine);
-    userLines->addWidget(m_lockDateLabel);
-    row->addLayout(userLines, 1);
-
-    m_rateMarker = clickableLabel(QString(), QStringLiteral("rateMarker"), QString(), bar);
-    m_rateMarker->setFont(scaled(font(), 1.2, true));
-    m_rateMarker->installEventFilter(this);
-    m_rateMarker->hide();
-    row->addWidget(m_rateMarker);
-
-    m_cashCaption = new QLabel(QStringLiteral("Actual Cash Sales Today:"), bar);
-    m_cashCaption->setObjectName(QStringLiteral("cashCaptionLabel"));
-    m_cashValue = new QLabel(bar);
-    m_cashValue->setObjectName(QStringLiteral("cashValueLabel"));
-    m_cashValue->setFont(scaled(font(), 1.0, true));
-    m_cashValue->setCursor(Qt::PointingHandCursor);
-    m_cashValue->installEventFilter(this);
-    row->addWidget(m_cashCaption);
-    row->addWidget(m_cashValue);
-
-    m_adLogo = new QLabel(bar);
-    m_adLogo->setObjectName(QStringLiteral("advertisementLogo"));
-    m_adLine = new FittingLabel(FittingLabel::Fit::Elide, bar);
-    m_adLine->setObjectName(QStringLiteral("advertisementLabel"));
-    m_adLine->setFont(scaled(font(), 1.0, true));
-    row->addWidget(m_adLogo);
-    row->addWidget(m_adLine);
-
-    m_helpLabel = clickableLabel(QStringLiteral("F1 = Help"), QStringLiteral("helpLabel"), QString(), bar);
-    m_helpLabel->installEventFilter(this);
-    row->addWidget(m_helpLabel);
-
-    m_changeBranch = clickableLabel(QStringLiteral("\u21C4"), QStringLiteral("changeBranchLabel"),
-        QStringLiteral(" Click to Change Branch Databaase. "), bar);
-    m_changeBranch->setFont(scaled(font(), 1.6, true));
-    m_changeBranch->installEventFilter(this);
-    row->addWidget(m_changeBranch);
-
-    m_colorSquare = new ColorSquare(m_prompter, m_colour, bar);
-    connect(m_colorSquare, &ColorSquare::colourChosen, this, [this](int bgr) {
+    m_statusBar = new StatusBar(m_prompter, m_colour, this);
+    connect(m_statusBar, &StatusBar::helpClicked, this, [this] {
+        if (!loginPanelShown())
+            showHelp();
+    });
+    connect(m_statusBar, &StatusBar::changeBranchClicked, this, &MainForm::changeBranch);
+    connect(m_statusBar, &StatusBar::rateMarkerClicked, this, [this] {
+        toggleRateMarker(m_settings);
+        refreshLabels();
+    });
+    connect(m_statusBar, &StatusBar::cashValueClicked, this, [this] {
+        m_shell.refreshCashMonitor();
+        m_statusBar->setCashValue(m_shell.cashMonitorValue());
+    });
+    connect(m_statusBar, &StatusBar::colourChosen, this, [this](int bgr) {
         m_colour = bgr;
         m_settings.setColor(QStringLiteral("MainForm"), bgr);
-        for (QLabel* label : m_info->findChildren<QLabel*>())
-            applyPanelTextColour(label, bgr);
+        m_info->setScreenColour(bgr);
         update();
     });
-    row->addWidget(m_colorSquare);
-    return bar;
+    return m_statusBar;
 }
 
 QWidget* MainForm::loginPanel() const
@@ -609,7 +270,7 @@ QWidget* MainForm::iconList() const
 
 QWidget* MainForm::topStrip() const
 {
-    return m_topStrip;
+    return m_strip;
 }
 
 bool MainForm::loginPanelShown() const
@@ -628,14 +289,9 @@ void MainForm::refresh()
 {
     const bool loggedIn = m_shell.loggedIn();
     setWindowTitle(m_shell.windowCaption());
-    m_statusTitle->setText(m_shell.statusTitle());
-    m_statusLine->setText(m_shell.statusLine());
-    m_userLine->setText(m_shell.userLine());
-    m_userLine->setVisible(loggedIn);
-    m_cashCaption->setVisible(m_shell.cashMonitorVisible());
-    m_cashValue->setVisible(m_shell.cashMonitorVisible());
-    m_cashValue->setText(m_shell.cashMonitorValue());
-    m_changeBranch->setVisible(m_shell.changeBranchVisible());
+    m_statusBar->showSession(m_shell.statusTitle(), m_shell.statusLine(), m_shell.userLine(), loggedIn);
+    m_statusBar->showCashMonitor(m_shell.cashMonitorVisible(), m_shell.cashMonitorValue());
+    m_statusBar->changeBranchLabel()->setVisible(m_shell.changeBranchVisible());
     m_loginPanel->setVisible(!loggedIn);
     if (!loggedIn)
         m_loginPanel->raise();
@@ -647,36 +303,28 @@ void MainForm::refresh()
 
 void MainForm::refreshLabels()
 {
-    const QString lockText = m_shell.lockDateText();
-    m_lockDateLabel->setText(lockText);
-    m_lockDateLabel->setVisible(!lockText.isEmpty());
+    m_statusBar->showLockDate(m_shell.lockDateText());
 
     const paths::ServerLayout server(m_shell.session().paths.serverFolder);
     const QString ad
         = advertisementLine(server.holvardFile(QString::fromUtf16(paths::name::AdText)), m_clock.today());
-    m_adLine->setText(ad);
-    m_adLine->setVisible(!ad.isEmpty());
     const QString logo = server.holvardFile(QString::fromUtf16(paths::name::AdLogo));
-    const QPixmap logoPicture = ad.isEmpty() || !QFileInfo(logo).isFile() ? QPixmap() : QPixmap(logo);
-    m_adLogo->setPixmap(
-        logoPicture.isNull() ? QPixmap() : logoPicture.scaledToHeight(28, Qt::SmoothTransformation));
-    m_adLogo->setVisible(!logoPicture.isNull());
+    m_statusBar->showAdvertisement(ad, ad.isEmpty() || !QFileInfo(logo).isFile() ? QPixmap() : QPixmap(logo));
 
     const bool hideRates = m_settings.xCashHideRate();
-    m_rateMarker->setText(rateMarkerText(hideRates));
-    m_rateMarker->setToolTip(rateMarkerTip(hideRates));
-    m_rateMarker->setVisible(m_shell.loggedIn() && m_rateMarkerShown);
+    m_statusBar->showRateMarker(
+        rateMarkerText(hideRates), rateMarkerTip(hideRates), m_shell.loggedIn() && m_rateMarkerShown);
 
     // "M" and "J" belong to the main screen itself: not over the login panel or the document screen,
     // and no label while a screen is open, be it an entry's or one the search bar opened (the member
     // screen), or a message window over them.
     const bool screenOpen = m_busy || m_blockedByScreen;
     const bool mainScreen = m_shell.loggedIn() && !documentScreenShown() && !screenOpen;
-    m_iconsLabel->setVisible(mainScreen);
-    m_infoToggle->setVisible(mainScreen);
-    m_infoToggle->setToolTip(informationToggleTip(!m_info->isHidden()));
-    m_minimize->setVisible(!screenOpen);
-    m_quit->setVisible(!screenOpen);
+    m_header->iconsLabel()->setVisible(mainScreen);
+    m_header->infoToggleLabel()->setVisible(mainScreen);
+    m_header->infoToggleLabel()->setToolTip(informationToggleTip(!m_info->isHidden()));
+    m_header->minimizeLabel()->setVisible(!screenOpen);
+    m_header->quitLabel()->setVisible(!screenOpen);
 }
 
 void MainForm::setRateMarkerShown(bool shown)
@@ -736,19 +384,15 @@ void MainForm::rebuildMenu()
 {
     qDeleteAll(m_entryButtons);
     m_entryButtons.clear();
-    m_iconButtons.clear();
-    m_stripButtons.clear();
-    m_stripOffset = 0;
-    while (QLayoutItem* item = m_iconLayout->takeAt(0))
-        delete item;
+    m_iconList->setButtons({});
+    m_strip->setButtons({});
 
     const bool loggedIn = m_shell.loggedIn();
     m_iconList->setVisible(m_shell.grants().iconListVisible);
-    m_topStrip->setVisible(loggedIn && !m_busy);
+    m_strip->setVisible(loggedIn && !m_busy);
     m_captionPanel->clear();
     if (!loggedIn) {
-        m_stripLeft->hide();
-        m_stripRight->hide();
+        m_strip->hideArrows();
         return;
     }
 
@@ -771,28 +415,23 @@ void MainForm::rebuildMenu()
             QStringLiteral("QToolButton { color: white; padding: 4px 8px; border-radius: 8px; "
                            "text-align: left; }"
                            "QToolButton:hover { background: rgba(255,255,255,40); }"));
-        if (strip) {
-            // The top strip shows the icons only, 855 twips apart; the caption panel names them.
-            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-            button->setIconSize(QSize(40, 40));
-            button->setFixedWidth(twipsToPixels(StripSpacing));
-        } else {
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            button->setIconSize(QSize(36, 36));
-            button->setFixedWidth(IconButtonWidth);
-        }
+        if (strip)
+            IconStrip::shapeButton(button);
+        else
+            IconList::shapeButton(button);
         button->installEventFilter(this);
         connect(button, &QToolButton::clicked, this, [this, entry] { openMenuEntry(entry); });
         m_entryButtons << button;
         return button;
     };
+    QList<QToolButton*> listButtons;
     for (int entry : m_shell.grants().iconListEntries())
-        m_iconButtons << makeButton(entry, m_iconList, false);
-    for (int entry : topStripEntries(m_shell.online())) {
-        QToolButton* button = makeButton(entry, m_topStrip, true);
-        m_stripButtons << button;
-        m_topStrip->layout()->addWidget(button);
-    }
+        listButtons << makeButton(entry, m_iconList, false);
+    m_iconList->setButtons(listButtons);
+    QList<QToolButton*> stripButtons;
+    for (int entry : topStripEntries(m_shell.online()))
+        stripButtons << makeButton(entry, m_strip->iconHost(), true);
+    m_strip->setButtons(stripButtons);
     m_fonts->applyStoredFonts(m_shell.session().userName);
     layoutIcons();
     layoutStrip();
@@ -800,46 +439,16 @@ void MainForm::rebuildMenu()
 
 void MainForm::layoutIcons()
 {
-    while (QLayoutItem* item = m_iconLayout->takeAt(0))
-        delete item;
-    if (m_iconButtons.isEmpty())
-        return;
-    // The list flows into a further column when the window is not tall enough for one.
-    int buttonHeight = 0;
-    for (QToolButton* button : m_iconButtons)
-        buttonHeight = qMax(buttonHeight, button->sizeHint().height());
-    const int room = m_centre->height() > 0 ? m_centre->height() : height();
-    const int perColumn = qMax(1, (room - 20) / (buttonHeight + m_iconLayout->verticalSpacing()));
-    m_iconColumns = int((m_iconButtons.size() + perColumn - 1) / perColumn);
-    for (int i = 0; i < m_iconButtons.size(); ++i)
-        m_iconLayout->addWidget(m_iconButtons.at(i), i % perColumn, i / perColumn);
+    // The list flows by the height left for it beside the header and the status bar.
+    m_iconList->flow(m_centre->height() > 0 ? m_centre->height() : height());
 }
 
 void MainForm::layoutStrip()
 {
-    if (m_stripButtons.isEmpty() || m_busy) {
-        m_stripLeft->hide();
-        m_stripRight->hide();
-        return;
-    }
-    // The strip scrolls by one icon with its arrows when the header has no room for all of it.
-    const int step = twipsToPixels(StripSpacing);
-    const int labels = 4 * 48;
-    const int room = m_header->width() - m_caption->sizeHint().width() - labels - 2 * 40;
-    const int fits = qMax(1, room / step);
-    const int count = int(m_stripButtons.size());
-    const bool scrolls = count > fits;
-    m_stripOffset = scrolls ? qBound(0, m_stripOffset, count - fits) : 0;
-    for (int i = 0; i < count; ++i)
-        m_stripButtons.at(i)->setVisible(!scrolls || (i >= m_stripOffset && i < m_stripOffset + fits));
-    m_stripLeft->setVisible(scrolls);
-    m_stripRight->setVisible(scrolls);
-}
-
-void MainForm::scrollStrip(int step)
-{
-    m_stripOffset += step;
-    layoutStrip();
+    if (m_busy)
+        m_strip->hideArrows();
+    else
+        m_strip->fit(m_header->stripRoom());
 }
 
 QList<int> MainForm::shownEntries() const
@@ -852,9 +461,7 @@ QList<int> MainForm::shownEntries() const
 
 void MainForm::showLoginPanel()
 {
-    m_loginPanel->show();
-    m_loginPanel->raise();
-    m_user->setFocus();
+    m_loginPanel->showInFront();
 }
 
 void MainForm::showEvent(QShowEvent* event)
@@ -873,7 +480,7 @@ void MainForm::resizeEvent(QResizeEvent* event)
     keepMemberViewWidth();
     layoutIcons();
     layoutStrip();
-    scalePicture();
+    m_info->scalePicture();
     if (isVisible())
         WindowConventions::setHeaderBottom(m_header->mapToGlobal(QPoint(0, m_header->height())).y());
 }
@@ -883,7 +490,7 @@ void MainForm::firstActivation()
     if (!m_shell.firstLoginOfRun())
         return;
     m_shell.firstActivation();
-    m_changeBranch->hide();
+    m_statusBar->changeBranchLabel()->hide();
     showLoginPanel();
 }
 
@@ -898,10 +505,11 @@ void MainForm::login()
     if (m_busy || !loginPanelShown())
         return;
     m_busy = true;
-    const MainShell::LoginOutcome outcome = m_shell.login(m_user->text(), m_password->text(), *m_chooser);
+    const MainShell::LoginOutcome outcome
+        = m_shell.login(m_loginPanel->userNameBox()->text(), m_loginPanel->passwordBox()->text(), *m_chooser);
     m_busy = false;
     if (outcome.clearPassword)
-        m_password->clear();
+        m_loginPanel->passwordBox()->clear();
     if (outcome.loggedIn) {
         applyConventions();
         refresh();
@@ -946,7 +554,7 @@ void MainForm::changeBranch()
     applyConventions();
     refresh();
     showLoginPanel();
-    m_password->setText(password);
+    m_loginPanel->passwordBox()->setText(password);
     login();
 }
 
@@ -954,13 +562,13 @@ void MainForm::openMenuEntry(int entry)
 {
     if (m_busy || loginPanelShown() || !shownEntries().contains(entry))
         return;
-    if (!menuEntry(entry))
+    const MenuHandler* handler = findMenuHandler(m_menu, entry);
+    if (!handler)
         return;
     emit menuEntryOpening(entry);
     m_captionPanel->clear();
-    if (entry == 1) {
-        // The messenger is a panel of the main screen, not a modal screen.
-        emit chatToggleRequested();
+    if (handler->opening == MenuOpening::Panel) {
+        handler->open();
         return;
     }
     m_busy = true;
@@ -975,27 +583,35 @@ void MainForm::openMenuEntry(int entry)
         if (const std::optional<QString> refusal = m_shell.entryRefusal(entry)) {
             m_prompter.messageBox(Prompter::Icon::Warning, *refusal);
         } else {
-            switch (entry) {
-            case 8:
-                openSystemOptions();
-                break;
-            case 9:
-                openUserAdministration();
-                break;
-            case 10:
-                openPasswordEditor();
-                break;
-            case 11:
-                openPrinterSetup();
-                break;
-            default:
-                showPlaceholder(entry);
-                break;
-            }
+            handler->open();
         }
     }
     m_busy = false;
     setModalStatus(-1);
+}
+
+MenuHandlerTable MainForm::buildMenu()
+{
+    auto screen = [this](int entry, void (MainForm::*open)()) {
+        return MenuHandler { entry, MenuOpening::Screen, [this, open] { (this->*open)(); } };
+    };
+    auto placeholder = [this](int entry) {
+        return MenuHandler { entry, MenuOpening::Screen, [this, entry] { showPlaceholder(entry); } };
+    };
+    return {
+        placeholder(menuentry::Cashier),
+        // The messenger is a panel of the main screen, not a modal screen.
+        { menuentry::Messenger, MenuOpening::Panel, [this] { emit chatToggleRequested(); } },
+        placeholder(menuentry::PastDues),
+        placeholder(menuentry::Reports),
+        placeholder(menuentry::CreditManagement),
+        placeholder(menuentry::LibrarySetup),
+        placeholder(menuentry::Expenses),
+        screen(menuentry::SystemOptions, &MainForm::openSystemOptions),
+        screen(menuentry::UserAdministration, &MainForm::openUserAdministration),
+        screen(menuentry::PasswordEditor, &MainForm::openPasswordEditor),
+        screen(menuentry::PrinterSetup, &MainForm::openPrinterSetup),
+    };
 }
 
 void MainForm::setModalStatus(int entry)
@@ -1004,10 +620,9 @@ void MainForm::setModalStatus(int entry)
     if (modal)
         m_modalStatus->setText(modalStatusLines(entry, m_shell.printer()).join(QLatin1Char('\n')));
     m_modalStatus->setVisible(modal);
-    m_topStrip->setVisible(!modal && m_shell.loggedIn());
+    m_strip->setVisible(!modal && m_shell.loggedIn());
     if (modal) {
-        m_stripLeft->hide();
-        m_stripRight->hide();
+        m_strip->hideArrows();
     } else {
         layoutStrip();
     }
@@ -1089,7 +704,7 @@ void MainForm::cashTimerTick()
     if (m_busy || m_blockedByScreen || loginPanelShown() || !m_shell.loggedIn() || !optionsShown)
         return;
     m_shell.refreshCashMonitor();
-    m_cashValue->setText(m_shell.cashMonitorValue());
+    m_statusBar->setCashValue(m_shell.cashMonitorValue());
 }
 
 void MainForm::showHelp()
@@ -1210,74 +825,16 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, this, &MainForm::layoutIcons);
     if (watched == m_documentScreen && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         QTimer::singleShot(0, this, &MainForm::refreshLabels);
-    if ((watched == m_user || watched == m_password) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            (watched == m_user ? m_password : m_user)->setFocus();
-            return true;
-        }
-    }
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
         if (auto* button = qobject_cast<QToolButton*>(watched); button && m_entryButtons.contains(button)) {
             const int entry = button->property(EntryProperty).toInt();
             QString caption;
             if (event->type() == QEvent::Enter)
-                caption = entry == 1 && m_chatOpen ? QStringLiteral("Hide Morvane Messenger")
-                                                   : oneLineCaption(entry, m_shell.printer());
+                caption = entry == menuentry::Messenger && m_chatOpen
+                    ? QStringLiteral("Hide Morvane Messenger")
+                    : oneLineCaption(entry, m_shell.printer());
             m_captionPanel->setText(caption);
         }
-    }
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == m_quit || watched == m_loginClose) {
-            requestQuit();
-            return true;
-        }
-        if (watched == m_minimize) {
-            showMinimized();
-            return true;
-        }
-        if (watched == m_loginLabel) {
-            login();
-            return true;
-        }
-        if (watched == m_changeBranch) {
-            changeBranch();
-            return true;
-        }
-        if (watched == m_helpLabel) {
-            if (!loginPanelShown())
-                showHelp();
-            return true;
-        }
-        if (watched == m_iconsLabel) {
-            showIconsWindow();
-            return true;
-        }
-        if (watched == m_infoToggle) {
-            toggleInformationArea();
-            return true;
-        }
-        if (watched == m_stripLeft || watched == m_stripRight) {
-            scrollStrip(watched == m_stripLeft ? -1 : 1);
-            return true;
-        }
-        if (watched == m_rateMarker) {
-            toggleRateMarker(m_settings);
-            refreshLabels();
-            return true;
-        }
-        if (watched == m_cashValue) {
-            m_shell.refreshCashMonitor();
-            m_cashValue->setText(m_shell.cashMonitorValue());
-            return true;
-        }
-    }
-    if (watched == m_changeBranch && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
-        // 0xC00000 under the pointer.
-        m_changeBranch->setStyleSheet(event->type() == QEvent::Enter
-                ? QStringLiteral("color: %1;").arg(fromBgr(0xC00000).name())
-                : QString());
     }
     return QWidget::eventFilter(watched, event);
 }

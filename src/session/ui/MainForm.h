@@ -1,6 +1,12 @@
 #pragma once
 
+#include "foundation/ui/ClickableLabel.h"
 #include "session/MenuDispatch.h"
+#include "session/ui/IconList.h"
+#include "session/ui/InformationPanel.h"
+#include "session/ui/LoginPanel.h"
+#include "session/ui/MainHeader.h"
+#include "session/ui/StatusBar.h"
 
 #include <QFrame>
 #include <QList>
@@ -31,10 +37,9 @@ class Voice;
 
 namespace drav::ui {
 
-class ColorSquare;
 class FontCustomizer;
-class ScreenScrollArea;
 class HelpLauncher;
+class IconStrip;
 
 // The main window: full screen, no system frame, a header line with the caption panel, the top strip (or
 // the modal status while an entry's screen is open) and the "M", "J", "_" and "X" labels, the icon list
@@ -80,7 +85,7 @@ public:
     using PrinterChooser = std::function<std::optional<PrinterChoice>()>;
     void setPrinterChooser(PrinterChooser chooser) { m_printerChooser = std::move(chooser); }
     // The rate marker beside the document options ("$" or "7"), shown for search type 2 only.
-    QLabel* rateMarker() const { return m_rateMarker; }
+    QLabel* rateMarker() const { return m_statusBar->rateMarker(); }
     void setRateMarkerShown(bool shown);
 
     // The information area: the administrator's message in place of the mission and vision (the chat's
@@ -108,33 +113,35 @@ public:
     void showHelp();
 
     bool loginPanelShown() const;
-    QLineEdit* userNameBox() const { return m_user; }
-    QLineEdit* passwordBox() const { return m_password; }
+    QLineEdit* userNameBox() const { return m_loginPanel->userNameBox(); }
+    QLineEdit* passwordBox() const { return m_loginPanel->passwordBox(); }
     QWidget* loginPanel() const;
-    QLabel* statusTitleLabel() const { return m_statusTitle; }
-    QLabel* statusLineLabel() const { return m_statusLine; }
-    QLabel* userLineLabel() const { return m_userLine; }
-    QLabel* changeBranchLabel() const { return m_changeBranch; }
-    QLabel* cashValueLabel() const { return m_cashValue; }
-    QLabel* lockDateLabel() const { return m_lockDateLabel; }
-    QLabel* advertisementLabel() const { return m_adLine; }
-    QLabel* iconsLabel() const { return m_iconsLabel; }
-    QLabel* infoToggleLabel() const { return m_infoToggle; }
-    QLabel* minimizeLabel() const { return m_minimize; }
-    QLabel* quitLabel() const { return m_quit; }
+    QLabel* statusTitleLabel() const { return m_statusBar->statusTitleLabel(); }
+    QLabel* statusLineLabel() const { return m_statusBar->statusLineLabel(); }
+    QLabel* userLineLabel() const { return m_statusBar->userLineLabel(); }
+    QLabel* changeBranchLabel() const { return m_statusBar->changeBranchLabel(); }
+    QLabel* cashValueLabel() const { return m_statusBar->cashValueLabel(); }
+    QLabel* lockDateLabel() const { return m_statusBar->lockDateLabel(); }
+    QLabel* advertisementLabel() const { return m_statusBar->advertisementLabel(); }
+    QLabel* iconsLabel() const { return m_header->iconsLabel(); }
+    QLabel* infoToggleLabel() const { return m_header->infoToggleLabel(); }
+    QLabel* minimizeLabel() const { return m_header->minimizeLabel(); }
+    QLabel* quitLabel() const { return m_header->quitLabel(); }
     QLabel* captionPanel() const { return m_captionPanel; }
     QLabel* modalStatus() const { return m_modalStatus; }
     QWidget* informationArea() const { return m_info; }
-    QLabel* missionLabel() const { return m_mission; }
-    QLabel* adminMessageLabel() const { return m_adminText; }
-    QLabel* informationPicture() const { return m_infoPicture; }
+    QLabel* missionLabel() const { return m_info->missionLabel(); }
+    QLabel* adminMessageLabel() const { return m_info->adminMessageLabel(); }
+    QLabel* informationPicture() const { return m_info->picture(); }
     // The number of columns the icon list flows into now.
-    int iconColumns() const { return m_iconColumns; }
+    int iconColumns() const { return m_iconList->columns(); }
     QWidget* iconList() const;
     QWidget* topStrip() const;
     HelpLauncher* helpLauncher() const { return m_help; }
     // The entries the icon list and the top strip show now.
     QList<int> shownEntries() const;
+    // The menu table: what opening each entry does.
+    const MenuHandlerTable& menuHandlers() const { return m_menu; }
 
 signals:
     // The program ends: the launcher has been started.
@@ -155,11 +162,11 @@ protected:
 
 private:
     QWidget* buildHeader();
-    QWidget* buildLoginPanel();
     QWidget* buildInfoArea();
     QWidget* buildStatusBar();
     void firstActivation();
     void refresh();
+    MenuHandlerTable buildMenu();
     void rebuildMenu();
     void showLoginPanel();
     void openSystemOptions();
@@ -172,10 +179,8 @@ private:
     void refreshMemberHost();
     void keepMemberViewWidth();
     void layoutStrip();
-    void scrollStrip(int step);
     void refreshInformationArea();
     void refreshLabels();
-    void scalePicture();
     bool documentScreenShown() const;
     void applyConventions();
     void tickClock();
@@ -188,19 +193,11 @@ private:
     std::unique_ptr<BranchChooser> m_ownChooser;
     BranchChooser* m_chooser = nullptr;
 
-    QFrame* m_header = nullptr;
-    QLabel* m_caption = nullptr;
+    MainHeader* m_header = nullptr;
     QLabel* m_captionPanel = nullptr;
-    QWidget* m_topStrip = nullptr;
-    QLabel* m_minimize = nullptr;
-    QLabel* m_quit = nullptr;
-    QLabel* m_iconsLabel = nullptr;
-    QLabel* m_infoToggle = nullptr;
-    QLabel* m_stripLeft = nullptr;
-    QLabel* m_stripRight = nullptr;
+    IconStrip* m_strip = nullptr;
     QLabel* m_modalStatus = nullptr;
-    QFrame* m_iconList = nullptr;
-    QGridLayout* m_iconLayout = nullptr;
+    IconList* m_iconList = nullptr;
     QWidget* m_centre = nullptr;
     QWidget* m_searchHost = nullptr;
     QWidget* m_memberHost = nullptr;
@@ -208,41 +205,11 @@ private:
     QPointer<QWidget> m_memberView;
     QHBoxLayout* m_body = nullptr;
     QPointer<QWidget> m_documentScreen;
-    QFrame* m_info = nullptr;
-    ScreenScrollArea* m_infoScroll = nullptr;
-    QWidget* m_infoTexts = nullptr;
-    QLabel* m_mission = nullptr;
-    QLabel* m_vision = nullptr;
-    QLabel* m_missionHeading = nullptr;
-    QLabel* m_visionHeading = nullptr;
-    QLabel* m_adminHeading = nullptr;
-    QLabel* m_adminText = nullptr;
-    QLabel* m_infoPicture = nullptr;
-    QPixmap m_pictureSource;
-    QLabel* m_lockDateLabel = nullptr;
-    QLabel* m_adLine = nullptr;
-    QLabel* m_adLogo = nullptr;
-    QLabel* m_rateMarker = nullptr;
-    QFrame* m_loginPanel = nullptr;
-    QLabel* m_picture = nullptr;
-    QLineEdit* m_user = nullptr;
-    QLineEdit* m_password = nullptr;
-    QToolButton* m_loginButton = nullptr;
-    QLabel* m_loginLabel = nullptr;
-    QLabel* m_loginClose = nullptr;
-    QLabel* m_statusTitle = nullptr;
-    QLabel* m_statusLine = nullptr;
-    QLabel* m_userLine = nullptr;
-    QLabel* m_cashCaption = nullptr;
-    QLabel* m_cashValue = nullptr;
-    QLabel* m_changeBranch = nullptr;
-    QLabel* m_helpLabel = nullptr;
-    ColorSquare* m_colorSquare = nullptr;
+    InformationPanel* m_info = nullptr;
+    LoginPanel* m_loginPanel = nullptr;
+    StatusBar* m_statusBar = nullptr;
+    MenuHandlerTable m_menu;
     QList<QToolButton*> m_entryButtons;
-    QList<QToolButton*> m_iconButtons;
-    QList<QToolButton*> m_stripButtons;
-    int m_stripOffset = 0;
-    int m_iconColumns = 1;
     bool m_adminShown = false;
     bool m_chatOpen = false;
     bool m_rateMarkerShown = false;
