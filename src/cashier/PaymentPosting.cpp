@@ -9,6 +9,7 @@
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "records/ReceiptStore.h"
 #include "session/Session.h"
 
 #include <QFileInfo>
@@ -492,13 +493,7 @@ PostOutcome PaymentPosting::PostPayment(PaymentPanel& panel)
     // The number is taken inside the writing transaction, so two PCs never store the same one. When every
     // number is taken the row still goes in, without a number.
     row.orno = NextReceiptNumber(korb);
-    korb.exec(
-        "INSERT INTO OFR (orno, dates, tracode, tradesc, paycode, paydesc, amount, surcharge, reccode, "
-        "recdesc, remarks, areacode, areadesc, charpay, duedate, times, promptz, dateposted) VALUES (?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        row.orno, row.dates, row.tracode, row.tradesc, row.paycode, row.paydesc, row.amount, row.surcharge,
-        row.reccode, row.recdesc, row.remarks, row.areacode, row.areadesc, row.charpay, row.duedate,
-        toStorageTime(row.times), row.promptz, row.dateposted);
+    ReceiptStore(korb).insert(row);
     tx.commit();
 
     panel.kind = PaymentPanel::Kind::Closed;

@@ -6,6 +6,7 @@
 #include "foundation/Lookups.h"
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
+#include "records/ReceiptStore.h"
 
 #include <QFileInfo>
 
@@ -40,13 +41,12 @@ ReprintResult ReprintProvisionalReceipt(const PrintContext& print, const Setting
     QDate due;
     {
         Database db(files.transactionDatabase, Database::Mode::ReadOnly);
-        Query q(db, "SELECT paycode, dates, duedate FROM OFR WHERE orno = ?1 ORDER BY rowid LIMIT 1",
-            receiptNumber);
-        if (!q.next())
+        const std::optional<Receipt> receipt = ReceiptStore(db).find(receiptNumber);
+        if (!receipt)
             return ReprintResult::NotFound;
-        member = q.text(0);
-        date = q.date(1);
-        due = q.date(2);
+        member = receipt->paycode;
+        date = receipt->dates;
+        due = receipt->duedate;
     }
     context.asOf = date;
     context.duesView = false;
