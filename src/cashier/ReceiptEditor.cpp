@@ -8,6 +8,7 @@
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
 #include "records/ReceiptStore.h"
+#include "records/TraStore.h"
 #include "session/Session.h"
 
 namespace drav {
@@ -191,15 +192,9 @@ ReceiptEditor::Outcome ReceiptEditor::update()
     Transaction tx(korb);
     if (m_kind.compare(u"BAL"_s, Qt::CaseInsensitive) != 0) {
         // A due date linked to a T.R.A. must be that of a submitted T.R.A. of the member.
-        Query match(korb,
-            "SELECT 1 FROM TRA WHERE substr(recdesc, -1) = ? AND NameCode = ? AND duedate = ? LIMIT 1",
-            u"º"_s, m_memberCode, *dueDate);
-        if (!match.next()) {
-            Query latest(korb,
-                "SELECT max(duedate) FROM TRA WHERE substr(recdesc, -1) = ? AND NameCode = ? AND duedate IS "
-                "NOT NULL",
-                u"º"_s, m_memberCode);
-            const QDate found = latest.next() ? latest.date(0) : QDate();
+        TraStore tras(korb);
+        if (!tras.memberHasSubmittedDueDate(m_memberCode, *dueDate)) {
+            const QDate found = tras.latestSubmittedDueDate(m_memberCode).value_or(QDate());
             QString message;
             if (found.isValid()) {
                 m_fields.dueDate = formatDate(found, patterns::longDate);

@@ -86,23 +86,12 @@ int ReceiptStore::remove(const QString& number)
 
 std::optional<qint64> ReceiptStore::highestNumber()
 {
-    Query top(m_db, "SELECT " + NumberValue + m_table.from() + " ORDER BY " + NumberValue + " DESC LIMIT 1");
-    if (!top.next() || top.isNull(0))
-        return std::nullopt;
-    return top.integer(0);
+    return highestValue(m_db, NumberValue, m_table);
 }
 
 std::optional<qint64> ReceiptStore::highestFreeNumberBelow(qint64 ceiling)
 {
-    // The number just under a used value whose predecessor is unused.
-    Query gap(m_db,
-        "SELECT v - 1 FROM (SELECT " + NumberValue + " AS v" + m_table.from() + " WHERE " + NumberValue
-            + " BETWEEN 2 AND ?1) AS used WHERE NOT EXISTS (SELECT 1" + m_table.from() + " WHERE "
-            + NumberValue + " = used.v - 1) ORDER BY v DESC LIMIT 1",
-        ceiling);
-    if (!gap.next() || gap.isNull(0))
-        return std::nullopt;
-    return gap.integer(0);
+    return highestFreeValueBelow(m_db, NumberValue, m_table, {}, ceiling);
 }
 
 } // namespace drav
