@@ -6,6 +6,8 @@
 #include "foundation/Formats.h"
 #include "foundation/Lookups.h"
 #include "foundation/Settings.h"
+#include "records/ReceiptStore.h"
+#include "records/TraStore.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -279,20 +281,18 @@ Computation computeAccount(Database& db, AccountContext& context, const QString&
     QString traType;
     bool traFound = false;
     if (kind == JournalDocument::Tra) {
-        Query q(db, "SELECT times, StatCode, OutCode, tratype FROM korb.TRA WHERE TRANo = ?1 ORDER BY rowid",
-            traNumber);
-        if (q.next()) {
+        if (const std::optional<DocumentHeader> tra = TraStore(db, QStringLiteral("korb")).find(traNumber)) {
             traFound = f.documentFound = true;
-            context.asOfTime = fromStorageTime(q.text(0));
-            f.noDiscount = q.text(1).trimmed() == u"2"_s;
-            f.notReceivable = q.text(2) == u"000099"_s;
-            traType = q.text(3);
+            context.asOfTime = tra->time;
+            f.noDiscount = tra->statCode.trimmed() == u"2"_s;
+            f.notReceivable = tra->outletCode == u"000099"_s;
+            traType = tra->traType;
         }
     } else {
-        Query q(db, "SELECT times FROM korb.OFR WHERE orno = ?1 ORDER BY rowid", receiptNumber);
-        if (q.next()) {
+        if (const std::optional<Receipt> receipt
+            = ReceiptStore(db, QStringLiteral("korb")).find(receiptNumber)) {
             f.documentFound = true;
-            context.asOfTime = fromStorageTime(q.text(0));
+            context.asOfTime = receipt->times;
         }
     }
     if (!f.documentFound || !context.asOfTime.isValid()) {

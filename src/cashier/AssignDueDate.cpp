@@ -6,6 +6,7 @@
 #include "foundation/DatabasePaths.h"
 #include "foundation/Formats.h"
 #include "foundation/Prompter.h"
+#include "records/TraStore.h"
 
 #include <QFileInfo>
 
@@ -31,7 +32,7 @@ QDate AssignDueDate(const DatabasePaths& paths, const QString& traNumber, const 
     const QDate date = parseUserDate(traDate).value_or(QDate());
     const QDate due = dueDateForPurchase(paths.libraryDatabase, statCode, date, clock.today(), prompter);
     Database db(paths.transactionDatabase);
-    db.exec("UPDATE TRA SET duedate = ? WHERE TRANo = ?", due, traNumber);
+    TraStore(db).setDueDate(traNumber, due);
     return due;
 }
 

@@ -9,6 +9,8 @@
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "records/ReceiptStore.h"
+#include "records/TraStore.h"
 #include "session/Session.h"
 
 #include <QFileInfo>
@@ -101,12 +103,9 @@ std::optional<MemberAccountView> PaymentPosting::DisplayMember(const QString& me
             return std::nullopt;
         view.code = member.text(0);
         view.name = memberListName(member.text(1), member.text(2), member.text(3));
-        Query tra(korb,
-            "SELECT TRANo, Dates FROM TRA WHERE NameCode = ? ORDER BY Dates DESC, times DESC LIMIT 1",
-            view.code);
-        if (tra.next()) {
-            newestTra = tra.text(0);
-            newestDate = tra.date(1);
+        if (const std::optional<DocumentHeader> tra = TraStore(korb).newestOfMember(view.code)) {
+            newestTra = tra->number;
+            newestDate = tra->date;
         }
     }
     view.newestTra = newestTra;
@@ -454,20 +453,16 @@ PostOutcome PaymentPosting::PostPayment(PaymentPanel& panel)
     bool fromTra = false;
     if (panel.kind == PaymentPanel::Kind::LedgerLine) {
         // The member's T.R.A. row: the first one stored.
-        Query tra(korb,
-            "SELECT StatCode, tratype, NameCode, namedesc, reccode, recdesc, OutCode, outdesc FROM TRA WHERE "
-            "NameCode = ? ORDER BY rowid LIMIT 1",
-            panel.memberCode);
-        if (tra.next()) {
+        if (const std::optional<DocumentHeader> tra = TraStore(korb).firstOfMember(panel.memberCode)) {
             fromTra = true;
-            row.tracode = tra.text(0);
-            row.tradesc = tra.text(1);
-            row.paycode = tra.text(2);
-            row.paydesc = tra.text(3);
-            row.reccode = tra.text(4);
-            row.recdesc = tra.text(5);
-            row.areacode = tra.text(6);
-            row.areadesc = tra.text(7);
+            row.tracode = tra->statCode;
+            row.tradesc = tra->traType;
+            row.paycode = tra->partyCode;
+            row.paydesc = tra->partyName;
+            row.reccode = tra->recCode;
+            row.recdesc = tra->recDesc;
+            row.areacode = tra->outletCode;
+            row.areadesc = tra->outletName;
         }
     }
     if (!fromTra) {
@@ -492,13 +487,7 @@ PostOutcome PaymentPosting::PostPayment(PaymentPanel& panel)
     // The number is taken inside the writing transaction, so two PCs never store the same one. When every
     // number is taken the row still goes in, without a number.
     row.orno = NextReceiptNumber(korb);
-    korb.exec(
-        "INSERT INTO OFR (orno, dates, tracode, tradesc, paycode, paydesc, amount, surcharge, reccode, "
-        "recdesc, remarks, areacode, areadesc, charpay, duedate, times, promptz, dateposted) VALUES (?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        row.orno, row.dates, row.tracode, row.tradesc, row.paycode, row.paydesc, row.amount, row.surcharge,
-        row.reccode, row.recdesc, row.remarks, row.areacode, row.areadesc, row.charpay, row.duedate,
-        toStorageTime(row.times), row.promptz, row.dateposted);
+    ReceiptStore(korb).insert(row);
     tx.commit();
 
     panel.kind = PaymentPanel::Kind::Closed;

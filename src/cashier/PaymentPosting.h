@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cashier/AccountJournal.h"
+#include "records/Receipt.h"
 
 #include <QDate>
 #include <QList>
@@ -72,27 +73,7 @@ struct PaymentPanel
 };
 
 // The OFR row a posting writes.
-struct PostedPayment
-{
-    QString orno;
-    QDate dates;
-    QString tracode;
-    QString tradesc;
-    QString paycode;
-    QString paydesc;
-    double amount = 0;
-    double surcharge = 0;
-    QString reccode;
-    QString recdesc;
-    QString remarks;
-    QString areacode;
-    QString areadesc;
-    QString charpay;
-    QDate duedate;
-    QTime times;
-    double promptz = 0;
-    QDate dateposted;
-};
+using PostedPayment = Receipt;
 
 // How PostPayment ended.
 struct PostOutcome

@@ -7,6 +7,8 @@
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "records/ReceiptStore.h"
+#include "records/TraStore.h"
 #include "session/Session.h"
 
 namespace drav {
@@ -41,12 +43,8 @@ bool ReceiptEditor::load(const QString& number)
     m_number = number;
     m_lock = readLockDate(m_session.paths.libraryDatabase, m_session.areaCode);
     Database korb(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-    Query q(korb,
-        "SELECT amount, surcharge, dates, duedate, charpay, remarks, tradesc, paycode FROM OFR WHERE orno = "
-        "? "
-        "ORDER BY rowid LIMIT 1",
-        number);
-    m_found = q.next();
+    const std::optional<Receipt> receipt = ReceiptStore(korb).find(number);
+    m_found = receipt.has_value();
     if (!m_found) {
         const QDate today = m_clock.today();
         m_fields = { u"0.00"_s, u"0.00"_s, formatDate(today, patterns::longDate),
@@ -57,13 +55,13 @@ bool ReceiptEditor::load(const QString& number)
         m_loadedDueDate = today;
         return false;
     }
-    m_loadedDate = q.date(2);
-    m_loadedDueDate = q.date(3);
-    m_fields = { formatAmount(q.number(0)), formatAmount(q.number(1)),
+    m_loadedDate = receipt->dates;
+    m_loadedDueDate = receipt->duedate;
+    m_fields = { formatAmount(receipt->amount), formatAmount(receipt->surcharge),
         formatDate(m_loadedDate, patterns::longDate), formatDate(m_loadedDueDate, patterns::longDate),
-        q.text(4), q.text(5) };
-    m_kind = q.text(6);
-    m_memberCode = q.text(7);
+        receipt->charpay, receipt->remarks };
+    m_kind = receipt->tradesc;
+    m_memberCode = receipt->paycode;
     return true;
 }
 
@@ -194,15 +192,9 @@ ReceiptEditor::Outcome ReceiptEditor::update()
     Transaction tx(korb);
     if (m_kind.compare(u"BAL"_s, Qt::CaseInsensitive) != 0) {
         // A due date linked to a T.R.A. must be that of a submitted T.R.A. of the member.
-        Query match(korb,
-            "SELECT 1 FROM TRA WHERE substr(recdesc, -1) = ? AND NameCode = ? AND duedate = ? LIMIT 1",
-            u"º"_s, m_memberCode, *dueDate);
-        if (!match.next()) {
-            Query latest(korb,
-                "SELECT max(duedate) FROM TRA WHERE substr(recdesc, -1) = ? AND NameCode = ? AND duedate IS "
-                "NOT NULL",
-                u"º"_s, m_memberCode);
-            const QDate found = latest.next() ? latest.date(0) : QDate();
+        TraStore tras(korb);
+        if (!tras.memberHasSubmittedDueDate(m_memberCode, *dueDate)) {
+            const QDate found = tras.latestSubmittedDueDate(m_memberCode).value_or(QDate());
             QString message;
             if (found.isValid()) {
                 m_fields.dueDate = formatDate(found, patterns::longDate);
@@ -213,11 +205,9 @@ ReceiptEditor::Outcome ReceiptEditor::update()
             return refuse(Field::DueDate, message);
         }
     }
-    korb.exec(
-        "UPDATE OFR SET amount = ?, surcharge = ?, dates = ?, duedate = ?, charpay = ?, remarks = ? WHERE "
-        "orno = ?",
-        roundToCents(*amount), roundToCents(*surcharge), *prDate, *dueDate, type, CleanText(m_fields.remarks),
-        m_number);
+    ReceiptStore(korb).update(m_number,
+        { roundToCents(*amount), roundToCents(*surcharge), *prDate, *dueDate, type,
+            CleanText(m_fields.remarks) });
     tx.commit();
     Outcome outcome;
     outcome.done = true;
@@ -237,7 +227,7 @@ ReceiptEditor::Outcome ReceiptEditor::remove()
         return {};
     Database korb(m_session.paths.transactionDatabase);
     Transaction tx(korb);
-    korb.exec("DELETE FROM OFR WHERE orno = ?", m_number);
+    ReceiptStore(korb).remove(m_number);
     tx.commit();
     Outcome outcome;
     outcome.done = true;

@@ -1,6 +1,8 @@
 #include "cashier/TraAccountComputation.h"
 
 #include "cashier/JournalConnection.h"
+#include "records/DocumentStore.h"
+#include "records/TraStore.h"
 
 namespace drav {
 
@@ -38,17 +40,10 @@ void TraAccountComputation::beginSubmission(bool documentSubmitted)
 std::optional<bool> TraAccountComputation::markSubmitted(const QString& traNumber)
 {
     Database& db = m_submission->db();
-    {
-        Query found(db, "SELECT 1 FROM korb.TRA WHERE TRANo = ?1 LIMIT 1", traNumber);
-        if (!found.next())
-            return std::nullopt;
-    }
-    // The documents' MarkSubmitted on the attached transaction database: the submitted mark appended unless
-    // either mark ends recdesc (substr(x, -1) counts characters, so the two-byte "º" is one).
-    return db.exec("UPDATE korb.TRA SET recdesc = ifnull(recdesc, '') || ?1 WHERE TRANo = ?3 "
-                   "AND ifnull(substr(recdesc, -1), '') NOT IN (?1, ?2)",
-               QStringLiteral("\u00BA"), QStringLiteral("*"), traNumber)
-        > 0;
+    if (!TraStore(db, QStringLiteral("korb")).find(traNumber))
+        return std::nullopt;
+    // MarkSubmitted on the attached transaction database.
+    return DocumentStore(db, RecordKind::Tra, QStringLiteral("korb")).markSubmitted(traNumber);
 }
 
 void TraAccountComputation::commitSubmission()

@@ -16,6 +16,7 @@
 #include "foundation/Settings.h"
 #include "foundation/report/PdfReportRunner.h"
 #include "foundation/report/ReportWorkFolder.h"
+#include "records/TraStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -180,11 +181,9 @@ int commandAccount(const Arguments& args)
         if (!member.next())
             throw Refusal(u"Member %1 not found in the Member Database."_s.arg(code));
         name = member.text(0);
-        Query tra(db,
-            "SELECT TRANo, Dates FROM TRA WHERE NameCode = ?1 ORDER BY Dates DESC, times DESC LIMIT 1", code);
-        if (tra.next()) {
-            newest = tra.text(0);
-            newestDate = tra.date(1);
+        if (const std::optional<DocumentHeader> tra = TraStore(db).newestOfMember(code)) {
+            newest = tra->number;
+            newestDate = tra->date;
         }
     }
 
@@ -274,16 +273,14 @@ int commandStatement(const Arguments& args)
     bool submitted = false;
     {
         Database db(session.paths.transactionDatabase, Database::Mode::ReadOnly);
-        Query q(db,
-            "SELECT NameCode, tratype, Dates, recdesc FROM TRA WHERE TRANo = ?1 ORDER BY rowid LIMIT 1",
-            number);
-        if (!q.next())
+        const std::optional<DocumentHeader> tra = TraStore(db).find(number);
+        if (!tra)
             throw Refusal(u"There is no T.R.A. numbered "_s + number + u" in "_s + session.activeBranch
                 + u" "_s + session.activeYear + u"."_s);
-        member = q.text(0);
-        type = q.text(1).trimmed().toUpper();
-        date = q.date(2);
-        submitted = q.text(3).endsWith(QChar(0x00BA));
+        member = tra->partyCode;
+        type = tra->traType.trimmed().toUpper();
+        date = tra->date;
+        submitted = tra->recDesc.endsWith(QChar(0x00BA));
     }
 
     // The document screen's print (run twice, the second seeing what the first wrote back), with the marks

@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QJsonDocument>
-
 #include <iostream>
 
 namespace drav::ctl {
@@ -51,6 +50,14 @@ QJsonArray rowsJson(Query& rows)
     return list;
 }
 
+QJsonArray rowsJson(const QList<QVariantMap>& rows)
+{
+    QJsonArray list;
+    for (const QVariantMap& row : rows)
+        list.append(QJsonObject::fromVariantMap(row));
+    return list;
+}
+
 std::unique_ptr<Clock> makeClock(const Arguments& args)
 {
     const QString today = args.value("--today");
@@ -67,7 +74,8 @@ namespace {
 // Options every command takes.
 const QStringList GlobalValueOptions = { QStringLiteral("--server"), QStringLiteral("--branch"),
     QStringLiteral("--year"), QStringLiteral("--user"), QStringLiteral("--today") };
-const QStringList GlobalFlags = { QStringLiteral("--json"), QStringLiteral("--online"), QStringLiteral("--yes") };
+const QStringList GlobalFlags
+    = { QStringLiteral("--json"), QStringLiteral("--online"), QStringLiteral("--yes") };
 const QStringList HelpFlags = { QStringLiteral("--help"), QStringLiteral("-h") };
 
 const char GlobalOptionsHelp[]

@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -27,7 +27,8 @@ struct Session;
 namespace drav::ctl {
 
 // The parsed command line. Options may repeat (--formula a=1 --formula b=2); value() gives the last one.
-struct Arguments {
+struct Arguments
+{
     QMap<QString, QStringList> values;
     QSet<QString> flags;
     QStringList positional; // the command word first, then its own words
@@ -45,8 +46,7 @@ class UsageError : public std::runtime_error
 public:
     explicit UsageError(const QString& message)
         : std::runtime_error(message.toStdString())
-    {
-    }
+    { }
 };
 
 // An action the system refused (a right, a rule, a validation): the system's message on stderr, exit code 1.
@@ -55,12 +55,12 @@ class Refusal : public std::runtime_error
 public:
     explicit Refusal(const QString& message)
         : std::runtime_error(message.toStdString())
-    {
-    }
+    { }
 };
 
 // One command word of dravctl and the options it takes besides the global ones.
-struct Command {
+struct Command
+{
     QString name;
     QString usage; // one or more lines for `dravctl help`
     QStringList valueOptions;
@@ -77,6 +77,8 @@ void outJson(const QJsonObject& object);
 QJsonObject rowJson(const Query& row);
 // Every row a query returns, in its order.
 QJsonArray rowsJson(Query& rows);
+// The same from rows a store read.
+QJsonArray rowsJson(const QList<QVariantMap>& rows);
 
 // The program folder of the installation this dravctl belongs to (its Systems folder).
 paths::ProgramFolders ctlProgramFolders();

@@ -16,6 +16,7 @@
 #include "members/MemberCodes.h"
 #include "members/RecordSearch.h"
 #include "members/RecordingAlertSender.h"
+#include "records/DocumentStore.h"
 
 #include <QJsonArray>
 
@@ -233,8 +234,8 @@ int docAdd(const Arguments& args, const Session& session, Settings& settings, co
                 : u"give the source with --from"_s);
     CtlPrompter prompter(args.flag("--yes"));
     RecordingAlertSender alerts;
-    finish(args, prompter, nullptr, DocumentHeaders(session, settings, clock, prompter, alerts).save(entry), {},
-        true);
+    finish(args, prompter, nullptr, DocumentHeaders(session, settings, clock, prompter, alerts).save(entry),
+        {}, true);
     return 0;
 }
 
@@ -275,18 +276,16 @@ QJsonObject documentJson(const Session& session, RecordKind kind, const QString&
 {
     const DocumentTables& t = documentTables(kind);
     Database db(session.paths.transactionDatabase, Database::Mode::ReadOnly);
-    // Table and column names are the program's constants; the number is bound.
-    Query head(db, std::string("SELECT * FROM ") + t.headerTable + " WHERE " + t.numberColumn + " = ?", number);
+    DocumentStore store(db, kind);
+    const std::optional<QVariantMap> head = store.storedHeader(number);
     QJsonObject o;
-    o.insert(QLatin1String(t.headerTable), head.next() ? QJsonValue(rowJson(head)) : QJsonValue());
-    Query lines(db,
-        std::string("SELECT * FROM ") + t.itemTable + " WHERE " + t.itemNumberColumn + " = ? ORDER BY rowid",
-        number);
-    o.insert(QLatin1String(t.itemTable), rowsJson(lines));
+    o.insert(
+        QLatin1String(t.headerTable), head ? QJsonValue(QJsonObject::fromVariantMap(*head)) : QJsonValue());
+    o.insert(QLatin1String(t.itemTable), rowsJson(store.storedLines(number)));
     o.insert(u"totals"_s,
-        QJsonObject { { u"count"_s, totals.count }, { u"qty"_s, totals.qty }, { u"grossamount"_s, totals.gross },
-            { u"netamount"_s, totals.net }, { u"discount"_s, totals.headerDiscount },
-            { u"net"_s, totals.netAfterDiscount() } });
+        QJsonObject { { u"count"_s, totals.count }, { u"qty"_s, totals.qty },
+            { u"grossamount"_s, totals.gross }, { u"netamount"_s, totals.net },
+            { u"discount"_s, totals.headerDiscount }, { u"net"_s, totals.netAfterDiscount() } });
     o.insert(u"submitted"_s, header.submitted());
     o.insert(u"held"_s, header.held());
     return o;

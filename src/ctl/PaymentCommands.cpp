@@ -18,6 +18,7 @@
 #include "foundation/report/ReportWorkFolder.h"
 #include "members/MemberCodes.h"
 #include "members/RecordSearch.h"
+#include "records/ReceiptStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -177,8 +178,7 @@ int receiptOutput(
 {
     if (args.json()) {
         Database korb(session.paths.transactionDatabase, Database::Mode::ReadOnly);
-        Query rows(korb, "SELECT * FROM OFR WHERE orno = ? ORDER BY rowid", number);
-        outJson({ { u"orno"_s, number }, { u"rows"_s, rowsJson(rows) } });
+        outJson({ { u"orno"_s, number }, { u"rows"_s, rowsJson(ReceiptStore(korb).storedRows(number)) } });
         return 0;
     }
     out(message);

@@ -1,10 +1,8 @@
 #include "documents/DocumentHeaders.h"
 
 #include "cashier/AssignDueDate.h"
-#include "documents/DocumentMarks.h"
 #include "documents/DocumentNumbering.h"
 #include "documents/DocumentRules.h"
-#include "documents/DocumentStore.h"
 #include "documents/LookupDescription.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
@@ -18,6 +16,9 @@
 #include "members/DeliveryAlerts.h"
 #include "members/MemberCodes.h"
 #include "members/MemberNames.h"
+#include "records/DocumentMarks.h"
+#include "records/DocumentStore.h"
+#include "records/TraStore.h"
 #include "session/MemberDisplayName.h"
 #include "session/Session.h"
 
@@ -69,11 +70,6 @@ bool endsInactive(const QString& name)
 QString withoutInactive(const QString& name)
 {
     return endsInactive(name) ? name.left(name.size() - inactiveSuffix().size()) : name;
-}
-
-QString submittedText()
-{
-    return QString(submittedMark());
 }
 
 // The number of a new document, taken inside its saving transaction. A look-up the engine cannot answer (a
@@ -138,7 +134,7 @@ DocumentOutcome DocumentHeaders::save(const DocumentEntry& entry, const QString&
 std::optional<DocumentHeader> DocumentHeaders::load(RecordKind kind, const QString& number) const
 {
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-    return loadDocumentHeader(db, kind, number);
+    return DocumentStore(db, kind).header(number);
 }
 
 std::optional<DocumentOutcome> DocumentHeaders::checkExisting(
@@ -167,6 +163,12 @@ QString DocumentHeaders::encoderName() const
         .trimmed();
 }
 
+QString DocumentHeaders::encoderName(Database* transaction) const
+{
+    return cutDisplayName(LookupMemberDescription(transaction, m_session.nameCode).value_or(QString()))
+        .trimmed();
+}
+
 QString DocumentHeaders::numberTakenQuestion(RecordKind kind, const QString& number) const
 {
     return documentTables(kind).numberCaption() + number
@@ -175,8 +177,13 @@ QString DocumentHeaders::numberTakenQuestion(RecordKind kind, const QString& num
 
 QList<UplineRow> DocumentHeaders::memberUplines(const QString& memberCode) const
 {
-    QList<UplineRow> rows;
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
+    return memberUplines(db, memberCode);
+}
+
+QList<UplineRow> DocumentHeaders::memberUplines(Database& db, const QString& memberCode) const
+{
+    QList<UplineRow> rows;
     Query q(db,
         "SELECT IDNo2, lastname, firstname, middlename FROM " + uplineTableName(db).toStdString()
             + " WHERE IDNo = ? ORDER BY lastname, rowid",
@@ -189,10 +196,7 @@ QList<UplineRow> DocumentHeaders::memberUplines(const QString& memberCode) const
 bool DocumentHeaders::memberHasSubmittedIou(const QString& memberCode) const
 {
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-    Query q(db,
-        "SELECT 1 FROM TRA WHERE NameCode = ? AND ucase(tratype) = 'IOU' AND substr(recdesc, -1) = ? LIMIT 1",
-        memberCode, submittedText());
-    return q.next();
+    return TraStore(db).memberHasSubmittedIou(memberCode);
 }
 
 DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QString& number)
@@ -225,8 +229,13 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
         return DocumentOutcome::refused(
             QStringLiteral("Outlet Code not found in library database. Re-check entries."),
             DocumentField::Outlet);
+    // The member look-ups of the save share one read-only connection, closed before the writing transaction.
+    std::optional<Database> korb;
+    if (QFileInfo(m_session.paths.transactionDatabase).isFile())
+        korb.emplace(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
+    Database* members = korb ? &*korb : nullptr;
     const QString member = padMemberCode(entry.partyCode);
-    QString memberName = LookupDescription(m_session.paths, member, LookupKind::Member).value_or(QString());
+    QString memberName = LookupMemberDescription(members, member).value_or(QString());
     if (memberName.isEmpty())
         return DocumentOutcome::refused(
             QStringLiteral("Member Name not found in library database. Re-check entries."),
@@ -238,13 +247,13 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
                 DocumentField::Party);
         memberName = withoutInactive(memberName);
     }
-    const QString encoder = encoderName();
+    const QString encoder = encoderName(members);
     if (encoder.isEmpty())
         return DocumentOutcome::refused(
             QStringLiteral("Encoder Code not found in library database. Re-check entries."),
             DocumentField::Encoder);
 
-    const QList<UplineRow> uplines = memberUplines(member);
+    const QList<UplineRow> uplines = korb ? memberUplines(*korb, member) : memberUplines(member);
     std::optional<UplineRow> upline;
     for (const UplineRow& row : uplines)
         if (entry.uplineCode.trimmed().isEmpty() || row.code == padMemberCode(entry.uplineCode)) {
@@ -276,11 +285,10 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
     // Keeping the member keeps the stored address with its cash number; another member brings his own.
     const QString baseAddress = stored && stored->partyCode == member
         ? stored->address
-        : LookupDescription(m_session.paths, member, LookupKind::Member, MemberColumn::Address)
-              .value_or(QString());
+        : LookupMemberDescription(members, member, MemberColumn::Address).value_or(QString());
     const QString statCode
-        = LookupDescription(m_session.paths, member, LookupKind::Member, MemberColumn::StatCode)
-              .value_or(QString());
+        = LookupMemberDescription(members, member, MemberColumn::StatCode).value_or(QString());
+    korb.reset();
     const QString upDesc = uplineDisplayName(upline->lastName, upline->firstName, upline->middleName);
     // Asked before the transaction: the warning of a missing schedule window must not hold the database.
     const QDate dueDate = dueDateForPurchase(library, statCode, date, now.date(), m_prompter);
@@ -295,26 +303,33 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
                 if (!isUsableDocumentNumber(saved))
                     return DocumentOutcome::refused(emptyNumberMessage(kind), DocumentField::Number);
             } else {
-                const std::optional<DocumentHeader> current = loadDocumentHeader(db, kind, number);
+                const std::optional<DocumentHeader> current = DocumentStore(db, kind).header(number);
                 if (!current || current->posted)
                     return DocumentOutcome::refused(DocumentRules::changedElsewhere(kind, number));
             }
             const QString address = addressForType(baseAddress, type, [&db] { return NextCashNumber(db); });
-            if (adding) {
-                db.exec(
-                    "INSERT INTO TRA (TRANo, Dates, OutCode, outdesc, NameCode, namedesc, nameadd, reccode, "
-                    "recdesc, StatCode, tratype, upcode, updesc, times, duedate, discount, discount2, "
-                    "discount3) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)",
-                    saved, date, outletCode, outletName, member, memberName, address, m_session.nameCode,
-                    encoder, statCode, type, upline->code, upDesc, toStorageTime(time), dueDate);
-            } else {
+            DocumentHeader header;
+            header.kind = kind;
+            header.number = saved;
+            header.date = date;
+            header.outletCode = outletCode;
+            header.outletName = outletName;
+            header.partyCode = member;
+            header.partyName = memberName;
+            header.address = address;
+            header.recCode = m_session.nameCode;
+            header.recDesc = encoder;
+            header.statCode = statCode;
+            header.traType = type;
+            header.upCode = upline->code;
+            header.upDesc = upDesc;
+            header.time = time;
+            header.dueDate = dueDate;
+            if (adding)
+                TraStore(db).insert(header);
+            else
                 // Rewriting recdesc with the encoder's name also withdraws a submission.
-                db.exec("UPDATE TRA SET Dates = ?, OutCode = ?, outdesc = ?, NameCode = ?, namedesc = ?, "
-                        "nameadd = ?, reccode = ?, recdesc = ?, StatCode = ?, tratype = ?, upcode = ?, "
-                        "updesc = ?, times = ?, duedate = ? WHERE TRANo = ?",
-                    date, outletCode, outletName, member, memberName, address, m_session.nameCode, encoder,
-                    statCode, type, upline->code, upDesc, toStorageTime(time), dueDate, saved);
-            }
+                TraStore(db).update(header);
             tx.commit();
         } catch (const DbError& e) {
             // Numbers are taken inside the transaction, so this needs a writer that bypasses the program.
@@ -411,8 +426,18 @@ DocumentOutcome DocumentHeaders::saveStock(const DocumentEntry& entry, const QSt
             QStringLiteral("Remarks accept at most 250 characters. Re-check entries."));
     const double discount = headerDiscount(entry.discount);
 
-    const std::string table = t.headerTable;
-    const std::string numberColumn = t.numberColumn;
+    DocumentHeader header;
+    header.kind = kind;
+    header.date = date;
+    header.outletCode = outletCode;
+    header.outletName = outletName;
+    header.partyCode = party;
+    header.partyName = partyName;
+    header.recCode = m_session.nameCode;
+    header.recDesc = encoder;
+    header.remarks = remarks;
+    header.discount = discount;
+    header.sino = sino;
     for (;;) {
         QString saved = number;
         try {
@@ -422,21 +447,14 @@ DocumentOutcome DocumentHeaders::saveStock(const DocumentEntry& entry, const QSt
                 saved = freshNumber(db, kind);
                 if (!isUsableDocumentNumber(saved))
                     return DocumentOutcome::refused(emptyNumberMessage(kind), DocumentField::Number);
-                db.exec("INSERT INTO " + table + " (" + numberColumn
-                        + ", dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, remarks, discount, "
-                          "sino) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    saved, date, outletCode, outletName, party, partyName, m_session.nameCode, encoder,
-                    remarks, discount, sino);
+                header.number = saved;
+                DocumentStore(db, kind).insertHeader(header);
             } else {
-                const std::optional<DocumentHeader> current = loadDocumentHeader(db, kind, number);
+                const std::optional<DocumentHeader> current = DocumentStore(db, kind).header(number);
                 if (!current || current->posted)
                     return DocumentOutcome::refused(DocumentRules::changedElsewhere(kind, number));
-                db.exec("UPDATE " + table
-                        + " SET dates = ?, tocode = ?, todesc = ?, fromcode = ?, fromdesc = ?, reccode = ?, "
-                          "recdesc = ?, remarks = ?, discount = ?, sino = ? WHERE "
-                        + numberColumn + " = ?",
-                    date, outletCode, outletName, party, partyName, m_session.nameCode, encoder, remarks,
-                    discount, sino, saved);
+                header.number = saved;
+                DocumentStore(db, kind).updateHeader(header);
             }
             tx.commit();
         } catch (const DbError& e) {
@@ -472,7 +490,7 @@ DocumentOutcome DocumentHeaders::deleteDocument(RecordKind kind, const QString& 
         + QStringLiteral(" still has items. Remove all its items before deleting it.");
     {
         Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-        if (documentHasLines(db, kind, number))
+        if (DocumentStore(db, kind).hasLines(number))
             return DocumentOutcome::refused(hasItems);
     }
     if (!m_prompter.messageBox(Prompter::Icon::Question,
@@ -485,10 +503,9 @@ DocumentOutcome DocumentHeaders::deleteDocument(RecordKind kind, const QString& 
         Database db(m_session.paths.transactionDatabase);
         Transaction tx(db);
         // Checked again: another PC may have added a line while the question was open.
-        if (documentHasLines(db, kind, number))
+        if (DocumentStore(db, kind).hasLines(number))
             return DocumentOutcome::refused(hasItems);
-        db.exec(std::string("DELETE FROM ") + t.headerTable + " WHERE " + t.numberColumn + " = ?", number);
-        db.exec(std::string("DELETE FROM ") + t.itemTable + " WHERE " + t.itemNumberColumn + " = ?", number);
+        DocumentStore(db, kind).remove(number);
         tx.commit();
     }
 
@@ -508,14 +525,7 @@ DocumentOutcome DocumentHeaders::deleteDocument(RecordKind kind, const QString& 
 double DocumentHeaders::iouBalance(const QString& memberCode) const
 {
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-    Query q(db,
-        "SELECT ifnull((SELECT sum(d.netamount - d.netamount * ifnull(h.discount, 0) / 100) FROM TRADetails "
-        "d JOIN TRA h ON h.TRANo = d.trano WHERE h.NameCode = ?1 AND ucase(h.tratype) = 'IOU' AND "
-        "substr(h.recdesc, -1) = ?2), 0) - ifnull((SELECT sum(d.netamount - d.netamount * ifnull(h.discount, "
-        "0) / 100) FROM REPDetails d JOIN REP h ON h.drno = d.drno WHERE h.fromcode = ?1 AND "
-        "substr(h.recdesc, -1) = ?2), 0)",
-        memberCode, submittedText());
-    return q.next() ? q.number(0) : 0.0;
+    return TraStore(db).iouBalance(memberCode);
 }
 
 IouBreakdown DocumentHeaders::iouBreakdown(const QString& memberCode) const
@@ -525,21 +535,12 @@ IouBreakdown DocumentHeaders::iouBreakdown(const QString& memberCode) const
         return breakdown;
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
     db.attach(m_session.paths.libraryDatabase, QStringLiteral("lib"));
-    Query q(db,
-        "SELECT t.typedesc, ifnull((SELECT sum(d.netamount - d.netamount * ifnull(h.discount, 0) / 100) FROM "
-        "TRADetails d JOIN TRA h ON h.TRANo = d.trano JOIN lib.ITEMS i ON i.itemcode = d.itemcode WHERE "
-        "h.NameCode = ?1 AND ucase(h.tratype) = 'IOU' AND substr(h.recdesc, -1) = ?2 AND i.typecode = "
-        "t.typecode), 0) - ifnull((SELECT sum(d.netamount - d.netamount * ifnull(h.discount, 0) / 100) FROM "
-        "REPDetails d JOIN REP h ON h.drno = d.drno JOIN lib.ITEMS i ON i.itemcode = d.itemcode WHERE "
-        "h.fromcode = ?1 AND substr(h.recdesc, -1) = ?2 AND i.typecode = t.typecode), 0) FROM lib.TYPEZ t "
-        "ORDER BY t.typecode",
-        memberCode, submittedText());
     const QString pattern = QStringLiteral("#,###,##0.00;(#,###,##0.00)");
-    while (q.next()) {
-        const double amount = roundToCents(q.number(1));
+    for (const auto& [type, balance] : TraStore(db).iouBalanceByType(memberCode, QStringLiteral("lib"))) {
+        const double amount = roundToCents(balance);
         if (amount == 0.0)
             continue;
-        breakdown.lines << q.text(0).toUpper() + QStringLiteral(" - ") + formatNumber(amount, pattern);
+        breakdown.lines << type.toUpper() + QStringLiteral(" - ") + formatNumber(amount, pattern);
         breakdown.total += amount;
     }
     if (!breakdown.lines.isEmpty()) {

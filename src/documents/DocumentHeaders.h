@@ -1,8 +1,8 @@
 #pragma once
 
 #include "documents/DocumentEntry.h"
-#include "documents/DocumentHeader.h"
 #include "documents/DocumentOutcome.h"
+#include "records/DocumentHeader.h"
 
 #include <QList>
 #include <QStringList>
@@ -72,6 +72,9 @@ private:
     std::optional<DocumentOutcome> checkExisting(
         RecordKind kind, const QString& number, std::optional<DocumentHeader>& stored) const;
     QString encoderName() const;
+    // The same on the open transaction database of a save.
+    QString encoderName(Database* transaction) const;
+    QList<UplineRow> memberUplines(Database& transaction, const QString& memberCode) const;
     QString numberTakenQuestion(RecordKind kind, const QString& number) const;
     bool memberHasSubmittedIou(const QString& memberCode) const;
 

@@ -1,56 +1,47 @@
 #include "documents/DocumentNumbering.h"
 
 #include "foundation/Database.h"
+#include "records/DocumentStore.h"
+#include "records/TraStore.h"
+
+#include <functional>
 
 namespace drav {
 
 namespace {
 
-// The highest free value below the top: one below a value in use whose predecessor is free. Uses the
-// expression index on the number's last digits.
-QString highestGap(Database& db, const std::string& valueExpr, const std::string& from,
-    const std::string& where, qint64 top, int digits)
+QString digitsOf(qint64 value, int digits)
 {
-    const std::string outer = where.empty() ? std::string(" WHERE ") : " WHERE " + where + " AND ";
-    const std::string inner = where.empty() ? std::string(" WHERE ") : " WHERE " + where + " AND ";
-    Query q(db,
-        "SELECT v - 1 FROM (SELECT " + valueExpr + " AS v FROM " + from + outer + valueExpr
-            + " BETWEEN 2 AND ?1) AS used WHERE NOT EXISTS (SELECT 1 FROM " + from + inner + valueExpr
-            + " = used.v - 1) ORDER BY v DESC LIMIT 1",
-        top);
-    if (!q.next() || q.isNull(0))
-        return QString();
-    return QStringLiteral("%1").arg(q.integer(0), digits, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(value, digits, 10, QLatin1Char('0'));
 }
 
-QString nextNumber(Database& db, const std::string& valueExpr, const std::string& from,
-    const std::string& where, qint64 top, int digits)
+// One above the highest value in use; once the top is in use, the highest free value below it, found as the
+// number just under a used value whose predecessor is unused (empty when there is none).
+QString nextNumber(const std::optional<qint64>& highest, qint64 top, int digits,
+    const std::function<std::optional<qint64>()>& highestFree)
 {
-    const std::string filter = where.empty() ? std::string() : " WHERE " + where;
-    Query q(
-        db, "SELECT " + valueExpr + " FROM " + from + filter + " ORDER BY " + valueExpr + " DESC LIMIT 1");
-    if (!q.next() || q.isNull(0))
-        return QStringLiteral("%1").arg(1, digits, 10, QLatin1Char('0'));
-    const qint64 highest = q.integer(0);
-    if (highest < top)
-        return QStringLiteral("%1").arg(qMax<qint64>(highest, 0) + 1, digits, 10, QLatin1Char('0'));
-    return highestGap(db, valueExpr, from, where, top, digits);
+    if (!highest)
+        return digitsOf(1, digits);
+    if (*highest < top)
+        return digitsOf(qMax<qint64>(*highest, 0) + 1, digits);
+    const std::optional<qint64> gap = highestFree();
+    return gap ? digitsOf(*gap, digits) : QString();
 }
 
 } // namespace
 
 QString NextDocumentNumber(Database& db, RecordKind kind)
 {
-    const DocumentTables& t = documentTables(kind);
-    // Written exactly as the expression index of the number column, so the engine reads the index backwards.
-    const std::string value = std::string("CAST(substr(") + t.numberColumn + ", -6) AS INTEGER)";
-    return nextNumber(db, value, t.headerTable, std::string(), 999999, 6);
+    DocumentStore store(db, kind);
+    return nextNumber(
+        store.highestNumber(), 999999, 6, [&store] { return store.highestFreeNumberBelow(999999); });
 }
 
 QString NextCashNumber(Database& db)
 {
-    // The partial index covers cash T.R.A.s only; the condition must read as it does there.
-    return nextNumber(db, "CAST(substr(nameadd, -8) AS INTEGER)", "TRA", "tratype = 'CSH'", 99999999, 8);
+    TraStore store(db);
+    return nextNumber(store.highestCashNumber(), 99999999, 8,
+        [&store] { return store.highestFreeCashNumberBelow(99999999); });
 }
 
 bool isUsableDocumentNumber(const QString& number)

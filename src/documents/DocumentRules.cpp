@@ -1,9 +1,9 @@
 #include "documents/DocumentRules.h"
 
-#include "documents/DocumentHeader.h"
 #include "foundation/Formats.h"
 #include "foundation/Lookups.h"
 #include "foundation/Settings.h"
+#include "records/DocumentHeader.h"
 #include "session/Session.h"
 
 #include <QFileInfo>

@@ -1,15 +1,15 @@
 #include "documents/DocumentSubmission.h"
 
 #include "documents/AccountComputation.h"
-#include "documents/DocumentHeader.h"
-#include "documents/DocumentMarks.h"
 #include "documents/DocumentPrinter.h"
 #include "documents/DocumentRules.h"
-#include "documents/DocumentStore.h"
 #include "foundation/Database.h"
 #include "foundation/Lookups.h"
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
+#include "records/DocumentHeader.h"
+#include "records/DocumentMarks.h"
+#include "records/DocumentStore.h"
 #include "session/Session.h"
 
 #include <QFileInfo>
@@ -48,8 +48,8 @@ SubmissionOutcome DocumentSubmission::submit(RecordKind kind, const QString& num
     bool hasLines = false;
     {
         Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-        header = loadDocumentHeader(db, kind, number);
-        hasLines = header && documentHasLines(db, kind, number);
+        header = DocumentStore(db, kind).header(number);
+        hasLines = header && DocumentStore(db, kind).hasLines(number);
     }
     if (!header) {
         result.outcome = DocumentOutcome::refused(t.numberCaption() + number + QStringLiteral(" not found."));
@@ -120,7 +120,7 @@ SubmissionOutcome DocumentSubmission::submitTra(const QString& number, bool wasS
     std::optional<DocumentHeader> header;
     {
         Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-        header = loadDocumentHeader(db, RecordKind::Tra, number);
+        header = DocumentStore(db, RecordKind::Tra).header(number);
     }
     if (!header) {
         result.outcome = DocumentOutcome::refused(

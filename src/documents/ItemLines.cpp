@@ -1,14 +1,15 @@
 #include "documents/ItemLines.h"
 
-#include "documents/DocumentHeader.h"
-#include "documents/DocumentMarks.h"
 #include "documents/DocumentRules.h"
-#include "documents/DocumentStore.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
 #include "foundation/Lookups.h"
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
+#include "records/DocumentHeader.h"
+#include "records/DocumentMarks.h"
+#include "records/DocumentStore.h"
+#include "records/TraStore.h"
 #include "session/Session.h"
 
 #include <QFileInfo>
@@ -53,16 +54,6 @@ QString lineDuplicateWarning(const QString& sign, const QString& code)
 {
     return QStringLiteral("Warning!!!\n\nThere's already a ") + sign + QStringLiteral(" entry of Item Code ")
         + code + QStringLiteral(".\nDuplicate entry of this Item Code is not allowed anymore.");
-}
-
-bool hasLineWithSign(
-    Database& db, const DocumentTables& t, const QString& number, const QString& code, bool negative)
-{
-    Query q(db,
-        std::string("SELECT 1 FROM ") + t.itemTable + " WHERE " + t.itemNumberColumn
-            + " = ? AND itemcode = ? AND qty " + (negative ? "< 0" : "> 0") + " LIMIT 1",
-        number, code);
-    return q.next();
 }
 
 QString amount(double value)
@@ -110,27 +101,19 @@ QString ItemLines::itemCodeFromTyped(const QString& typed)
 QList<ItemLine> ItemLines::lines(RecordKind kind, const QString& number) const
 {
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-    return loadItemLines(db, kind, number);
+    return DocumentStore(db, kind).lines(number);
 }
 
 DocumentTotals ItemLines::totals(RecordKind kind, const QString& number) const
 {
-    const DocumentTables& t = documentTables(kind);
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
     DocumentTotals totals;
-    Query q(db,
-        std::string(
-            "SELECT count(*), ifnull(sum(qty), 0), ifnull(sum(grossamount), 0), ifnull(sum(netamount), 0) "
-            "FROM ")
-            + t.itemTable + " WHERE " + t.itemNumberColumn + " = ?",
-        number);
-    if (q.next()) {
-        totals.count = int(q.integer(0));
-        totals.qty = q.number(1);
-        totals.gross = q.number(2);
-        totals.net = q.number(3);
-    }
-    if (const auto header = loadDocumentHeader(db, kind, number))
+    const LineSums sums = DocumentStore(db, kind).lineSums(number);
+    totals.count = sums.count;
+    totals.qty = sums.qty;
+    totals.gross = sums.gross;
+    totals.net = sums.net;
+    if (const auto header = DocumentStore(db, kind).header(number))
         totals.headerDiscount = header->discount;
     return totals;
 }
@@ -159,19 +142,10 @@ StockFigures ItemLines::availableQuantity(const QString& outletCode, const QStri
 OtcBalance ItemLines::otcBalance(const QString& memberCode) const
 {
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-    Query q(db,
-        "SELECT ifnull((SELECT sum(d.netamount) FROM TRADetails d JOIN TRA h ON h.TRANo = d.trano WHERE "
-        "h.NameCode = ?1 AND ucase(h.tratype) = 'OTC' AND substr(h.recdesc, -1) = ?2), 0) - ifnull((SELECT "
-        "sum(amount) FROM OFR WHERE paycode = ?1 AND ifnull(tradesc, '') <> 'BAL' AND ucase(charpay) = "
-        "'CASH'), 0) - ifnull((SELECT sum(discamount) FROM Rebates WHERE fdcode = ?1), 0), ifnull((SELECT "
-        "sum(d.netamount) FROM TRADetails d JOIN TRA h ON h.TRANo = d.trano WHERE h.NameCode = ?1 AND "
-        "ucase(h.tratype) = 'OTC' AND ifnull(substr(h.recdesc, -1), '') <> ?2), 0)",
-        memberCode, QString(submittedMark()));
+    const OtcFigures figures = TraStore(db).otcFigures(memberCode);
     OtcBalance balance;
-    if (q.next()) {
-        balance.balance = q.number(0);
-        balance.unposted = q.number(1);
-    }
+    balance.balance = figures.balance;
+    balance.unposted = figures.unposted;
     return balance;
 }
 
@@ -186,7 +160,7 @@ std::optional<DocumentOutcome> ItemLines::guard(
     std::optional<DocumentHeader> header;
     {
         Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-        header = loadDocumentHeader(db, kind, number);
+        header = DocumentStore(db, kind).header(number);
     }
     if (!header)
         return DocumentOutcome::refused(
@@ -210,7 +184,6 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
     DocumentHeader header;
     if (auto refusal = guard(kind, number, false, header))
         return *refusal;
-    const DocumentTables& t = documentTables(kind);
     const QString library = m_session.paths.libraryDatabase;
     if (!QFileInfo(library).isFile())
         return DocumentOutcome::refused(libraryNotFoundMessage(m_settings.companyWebAddress()));
@@ -276,7 +249,7 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
                 DocumentField::Quantity);
         if (!anySign) {
             Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-            if (hasLineWithSign(db, t, number, code, false))
+            if (DocumentStore(db, kind).hasLineWithSign(number, code, false))
                 return DocumentOutcome::refused(
                     lineDuplicateWarning(QStringLiteral("POSITIVE"), code), DocumentField::ItemCode);
         }
@@ -297,7 +270,7 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
     Transaction tx(db);
     // The rules are read again under the lock: another PC may have changed the document or taken the stock
     // since the checks above.
-    const std::optional<DocumentHeader> current = loadDocumentHeader(db, kind, number);
+    const std::optional<DocumentHeader> current = DocumentStore(db, kind).header(number);
     if (!current || current->posted)
         return DocumentOutcome::refused(DocumentRules::changedElsewhere(kind, number));
     if (checkStock) {
@@ -308,15 +281,22 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
                     + QStringLiteral(" item(s).\n\nThere's is a shortage of stock this time."),
                 DocumentField::Quantity);
     }
-    if (tra && !anySign && hasLineWithSign(db, t, number, code, qty > 0))
+    if (tra && !anySign && DocumentStore(db, kind).hasLineWithSign(number, code, qty > 0))
         return DocumentOutcome::refused(
             lineDuplicateWarning(qty > 0 ? QStringLiteral("NEGATIVE") : QStringLiteral("POSITIVE"), code),
             DocumentField::ItemCode);
     WithdrawSubmission(db, kind, number);
-    db.exec(std::string("INSERT INTO ") + t.itemTable
-            + " (itemcode, itemdesc, pricecode, price, pricedesc, qty, grossamount, discount, netamount, "
-            + t.itemNumberColumn + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        code, itemName, priceCode, price, priceDesc, qty, gross, discount, net, number);
+    ItemLine line;
+    line.itemCode = code;
+    line.itemDesc = itemName;
+    line.priceCode = priceCode;
+    line.price = price;
+    line.priceDesc = priceDesc;
+    line.qty = qty;
+    line.grossAmount = gross;
+    line.discount = discount;
+    line.netAmount = net;
+    DocumentStore(db, kind).insertLine(number, line);
     tx.commit();
     return DocumentOutcome::success(number);
 }
@@ -363,14 +343,13 @@ LineRemoval ItemLines::removeLine(RecordKind kind, const QString& number, qint64
 
     Database db(m_session.paths.transactionDatabase);
     Transaction tx(db);
-    const std::optional<DocumentHeader> current = loadDocumentHeader(db, kind, number);
+    const std::optional<DocumentHeader> current = DocumentStore(db, kind).header(number);
     if (!current || current->posted) {
         removal.outcome = DocumentOutcome::refused(DocumentRules::changedElsewhere(kind, number));
         return removal;
     }
     WithdrawSubmission(db, kind, number);
-    db.exec(std::string("DELETE FROM ") + t.itemTable + " WHERE rowid = ? AND " + t.itemNumberColumn + " = ?",
-        rowId, number);
+    DocumentStore(db, kind).removeLine(number, rowId);
     tx.commit();
     removal.outcome = DocumentOutcome::success(number);
     removal.reopenEditor = answer == 2;
@@ -387,14 +366,13 @@ DocumentOutcome ItemLines::removeAllLines(RecordKind kind, const QString& number
     if (!m_prompter.messageBox(
             Prompter::Icon::Question, QStringLiteral("Do you really want to Remove All Items?"), true, true))
         return DocumentOutcome::cancelled();
-    const DocumentTables& t = documentTables(kind);
     Database db(m_session.paths.transactionDatabase);
     Transaction tx(db);
-    const std::optional<DocumentHeader> current = loadDocumentHeader(db, kind, number);
+    const std::optional<DocumentHeader> current = DocumentStore(db, kind).header(number);
     if (!current || current->posted)
         return DocumentOutcome::refused(DocumentRules::changedElsewhere(kind, number));
     WithdrawSubmission(db, kind, number);
-    db.exec(std::string("DELETE FROM ") + t.itemTable + " WHERE " + t.itemNumberColumn + " = ?", number);
+    DocumentStore(db, kind).removeLines(number);
     tx.commit();
     return DocumentOutcome::success(number);
 }

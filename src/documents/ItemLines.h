@@ -1,8 +1,8 @@
 #pragma once
 
 #include "documents/DocumentOutcome.h"
-#include "documents/ItemLine.h"
 #include "documents/StockQuantities.h"
+#include "records/ItemLine.h"
 #include "records/RecordKind.h"
 
 #include <QDate>

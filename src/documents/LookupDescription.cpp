@@ -7,21 +7,12 @@
 
 namespace drav {
 
-std::optional<QString> LookupDescription(
-    const DatabasePaths& paths, const QString& code, LookupKind kind, MemberColumn column)
+std::optional<QString> LookupMemberDescription(
+    Database* transaction, const QString& code, MemberColumn column)
 {
-    const QString path = kind == LookupKind::Member ? paths.transactionDatabase : paths.libraryDatabase;
-    if (code.trimmed().isEmpty() || !QFileInfo(path).isFile())
+    if (code.trimmed().isEmpty() || !transaction)
         return std::nullopt;
-    Database db(path, Database::Mode::ReadOnly);
-    if (kind == LookupKind::Area) {
-        Query q(
-            db, "SELECT description, description2 FROM AREA WHERE codes = ? ORDER BY rowid LIMIT 1", code);
-        if (!q.next())
-            return std::nullopt;
-        const QString second = q.text(1);
-        return second.isEmpty() ? q.text(0) : second + QStringLiteral(", ") + q.text(0);
-    }
+    Database& db = *transaction;
     Query q(db,
         "SELECT lastname, firstname, middlename, actives, address, statdesc, statcode FROM MEMBERS "
         "WHERE IDNo = ? LIMIT 1",
@@ -39,6 +30,24 @@ std::optional<QString> LookupDescription(
         return q.text(6);
     }
     return std::nullopt;
+}
+
+std::optional<QString> LookupDescription(
+    const DatabasePaths& paths, const QString& code, LookupKind kind, MemberColumn column)
+{
+    const QString path = kind == LookupKind::Member ? paths.transactionDatabase : paths.libraryDatabase;
+    if (code.trimmed().isEmpty() || !QFileInfo(path).isFile())
+        return std::nullopt;
+    Database db(path, Database::Mode::ReadOnly);
+    if (kind == LookupKind::Area) {
+        Query q(
+            db, "SELECT description, description2 FROM AREA WHERE codes = ? ORDER BY rowid LIMIT 1", code);
+        if (!q.next())
+            return std::nullopt;
+        const QString second = q.text(1);
+        return second.isEmpty() ? q.text(0) : second + QStringLiteral(", ") + q.text(0);
+    }
+    return LookupMemberDescription(&db, code, column);
 }
 
 } // namespace drav

@@ -7,6 +7,8 @@
 
 namespace drav {
 
+class Database;
+
 // What LookupDescription reads.
 enum class LookupKind {
     Member = 1, // the transaction database's members
@@ -22,5 +24,9 @@ enum class MemberColumn { DisplayName, Address, StatDesc, StatCode };
 // cannot be read throws DbError: a damaged file is never reported as a code not found.
 std::optional<QString> LookupDescription(const DatabasePaths& paths, const QString& code, LookupKind kind,
     MemberColumn column = MemberColumn::DisplayName);
+// The same for a member on an open transaction database, so that the look-ups of one action share one
+// connection; nothing when transaction is null (the file is missing).
+std::optional<QString> LookupMemberDescription(
+    Database* transaction, const QString& code, MemberColumn column = MemberColumn::DisplayName);
 
 } // namespace drav

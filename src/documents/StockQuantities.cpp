@@ -1,57 +1,32 @@
 #include "documents/StockQuantities.h"
 
-#include "documents/DocumentMarks.h"
-#include "foundation/Database.h"
 #include "foundation/Formats.h"
+#include "records/DocumentStore.h"
+#include "records/TraStore.h"
 
 namespace drav {
 
-namespace {
-
-// Parameters: ?1 the item, ?2 the outlet, ?3 the submitted mark.
-double submittedSum(Database& db, std::string_view sql, const QString& outletCode, const QString& itemCode)
-{
-    Query q(db, sql, itemCode, outletCode, QString(submittedMark()));
-    return q.next() ? q.number(0) : 0.0;
-}
-
-} // namespace
-
 double GetDRItem(Database& db, const QString& outletCode, const QString& itemCode)
 {
-    return submittedSum(db,
-               "SELECT ifnull(sum(d.qty), 0) FROM DRDetails d JOIN DR h ON h.drno = d.drno "
-               "WHERE d.itemcode = ?1 AND h.tocode = ?2 AND substr(h.recdesc, -1) = ?3",
-               outletCode, itemCode)
-        + submittedSum(db,
-            "SELECT ifnull(sum(d.qty), 0) FROM STRDetails d JOIN STR h ON h.strno = d.strno "
-            "WHERE d.itemcode = ?1 AND h.tocode = ?2 AND substr(h.recdesc, -1) = ?3",
-            outletCode, itemCode);
+    return DocumentStore(db, RecordKind::Dr).submittedQuantity(DocumentStore::Side::To, outletCode, itemCode)
+        + DocumentStore(db, RecordKind::Str).submittedQuantity(DocumentStore::Side::To, outletCode, itemCode);
 }
 
 double GetRepItem(Database& db, const QString& outletCode, const QString& itemCode)
 {
-    return submittedSum(db,
-        "SELECT ifnull(sum(d.qty), 0) FROM REPDetails d JOIN REP h ON h.drno = d.drno "
-        "WHERE d.itemcode = ?1 AND h.tocode = ?2 AND substr(h.recdesc, -1) = ?3",
-        outletCode, itemCode);
+    return DocumentStore(db, RecordKind::Rep)
+        .submittedQuantity(DocumentStore::Side::To, outletCode, itemCode);
 }
 
 double GetSTRItem(Database& db, const QString& outletCode, const QString& itemCode)
 {
-    return submittedSum(db,
-        "SELECT ifnull(sum(d.qty), 0) FROM STRDetails d JOIN STR h ON h.strno = d.strno "
-        "WHERE d.itemcode = ?1 AND h.fromcode = ?2 AND substr(h.recdesc, -1) = ?3",
-        outletCode, itemCode);
+    return DocumentStore(db, RecordKind::Str)
+        .submittedQuantity(DocumentStore::Side::From, outletCode, itemCode);
 }
 
 double GetTRAItem(Database& db, const QString& outletCode, const QString& itemCode)
 {
-    Query q(db,
-        "SELECT ifnull(sum(d.qty), 0) FROM TRADetails d JOIN TRA h ON h.TRANo = d.trano "
-        "WHERE d.itemcode = ?1 AND h.OutCode = ?2",
-        itemCode, outletCode);
-    return q.next() ? q.number(0) : 0.0;
+    return TraStore(db).quantityAt(outletCode, itemCode);
 }
 
 StockFigures stockFigures(Database& db, const QString& outletCode, const QString& itemCode)

@@ -1,6 +1,7 @@
 #include "members/MemberLookups.h"
 
 #include "foundation/Database.h"
+#include "records/TraStore.h"
 
 #include <QFileInfo>
 
@@ -35,8 +36,8 @@ QString areaDescription(const QString& libraryDatabase, const QString& areaCode)
 
 bool memberNamedOnTra(const QString& transactionDatabase, const QString& idNo)
 {
-    return !firstText(transactionDatabase, "SELECT NameCode FROM TRA WHERE NameCode = ? LIMIT 1", idNo)
-                .isEmpty();
+    Database db(transactionDatabase, Database::Mode::ReadOnly);
+    return TraStore(db).namesMember(idNo);
 }
 
 } // namespace drav

@@ -2,6 +2,7 @@
 
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
+#include "records/TraStore.h"
 
 namespace drav {
 
@@ -12,12 +13,7 @@ QString cashMonitorValue(const QString& transactionDatabase, const QDate& today,
     double total = 0;
     try {
         Database db(transactionDatabase, Database::Mode::ReadOnly);
-        Query q(db,
-            "SELECT sum(nets) FROM TRA WHERE substr(recdesc, -1) = ? AND ucase(tratype) = 'CSH' AND Dates = "
-            "?",
-            QStringLiteral("\u00BA"), today);
-        if (q.next() && !q.isNull(0))
-            total = q.number(0);
+        total = TraStore(db).submittedCashSales(today);
     } catch (const DbError&) {
         total = 0;
     }

@@ -2,10 +2,10 @@
 
 #include "BranchFixture.h"
 #include "documents/AccountComputation.h"
-#include "documents/DocumentMarks.h"
 #include "documents/DocumentPrinter.h"
-#include "documents/DocumentStore.h"
 #include "foundation/Database.h"
+#include "records/DocumentMarks.h"
+#include "records/DocumentStore.h"
 
 using namespace drav;
 
@@ -48,7 +48,7 @@ public:
     std::optional<bool> markSubmitted(const QString& number) override
     {
         calls << QStringLiteral("mark");
-        if (!loadDocumentHeader(*m_db, RecordKind::Tra, number))
+        if (!DocumentStore(*m_db, RecordKind::Tra).header(number))
             return std::nullopt;
         return MarkSubmitted(*m_db, RecordKind::Tra, number);
     }

@@ -6,6 +6,8 @@
 #include "foundation/Lookups.h"
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
+#include "records/ReceiptStore.h"
+#include "records/TraStore.h"
 
 #include <QFileInfo>
 
@@ -40,13 +42,12 @@ ReprintResult ReprintProvisionalReceipt(const PrintContext& print, const Setting
     QDate due;
     {
         Database db(files.transactionDatabase, Database::Mode::ReadOnly);
-        Query q(db, "SELECT paycode, dates, duedate FROM OFR WHERE orno = ?1 ORDER BY rowid LIMIT 1",
-            receiptNumber);
-        if (!q.next())
+        const std::optional<Receipt> receipt = ReceiptStore(db).find(receiptNumber);
+        if (!receipt)
             return ReprintResult::NotFound;
-        member = q.text(0);
-        date = q.date(1);
-        due = q.date(2);
+        member = receipt->paycode;
+        date = receipt->dates;
+        due = receipt->duedate;
     }
     context.asOf = date;
     context.duesView = false;
@@ -73,13 +74,12 @@ ReprintResult ReprintTraReceipt(const PrintContext& print, const Settings& setti
     QString type;
     {
         Database db(files.transactionDatabase, Database::Mode::ReadOnly);
-        Query q(db, "SELECT NameCode, Dates, tratype FROM TRA WHERE TRANo = ?1 ORDER BY rowid LIMIT 1",
-            traNumber);
-        if (!q.next())
+        const std::optional<DocumentHeader> tra = TraStore(db).find(traNumber);
+        if (!tra)
             return ReprintResult::NotFound;
-        member = q.text(0);
-        date = q.date(1);
-        type = q.text(2).trimmed().toUpper();
+        member = tra->partyCode;
+        date = tra->date;
+        type = tra->traType.trimmed().toUpper();
     }
     const bool cash = type == u"CSH"_s;
     context.accountState = account_state::Clear;

@@ -1,6 +1,6 @@
-#include "documents/DocumentHeader.h"
+#include "records/DocumentHeader.h"
 
-#include "documents/DocumentMarks.h"
+#include "records/DocumentMarks.h"
 
 namespace drav {
 

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "records/DocumentHeader.h"
+#include "records/ItemLine.h"
+#include "records/RecordKind.h"
+#include "records/StoreTable.h"
+
+#include <QList>
+#include <QVariantMap>
+#include <optional>
+
+namespace drav {
+
+class Database;
+
+// The columns D.R., S.T.R. and REP. headers share (each under its kind's own number column), and the columns
+// of the item lines of all four kinds (under the kind's item number column).
+namespace document_column {
+inline constexpr const char* Sino = "sino";
+inline constexpr const char* Dates = "dates";
+inline constexpr const char* ToCode = "tocode";
+inline constexpr const char* ToDesc = "todesc";
+inline constexpr const char* FromCode = "fromcode";
+inline constexpr const char* FromDesc = "fromdesc";
+inline constexpr const char* RecCode = "reccode";
+inline constexpr const char* RecDesc = "recdesc";
+inline constexpr const char* Remarks = "remarks";
+inline constexpr const char* Discount = "discount";
+inline constexpr const char* Posted = "posted";
+
+inline constexpr const char* ItemCode = "itemcode";
+inline constexpr const char* ItemDesc = "itemdesc";
+inline constexpr const char* PriceCode = "pricecode";
+inline constexpr const char* Price = "price";
+inline constexpr const char* PriceDesc = "pricedesc";
+inline constexpr const char* Qty = "qty";
+inline constexpr const char* GrossAmount = "grossamount";
+inline constexpr const char* LineDiscount = "discount";
+inline constexpr const char* NetAmount = "netamount";
+} // namespace document_column
+
+// The sums over a document's item lines.
+struct LineSums
+{
+    int count = 0;
+    double qty = 0;
+    double gross = 0;
+    double net = 0;
+};
+
+// The header and item tables of one document kind in an open transaction database, named by the kind's
+// DocumentTables. What all four kinds share is here; the T.R.A.'s own columns are TraStore's. Absence comes
+// back as an empty optional; engine faults come through as DbError.
+class DocumentStore
+{
+public:
+    // kind must be a document kind; schema names the attached database the tables are reached through,
+    // empty for the main one.
+    DocumentStore(Database& db, RecordKind kind, const QString& schema = {});
+
+    const DocumentTables& tables() const { return m_tables; }
+
+    std::optional<DocumentHeader> header(const QString& number);
+    // A D.R., S.T.R. or REP. header from its fields (number, date, outlet, party, encoder, remarks, discount,
+    // sino).
+    void insertHeader(const DocumentHeader& header);
+    // Rewrites the same fields of a stored D.R., S.T.R. or REP. header.
+    int updateHeader(const DocumentHeader& header);
+    // The header and its lines.
+    void remove(const QString& number);
+
+    // Appends the submitted mark unless the header already ends with either mark. True when a header row was
+    // changed.
+    bool markSubmitted(const QString& number);
+    // Removes a trailing submitted mark. True when a header row was changed.
+    bool withdrawSubmission(const QString& number);
+
+    // The lines in the item table's own order.
+    QList<ItemLine> lines(const QString& number);
+    bool hasLines(const QString& number);
+    // Whether the document holds a line of the item with a negative (or positive) quantity.
+    bool hasLineWithSign(const QString& number, const QString& itemCode, bool negative);
+    LineSums lineSums(const QString& number);
+    void insertLine(const QString& number, const ItemLine& line);
+    // Removes one line by its row id; returns the rows deleted.
+    int removeLine(const QString& number, qint64 rowId);
+    int removeLines(const QString& number);
+
+    // The highest number in use and the highest free one below top, read as the value of the number's last
+    // six characters.
+    std::optional<qint64> highestNumber();
+    std::optional<qint64> highestFreeNumberBelow(qint64 top);
+
+    // The quantity of an item on the submitted documents of this kind whose outlet (tocode) or source
+    // (fromcode) is the given code.
+    enum class Side { To, From };
+    double submittedQuantity(Side side, const QString& outletCode, const QString& itemCode);
+
+    // The header row and the item rows as stored, each column by its name (for dumps such as dravctl --json).
+    std::optional<QVariantMap> storedHeader(const QString& number);
+    QList<QVariantMap> storedLines(const QString& number);
+
+    // Whether the document's first line, in the table's own order, arrived posted from outside.
+    bool arrivedPosted(const QString& number);
+
+private:
+    std::string headerWhere() const;
+    std::string linesWhere() const;
+
+    Database& m_db;
+    const DocumentTables& m_tables;
+    StoreTable m_header;
+    StoreTable m_items;
+};
+
+} // namespace drav

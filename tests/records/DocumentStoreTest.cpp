@@ -1,0 +1,223 @@
+#include "records/DocumentStore.h"
+
+#include "StoreFixture.h"
+#include "foundation/DbError.h"
+#include "records/DocumentMarks.h"
+
+using namespace drav;
+
+namespace {
+
+const QString Submitted = QStringLiteral("\u00BA");
+
+class DocumentStoreTest : public test::StoreFixture
+{
+protected:
+    static DocumentHeader stockHeader(RecordKind kind, const QString& number, const QString& recDesc)
+    {
+        DocumentHeader h;
+        h.kind = kind;
+        h.number = number;
+        h.date = QDate(2026, 3, 2);
+        h.outletCode = QStringLiteral("900001");
+        h.outletName = QStringLiteral("MAIN, NORTH");
+        h.partyCode = QStringLiteral("130001");
+        h.partyName = QStringLiteral("WAREHOUSE");
+        h.recCode = QStringLiteral("000001");
+        h.recDesc = recDesc;
+        h.remarks = QStringLiteral("by truck");
+        h.discount = 5;
+        h.sino = QStringLiteral("SI-1");
+        return h;
+    }
+
+    static ItemLine line(const QString& item, double qty, bool posted = false)
+    {
+        ItemLine l;
+        l.itemCode = item;
+        l.itemDesc = QStringLiteral("LIPSTICK ROSE RED");
+        l.priceCode = QStringLiteral("001");
+        l.price = 100;
+        l.priceDesc = QStringLiteral("MEMBER PRICE");
+        l.qty = qty;
+        l.grossAmount = qty * 100;
+        l.discount = 10;
+        l.netAmount = qty * 90;
+        l.posted = posted;
+        return l;
+    }
+};
+
+const RecordKind StockKinds[] = { RecordKind::Dr, RecordKind::Str, RecordKind::Rep };
+
+} // namespace
+
+TEST_F(DocumentStoreTest, AStockHeaderIsWrittenReadAndRewrittenUnderItsKindsTables)
+{
+    for (const RecordKind kind : StockKinds) {
+        SCOPED_TRACE(documentTables(kind).word);
+        DocumentStore store(*db, kind);
+        const DocumentHeader written = stockHeader(kind, QStringLiteral("000010"), QStringLiteral("ANNA"));
+        store.insertHeader(written);
+        std::optional<DocumentHeader> read = store.header(QStringLiteral("000010"));
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->kind, kind);
+        EXPECT_EQ(read->number, written.number);
+        EXPECT_EQ(read->date, written.date);
+        EXPECT_EQ(read->outletCode, written.outletCode);
+        EXPECT_EQ(read->outletName, written.outletName);
+        EXPECT_EQ(read->partyCode, written.partyCode);
+        EXPECT_EQ(read->partyName, written.partyName);
+        EXPECT_EQ(read->recCode, written.recCode);
+        EXPECT_EQ(read->recDesc, written.recDesc);
+        EXPECT_EQ(read->remarks, written.remarks);
+        EXPECT_DOUBLE_EQ(read->discount, written.discount);
+        EXPECT_EQ(read->sino, written.sino);
+        EXPECT_FALSE(read->posted);
+        EXPECT_FALSE(store.header(QStringLiteral("000011")).has_value());
+
+        DocumentHeader changed = *read;
+        changed.partyName = QStringLiteral("OTHER SOURCE");
+        changed.discount = 0;
+        EXPECT_EQ(store.updateHeader(changed), 1);
+        EXPECT_EQ(store.header(QStringLiteral("000010"))->partyName, QStringLiteral("OTHER SOURCE"));
+        EXPECT_DOUBLE_EQ(store.header(QStringLiteral("000010"))->discount, 0);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM DR"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM STR WHERE strno = '000010'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM REP"), 1);
+}
+
+TEST_F(DocumentStoreTest, LinesKeepTheirOrderAndAnswerForTheirDocumentAlone)
+{
+    for (const RecordKind kind : { RecordKind::Tra, RecordKind::Dr, RecordKind::Str, RecordKind::Rep }) {
+        SCOPED_TRACE(documentTables(kind).word);
+        DocumentStore store(*db, kind);
+        store.insertLine(QStringLiteral("000001"), line(QStringLiteral("10000011"), 3));
+        store.insertLine(QStringLiteral("000001"), line(QStringLiteral("10000012"), -1));
+        store.insertLine(QStringLiteral("000002"), line(QStringLiteral("10000011"), 7));
+
+        const QList<ItemLine> lines = store.lines(QStringLiteral("000001"));
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_EQ(lines[0].itemCode, QStringLiteral("10000011"));
+        EXPECT_EQ(lines[0].itemDesc, QStringLiteral("LIPSTICK ROSE RED"));
+        EXPECT_EQ(lines[0].priceCode, QStringLiteral("001"));
+        EXPECT_EQ(lines[0].priceDesc, QStringLiteral("MEMBER PRICE"));
+        EXPECT_DOUBLE_EQ(lines[0].price, 100);
+        EXPECT_DOUBLE_EQ(lines[0].qty, 3);
+        EXPECT_DOUBLE_EQ(lines[0].grossAmount, 300);
+        EXPECT_DOUBLE_EQ(lines[0].discount, 10);
+        EXPECT_DOUBLE_EQ(lines[0].netAmount, 270);
+        EXPECT_EQ(lines[1].itemCode, QStringLiteral("10000012"));
+        EXPECT_LT(lines[0].rowId, lines[1].rowId);
+
+        const LineSums sums = store.lineSums(QStringLiteral("000001"));
+        EXPECT_EQ(sums.count, 2);
+        EXPECT_DOUBLE_EQ(sums.qty, 2);
+        EXPECT_DOUBLE_EQ(sums.gross, 200);
+        EXPECT_DOUBLE_EQ(sums.net, 180);
+        EXPECT_EQ(store.lineSums(QStringLiteral("000009")).count, 0);
+
+        EXPECT_TRUE(store.hasLineWithSign(QStringLiteral("000001"), QStringLiteral("10000011"), false));
+        EXPECT_FALSE(store.hasLineWithSign(QStringLiteral("000001"), QStringLiteral("10000011"), true));
+        EXPECT_TRUE(store.hasLineWithSign(QStringLiteral("000001"), QStringLiteral("10000012"), true));
+
+        EXPECT_EQ(store.removeLine(QStringLiteral("000002"), lines[0].rowId), 0)
+            << "a row id of another document removes nothing";
+        EXPECT_EQ(store.removeLine(QStringLiteral("000001"), lines[0].rowId), 1);
+        EXPECT_EQ(store.lines(QStringLiteral("000001")).size(), 1);
+        EXPECT_EQ(store.removeLines(QStringLiteral("000001")), 1);
+        EXPECT_FALSE(store.hasLines(QStringLiteral("000001")));
+        EXPECT_TRUE(store.hasLines(QStringLiteral("000002")));
+    }
+}
+
+TEST_F(DocumentStoreTest, ADocumentIsPostedWhenItsFirstLineArrivedPosted)
+{
+    DocumentStore store(*db, RecordKind::Dr);
+    store.insertHeader(stockHeader(RecordKind::Dr, QStringLiteral("000001"), QStringLiteral("ANNA")));
+    store.insertLine(QStringLiteral("000001"), line(QStringLiteral("10000011"), 1));
+    EXPECT_FALSE(store.header(QStringLiteral("000001"))->posted);
+    db->exec("UPDATE DRDetails SET posted = 1");
+    EXPECT_TRUE(store.header(QStringLiteral("000001"))->posted);
+    EXPECT_TRUE(store.lines(QStringLiteral("000001"))[0].posted);
+
+    store.remove(QStringLiteral("000001"));
+    EXPECT_FALSE(store.header(QStringLiteral("000001")).has_value());
+    EXPECT_FALSE(store.hasLines(QStringLiteral("000001")));
+}
+
+TEST_F(DocumentStoreTest, OnlySubmittedDocumentsCountTowardsStock)
+{
+    struct Case
+    {
+        RecordKind kind;
+        DocumentStore::Side side;
+        double expected; // of the submitted document to the branch (5) and the one from it (2)
+    };
+    const Case cases[] = {
+        { RecordKind::Dr, DocumentStore::Side::To, 5 },
+        { RecordKind::Str, DocumentStore::Side::To, 5 },
+        { RecordKind::Rep, DocumentStore::Side::From, 2 },
+        { RecordKind::Str, DocumentStore::Side::From, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(documentTables(c.kind).word);
+        DocumentStore store(*db, c.kind);
+        DocumentHeader in = stockHeader(c.kind, QStringLiteral("000001"), QStringLiteral("ANNA") + Submitted);
+        DocumentHeader out
+            = stockHeader(c.kind, QStringLiteral("000002"), QStringLiteral("ANNA") + Submitted);
+        std::swap(out.outletCode, out.partyCode);
+        DocumentHeader open = stockHeader(c.kind, QStringLiteral("000003"), QStringLiteral("ANNA"));
+        store.insertHeader(in);
+        store.insertHeader(out);
+        store.insertHeader(open);
+        store.insertLine(in.number, line(QStringLiteral("10000011"), 5));
+        store.insertLine(out.number, line(QStringLiteral("10000011"), 2));
+        store.insertLine(open.number, line(QStringLiteral("10000011"), 50));
+        store.insertLine(in.number, line(QStringLiteral("10000012"), 70));
+        EXPECT_DOUBLE_EQ(
+            store.submittedQuantity(c.side, QStringLiteral("900001"), QStringLiteral("10000011")),
+            c.expected);
+        db->execute(
+            QStringLiteral("DELETE FROM %1; DELETE FROM %2")
+                .arg(QLatin1String(store.tables().headerTable), QLatin1String(store.tables().itemTable)));
+    }
+}
+
+TEST_F(DocumentStoreTest, MarksAndNumbersWorkThroughAnAttachedDatabase)
+{
+    attachAnother(QStringLiteral("korb"));
+    DocumentStore attached(*db, RecordKind::Str, QStringLiteral("korb"));
+    attached.insertHeader(stockHeader(RecordKind::Str, QStringLiteral("AB000041"), QStringLiteral("ANNA")));
+    attached.insertHeader(stockHeader(RecordKind::Str, QStringLiteral("000007"), QStringLiteral("ANNA")));
+    EXPECT_TRUE(attached.markSubmitted(QStringLiteral("000007")));
+    EXPECT_FALSE(attached.markSubmitted(QStringLiteral("000007")));
+    EXPECT_TRUE(IsSubmitted(attached.header(QStringLiteral("000007"))->recDesc));
+    EXPECT_TRUE(attached.withdrawSubmission(QStringLiteral("000007")));
+    EXPECT_EQ(attached.header(QStringLiteral("000007"))->recDesc, QStringLiteral("ANNA"));
+    EXPECT_EQ(attached.highestNumber(), 41);
+    EXPECT_EQ(attached.highestFreeNumberBelow(999999), 40);
+    EXPECT_FALSE(DocumentStore(*db, RecordKind::Str).highestNumber().has_value())
+        << "the main database's S.T.R.s are another table";
+
+    const std::optional<QVariantMap> stored = attached.storedHeader(QStringLiteral("000007"));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->value(QStringLiteral("strno")).toString(), QStringLiteral("000007"));
+    EXPECT_EQ(stored->value(QStringLiteral("dates")).toString(), QStringLiteral("2026-03-02"));
+    EXPECT_FALSE(attached.storedHeader(QStringLiteral("000008")).has_value());
+    attached.insertLine(QStringLiteral("000007"), line(QStringLiteral("10000011"), 2));
+    const QList<QVariantMap> lines = attached.storedLines(QStringLiteral("000007"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].value(QStringLiteral("itemcode")).toString(), QStringLiteral("10000011"));
+}
+
+TEST_F(DocumentStoreTest, AnEngineFaultIsNotTakenForAMissingDocument)
+{
+    db->execute(QStringLiteral("DROP TABLE REP; DROP TABLE REPDetails"));
+    DocumentStore store(*db, RecordKind::Rep);
+    EXPECT_THROW(store.header(QStringLiteral("000001")), DbError);
+    EXPECT_THROW(store.hasLines(QStringLiteral("000001")), DbError);
+    EXPECT_THROW(store.lines(QStringLiteral("000001")), DbError);
+    EXPECT_THROW(store.highestNumber(), DbError);
+}
