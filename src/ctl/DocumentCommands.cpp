@@ -16,6 +16,7 @@
 #include "members/MemberCodes.h"
 #include "members/RecordSearch.h"
 #include "members/RecordingAlertSender.h"
+#include "records/TraType.h"
 
 #include <QJsonArray>
 
@@ -156,10 +157,10 @@ void applyHeaderOptions(const Arguments& args, const Session& session, DocumentE
             e.uplineCode = args.value("--upline");
         if (args.has("--type")) {
             e.traType = args.value("--type").trimmed().toUpper();
-            if (e.traType != u"OTC"_s && e.traType != u"IOU"_s && e.traType != u"CSH"_s)
+            if (!parseTraType(e.traType))
                 throw UsageError(u"--type is OTC, IOU or CSH"_s);
         } else if (adding) {
-            e.traType = u"OTC"_s;
+            e.traType = traTypeText(TraType::Otc);
         }
         if (args.has("--time")) {
             if (!parseUserTime(args.value("--time")))
@@ -233,8 +234,8 @@ int docAdd(const Arguments& args, const Session& session, Settings& settings, co
                 : u"give the source with --from"_s);
     CtlPrompter prompter(args.flag("--yes"));
     RecordingAlertSender alerts;
-    finish(args, prompter, nullptr, DocumentHeaders(session, settings, clock, prompter, alerts).save(entry), {},
-        true);
+    finish(args, prompter, nullptr, DocumentHeaders(session, settings, clock, prompter, alerts).save(entry),
+        {}, true);
     return 0;
 }
 
@@ -276,7 +277,8 @@ QJsonObject documentJson(const Session& session, RecordKind kind, const QString&
     const DocumentTables& t = documentTables(kind);
     Database db(session.paths.transactionDatabase, Database::Mode::ReadOnly);
     // Table and column names are the program's constants; the number is bound.
-    Query head(db, std::string("SELECT * FROM ") + t.headerTable + " WHERE " + t.numberColumn + " = ?", number);
+    Query head(
+        db, std::string("SELECT * FROM ") + t.headerTable + " WHERE " + t.numberColumn + " = ?", number);
     QJsonObject o;
     o.insert(QLatin1String(t.headerTable), head.next() ? QJsonValue(rowJson(head)) : QJsonValue());
     Query lines(db,
@@ -284,9 +286,9 @@ QJsonObject documentJson(const Session& session, RecordKind kind, const QString&
         number);
     o.insert(QLatin1String(t.itemTable), rowsJson(lines));
     o.insert(u"totals"_s,
-        QJsonObject { { u"count"_s, totals.count }, { u"qty"_s, totals.qty }, { u"grossamount"_s, totals.gross },
-            { u"netamount"_s, totals.net }, { u"discount"_s, totals.headerDiscount },
-            { u"net"_s, totals.netAfterDiscount() } });
+        QJsonObject { { u"count"_s, totals.count }, { u"qty"_s, totals.qty },
+            { u"grossamount"_s, totals.gross }, { u"netamount"_s, totals.net },
+            { u"discount"_s, totals.headerDiscount }, { u"net"_s, totals.netAfterDiscount() } });
     o.insert(u"submitted"_s, header.submitted());
     o.insert(u"held"_s, header.held());
     return o;

@@ -18,6 +18,7 @@
 #include "members/DeliveryAlerts.h"
 #include "members/MemberCodes.h"
 #include "members/MemberNames.h"
+#include "records/TraType.h"
 #include "session/MemberDisplayName.h"
 #include "session/Session.h"
 
@@ -260,7 +261,7 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
     const QString type = entry.traType.trimmed().toUpper();
     if (type.isEmpty())
         return DocumentOutcome::cancelled(DocumentField::Party);
-    if (type != QLatin1String("IOU") && type != QLatin1String("OTC") && type != QLatin1String("CSH"))
+    if (!parseTraType(type))
         return DocumentOutcome::refused(
             QStringLiteral("Choose the posting type: I.O.U. = F5, O.T.C. = F6 or CASH = F7."),
             DocumentField::Type);
@@ -536,15 +537,17 @@ IouBreakdown DocumentHeaders::iouBreakdown(const QString& memberCode) const
         memberCode, submittedText());
     const QString pattern = QStringLiteral("#,###,##0.00;(#,###,##0.00)");
     while (q.next()) {
-        const double amount = roundToCents(q.number(1));
-        if (amount == 0.0)
+        const Money amount = Money::fromDouble(q.number(1));
+        if (amount == Money {})
             continue;
-        breakdown.lines << q.text(0).toUpper() + QStringLiteral(" - ") + formatNumber(amount, pattern);
+        breakdown.lines << q.text(0).toUpper() + QStringLiteral(" - ")
+                + formatNumber(amount.toDouble(), pattern);
         breakdown.total += amount;
     }
     if (!breakdown.lines.isEmpty()) {
         breakdown.lines << QString(38, QLatin1Char('-'));
-        breakdown.lines << QStringLiteral("TOTAL I.O.U. >>> ") + formatNumber(breakdown.total, pattern);
+        breakdown.lines << QStringLiteral("TOTAL I.O.U. >>> ")
+                + formatNumber(breakdown.total.toDouble(), pattern);
     }
     return breakdown;
 }

@@ -1,6 +1,7 @@
 #include "documents/DocumentNumbering.h"
 
 #include "foundation/Database.h"
+#include "records/TraType.h"
 
 namespace drav {
 
@@ -75,7 +76,7 @@ QString addressForType(
     const QString& address, const QString& traType, const std::function<QString()>& nextCash)
 {
     const QString trimmed = address.trimmed();
-    if (traType == QLatin1String("CSH")) {
+    if (parseTraType(traType) == TraType::Cash) {
         if (hasCashNumber(trimmed))
             return address;
         return trimmed + QStringLiteral(" - ") + nextCash();
