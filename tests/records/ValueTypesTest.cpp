@@ -30,10 +30,9 @@ TEST(TraTypeText, StoredTextsRoundTrip)
         const QString text = QString::fromLatin1(row.text);
         EXPECT_EQ(traTypeText(row.type), text);
         EXPECT_EQ(parseTraType(text), row.type) << row.text;
-        const std::optional<QString> suffix = statementSuffix(row.type);
-        EXPECT_EQ(suffix.has_value(), row.suffix.has_value()) << row.text;
-        if (suffix && row.suffix)
-            EXPECT_EQ(*suffix, QString::fromLatin1(*row.suffix));
+        const std::optional<QString> suffix
+            = row.suffix ? std::optional(QString::fromLatin1(*row.suffix)) : std::nullopt;
+        EXPECT_EQ(statementSuffix(row.type), suffix) << row.text;
     }
 }
 
