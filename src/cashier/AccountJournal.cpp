@@ -8,6 +8,7 @@
 #include "foundation/Settings.h"
 #include "records/ReceiptStore.h"
 #include "records/TraStore.h"
+#include "records/TraType.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -18,9 +19,6 @@ namespace drav {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int FullPageOption = 0;
-constexpr int DuesCheckOnCashOption = 4;
 
 QString storageTime(const QTime& time)
 {
@@ -132,9 +130,9 @@ TraFilter AccountContext::journalCreditFilter(JournalDocument kind) const
 
 void AccountContext::readSettings(const Settings& settings)
 {
-    duesCheckOnCash = settings.OptionIsOn(DuesCheckOnCashOption);
+    duesCheckOnCash = settings.option(SystemOption::DuesCheckOnCash, OptionRead::AnyNonZero);
     itemsPerPage = settings.numOfItems();
-    fullPageTra = settings.sysOption(FullPageOption);
+    fullPageTra = settings.option(SystemOption::FullPageTra, OptionRead::ExactlyOne);
 }
 
 // ---- Type groups ---------------------------------------------------------------------------------------
@@ -339,7 +337,7 @@ Computation computeAccount(Database& db, AccountContext& context, const QString&
     // 5. The document's own totals; only a credit T.R.A. adds to the account.
     if (kind == JournalDocument::Tra) {
         f.document = typeTotalsOn(db, traNumber);
-        if (traFound && traType.trimmed().compare(u"OTC"_s, Qt::CaseInsensitive) != 0)
+        if (traFound && parseTraType(traType.trimmed().toUpper()) != TraType::Otc)
             f.notReceivable = true;
     }
 
@@ -432,7 +430,7 @@ Computation computeAccount(Database& db, AccountContext& context, const QString&
         f.currentBalance = roundToCents(f.previousBalance + f.netInvoice);
         f.availableCredit = roundToCents(limit - f.currentBalance);
         if (f.availableCredit < 0)
-            context.accountState = account_state::OverCreditLimit;
+            context.accountState = AccountState::OverCreditLimit;
     }
 
     // 15. The T.R.A.'s own net amount and prompt discount: written after the work tables, below.
@@ -447,7 +445,7 @@ Computation computeAccount(Database& db, AccountContext& context, const QString&
             ++f.unpaidDueDates;
             const QDate due = fromStorageDate(q.text(3));
             if (first && (!due.isValid() || due < d))
-                context.accountState = account_state::PastDue;
+                context.accountState = AccountState::PastDue;
             first = false;
             if (f.dueSlots.size() < 7) {
                 DueSlot slot;
@@ -463,7 +461,7 @@ Computation computeAccount(Database& db, AccountContext& context, const QString&
     // 17. The held mark: whether to add or remove it.
     std::optional<bool> hold;
     if (!context.keepHoldMark) {
-        hold = context.accountState != account_state::Clear;
+        hold = context.accountState != AccountState::Clear;
         if (*hold && context.cashDocument && (!context.duesCheckOnCash || context.documentSubmitted))
             hold = false;
     }

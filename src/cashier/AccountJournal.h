@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/AccountState.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -43,13 +45,6 @@ enum class JournalDocument {
     Receipt = 2, // a provisional receipt (rows of OFR sharing one orno)
 };
 
-// The account states.
-namespace account_state {
-inline constexpr int Clear = 0;
-inline constexpr int PastDue = 1;
-inline constexpr int OverCreditLimit = 2;
-} // namespace account_state
-
 // The context of a run: what the caller sets before calling. Callers keep one object for the program's
 // lifetime (the as-of time carries over from one full computation to later journal builds) and set the
 // flags for each call.
@@ -71,7 +66,7 @@ struct AccountContext
     // Yes for every caller except the T.R.A. print of the document screen, which alone adds or removes the
     // held mark.
     bool keepHoldMark = true;
-    // "Apply Dues Checking even on Cash Purchases" (System Option 4, read as OptionIsOn).
+    // "Apply Dues Checking even on Cash Purchases" (System Option 4, read in the non-zero form).
     bool duesCheckOnCash = false;
     // T.R.A. item lines per printed page: the setting NumOfItems (1 to 21), at most 12 unless "Use Full Page
     // T.R.A Format" (System Option 0) is on.
@@ -83,7 +78,7 @@ struct AccountContext
     // The account state: the caller resets it to Clear before a computation (or the two runs of a T.R.A.
     // print); ComputeAccount sets OverCreditLimit when the available credit is negative and then PastDue
     // when the earliest unpaid due date is before the as-of date.
-    int accountState = account_state::Clear;
+    AccountState accountState = AccountState::Clear;
     // Today and now (the current time stands in for the as-of time of a document not found); null for the
     // system clock.
     const Clock* clock = nullptr;
@@ -173,7 +168,7 @@ struct AccountFigures
     double availableCredit = 0; // V
     QList<DueSlot> dueSlots; // the first seven unpaid due dates, earliest first
     int unpaidDueDates = 0; // how many unpaid due dates there are (an eighth is in no slot)
-    int accountState = account_state::Clear;
+    AccountState accountState = AccountState::Clear;
 };
 
 // The full computation for one document: a T.R.A. (kind Tra, traNumber) or a P.R. (kind Receipt,

@@ -19,8 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int ApprovalLevelOption = 10;
-
 const QString NumericOnly = u"Only numeric values are allowed here."_s;
 
 // What an amount field holds: an amount, or the refusal to tell.
@@ -127,7 +125,8 @@ ApprovalPrinting::ApprovalPrinting(const Session& session, const Settings& setti
 
 std::optional<QString> ApprovalPrinting::rightRefusal() const
 {
-    if (Settings::levelRuleAllows(m_settings.sysOption(ApprovalLevelOption), m_session.level))
+    if (Settings::levelRuleAllows(
+            m_settings.option(SystemOption::LevelFourApproval, OptionRead::ExactlyOne), m_session.level))
         return std::nullopt;
     return u"Only users with level access of 4 and\nabove can Use Approval Printing."_s;
 }

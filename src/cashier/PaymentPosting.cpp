@@ -9,6 +9,7 @@
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "records/PaymentType.h"
 #include "records/ReceiptStore.h"
 #include "records/TraStore.h"
 #include "session/Session.h"
@@ -21,8 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int RestrictDateOption = 5;
-constexpr double WithoutTraAmountDue = 99999999;
 constexpr int SmsLength = 144;
 
 const QString NumericOnly = u"Only numeric values are allowed here."_s;
@@ -30,10 +29,10 @@ const QString DatesOnly = u"Only date values are allowed here."_s;
 const QString NonTraRemarks = u"* Non-T.R.A. Record Payment *"_s;
 const QString AdjustmentRemarks = u"* Adjustment P.R. *"_s;
 
-bool isCheck(const QString& type)
+bool paidByCheck(const QString& type)
 {
-    const QString t = CleanText(type);
-    return t == u"CHECK"_s || t == u"CHECK (BAD)"_s;
+    const std::optional<PaymentType> t = parsePaymentType(CleanText(type));
+    return t && isCheck(*t);
 }
 
 Money cents(double amount)
@@ -61,16 +60,12 @@ std::optional<double> typedAmount(const QString& text)
     return isNumericText(t) ? parseNumber(t) : std::nullopt;
 }
 
-const QStringList& paymentTypes()
-{
-    static const QStringList types { u"CASH"_s, u"CHECK"_s, u"CHECK (BAD)"_s, u"GIFT CHECK"_s, u"REBATES"_s };
-    return types;
-}
-
 QString nextPaymentType(const QString& type)
 {
-    const qsizetype at = paymentTypes().indexOf(type);
-    return paymentTypes().at(at < 0 ? 0 : (at + 1) % paymentTypes().size());
+    const QList<PaymentType>& order = paymentTypeOrder();
+    const std::optional<PaymentType> current = parsePaymentType(type);
+    const qsizetype at = current ? order.indexOf(*current) : -1;
+    return paymentTypeText(order.at(at < 0 ? 0 : (at + 1) % order.size()));
 }
 
 PaymentPosting::PaymentPosting(const Session& session, const Settings& settings, const Clock& clock,
@@ -117,7 +112,7 @@ std::optional<MemberAccountView> PaymentPosting::DisplayMember(const QString& me
         m_context.paymentsAtAnyDate = true;
         m_context.cashDocument = false;
         m_context.keepHoldMark = true;
-        m_context.accountState = account_state::Clear;
+        m_context.accountState = AccountState::Clear;
         ComputeAccount(files(), m_context, view.code, newestTra, JournalDocument::Tra);
         view.ledger = readJournal(m_reportDatabase);
     }
@@ -214,7 +209,8 @@ std::optional<QString> PaymentPosting::onlineRefusal() const
 
 QString PaymentPosting::encoderTag(const Session& session)
 {
-    if (session.level < 4 && session.activeBranch.compare(session.userOutlet, Qt::CaseInsensitive) != 0)
+    if (session.accessLevel().below(AccessLevel::Supervisor)
+        && session.activeBranch.compare(session.userOutlet, Qt::CaseInsensitive) != 0)
         return {};
     const QString outlet = session.activeBranch.size() >= 4 ? session.userOutlet.left(4) : session.userOutlet;
     return u" "_s + outlet + u"-"_s + session.userName;
@@ -246,7 +242,7 @@ std::optional<QString> PaymentPosting::startLinePayment(
     panel.line = view.ledger.first();
     panel.paymentDate = m_clock.today();
     settle(panel);
-    panel.type = u"CASH"_s;
+    panel.type = paymentTypeText(PaymentType::Cash);
     panel.remarks.clear();
     panel.postCaption = u"POST T.R.A. PAYMENT = F2"_s;
     return std::nullopt;
@@ -268,7 +264,7 @@ std::optional<QString> PaymentPosting::startWithoutTra(
     panel.promptGranted = 0;
     panel.surchargeRate = 0;
     panel.amountDue = WithoutTraAmountDue;
-    panel.type = u"CASH"_s;
+    panel.type = paymentTypeText(PaymentType::Cash);
     panel.remarks = NonTraRemarks;
     panel.postCaption = u"POST CASH PAYMENT = F2"_s;
     panel.information = informationWithoutTra(panel);
@@ -307,7 +303,8 @@ QString PaymentPosting::informationWithoutTra(const PaymentPanel& panel) const
 
 std::optional<QString> PaymentPosting::dateRefusal() const
 {
-    if (m_session.level >= 3 && !m_settings.sysOption(RestrictDateOption))
+    if (m_session.accessLevel().atLeast(AccessLevel::Encoder)
+        && !m_settings.option(SystemOption::RestrictReceiptDate, OptionRead::ExactlyOne))
         return std::nullopt;
     return u"Sorry, You are restricted to use this Option.\nChange settings at the System Options module."_s;
 }
@@ -338,7 +335,7 @@ std::optional<QString> PaymentPosting::applyPaymentDate(PaymentPanel& panel, con
             return DatesOnly;
         date = *parsed;
     }
-    if (date > today && !isCheck(panel.type))
+    if (date > today && !paidByCheck(panel.type))
         return u"Payment Date should not be greater than Today's Date:\n\n     "_s
             + formatDate(today, patterns::longDate) + u"\n\n...except for Postdated Check Payments."_s;
 
@@ -416,8 +413,8 @@ PostOutcome PaymentPosting::PostPayment(PaymentPanel& panel)
         return refuse(Field::Amount, u"Payment should be greater than zero."_s);
     }
     const QString type = CleanText(panel.type);
-    if (!paymentTypes().contains(type)) {
-        panel.type = u"CASH"_s;
+    if (!parsePaymentType(type)) {
+        panel.type = paymentTypeText(PaymentType::Cash);
         return refuse(Field::Type,
             u"Only CASH or CHECK or CHECK (BAD) or\nGIFT CHECK or REBATES values are allowed here."_s);
     }

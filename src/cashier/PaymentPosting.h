@@ -17,7 +17,6 @@ class Settings;
 struct Session;
 
 // The payment types in the order the type field cycles through them.
-const QStringList& paymentTypes();
 // The type after the given one ("REBATES" is followed by "CASH"; an unknown type by "CASH").
 QString nextPaymentType(const QString& type);
 
@@ -43,6 +42,9 @@ struct MemberAccountView
     int smsCount = 0; // SMS alerts already sent for that due date
 };
 
+// The amount due of a payment without T.R.A. record: the most such a payment accepts.
+inline constexpr double WithoutTraAmountDue = 99'999'999;
+
 // The payment panel and the screen values of a payment being entered.
 struct PaymentPanel
 {
@@ -58,7 +60,7 @@ struct PaymentPanel
     JournalLine line; // the ledger line paid
     QDate paymentDate;
     Settlement settlement; // of the line on the payment date
-    double amountDue = 0; // 99999999 for a payment without T.R.A. record
+    double amountDue = 0; // WithoutTraAmountDue for a payment without T.R.A. record
     double promptGranted = 0;
     double surchargeRate = 0;
 

@@ -7,6 +7,7 @@
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "records/PaymentType.h"
 #include "records/ReceiptStore.h"
 #include "records/TraStore.h"
 #include "session/Session.h"
@@ -17,15 +18,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int RestrictDateOption = 5;
-constexpr int StrictLockOption = 17;
-
 const QString RequestLine = u"Please make a request to System Admins for any adjustment needed."_s;
 
-bool isCheck(const QString& type)
+bool paidByCheck(const QString& type)
 {
-    const QString t = CleanText(type);
-    return t == u"CHECK"_s || t == u"CHECK (BAD)"_s;
+    const std::optional<PaymentType> t = parsePaymentType(CleanText(type));
+    return t && isCheck(*t);
 }
 
 } // namespace
@@ -48,7 +46,7 @@ bool ReceiptEditor::load(const QString& number)
     if (!m_found) {
         const QDate today = m_clock.today();
         m_fields = { u"0.00"_s, u"0.00"_s, formatDate(today, patterns::longDate),
-            formatDate(today, patterns::longDate), u"CASH"_s, QString() };
+            formatDate(today, patterns::longDate), paymentTypeText(PaymentType::Cash), QString() };
         m_kind.clear();
         m_memberCode.clear();
         m_loadedDate = today;
@@ -90,7 +88,7 @@ QString ReceiptEditor::dueDateCaption() const
 
 bool ReceiptEditor::datesEditable() const
 {
-    return !m_settings.sysOption(RestrictDateOption);
+    return !m_settings.option(SystemOption::RestrictReceiptDate, OptionRead::ExactlyOne);
 }
 
 ReceiptEditor::Outcome ReceiptEditor::refuse(Field field, const QString& message)
@@ -110,7 +108,7 @@ QString ReceiptEditor::lockedMonthMessage() const
 
 std::optional<QString> ReceiptEditor::strictMonthRefusal(const QDate& date) const
 {
-    if (!m_settings.sysOption(StrictLockOption) || m_lock.disabled())
+    if (!m_settings.option(SystemOption::StrictLockDate, OptionRead::ExactlyOne) || m_lock.disabled())
         return std::nullopt;
     const QDate open = m_lock.date.addDays(1);
     if (date.year() == open.year() && date.month() == open.month())
@@ -165,12 +163,12 @@ ReceiptEditor::Outcome ReceiptEditor::update()
             u"Sorry, You are restricted to use this Option.\nChange settings at the System Options module."_s);
     }
     const QString type = CleanText(m_fields.type);
-    if (!paymentTypes().contains(type)) {
-        m_fields.type = u"CASH"_s;
+    if (!parsePaymentType(type)) {
+        m_fields.type = paymentTypeText(PaymentType::Cash);
         return refuse(Field::Type,
             u"Only CASH or CHECK or CHECK (BAD) or\nGIFT CHECK or REBATES values are allowed here."_s);
     }
-    if (*prDate > today && !isCheck(type))
+    if (*prDate > today && !paidByCheck(type))
         return refuse(Field::PrDate,
             u"Payment Date should not be greater than Today's Date:\n\n     "_s
                 + formatDate(today, patterns::longDate) + u"\n\n...except for Postdated Check Payments."_s);

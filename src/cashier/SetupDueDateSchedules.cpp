@@ -17,7 +17,7 @@ ScheduleSetupResult SetupDueDateSchedules(
 {
     // The menu shows the tool to level 5 only; the tool checks again, as every action that writes does. The
     // online mode makes branch data read-only, not the library, so a level-5 user there may run it too.
-    if (session.level < 5) {
+    if (session.accessLevel().below(AccessLevel::Developer)) {
         prompter.messageBox(Prompter::Icon::Warning,
             QStringLiteral("Only users with level access of 5 can Setup Initial Due Dates."));
         return ScheduleSetupResult::Refused;

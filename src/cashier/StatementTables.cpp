@@ -3,6 +3,7 @@
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
 #include "foundation/Text.h"
+#include "records/TraType.h"
 
 #include <QVariant>
 #include <algorithm>
@@ -184,7 +185,7 @@ void statement_tables::fillCashBlock(
 {
     db.exec("DELETE FROM tra5");
     db.exec("UPDATE tra1 SET TRANo = ifnull(TRANo, '') || ?1", suffix);
-    if (suffix == u"-CSH"_s) {
+    if (suffix == statementSuffix(TraType::Cash)) {
         // The cash receipt number rides at the end of the address; the whole net amount is paid on time.
         db.exec(std::string("INSERT INTO tra5 (FID, ReceiptNo, AmtPaid, Cashier, form1, amount1, copamt2, "
                             "aopamt2, ")

@@ -30,7 +30,7 @@ TraAccountComputation::~TraAccountComputation() = default;
 void TraAccountComputation::beginSubmission(bool documentSubmitted)
 {
     m_submission.reset();
-    m_context.accountState = account_state::Clear;
+    m_context.accountState = AccountState::Clear;
     m_context.documentSubmitted = documentSubmitted;
     auto submission = std::make_unique<Submission>(m_files);
     journal_sql::lockTransactionDatabase(submission->db());
@@ -67,7 +67,7 @@ void TraAccountComputation::prepareRun(const QDate& asOf, bool cashDocument)
     m_context.keepHoldMark = false;
 }
 
-int TraAccountComputation::ComputeAccount(
+AccountState TraAccountComputation::ComputeAccount(
     const QString& memberCode, const QString& traNumber, const QDate& asOf, bool cashDocument)
 {
     prepareRun(asOf, cashDocument);

@@ -25,7 +25,7 @@ public:
     std::optional<bool> markSubmitted(const QString& traNumber) override;
     void commitSubmission() override;
     void abandonSubmission() noexcept override;
-    int ComputeAccount(
+    AccountState ComputeAccount(
         const QString& memberCode, const QString& traNumber, const QDate& asOf, bool cashDocument) override;
     void FillCashBlock(const QString& memberCode, const QString& traNumber, const QString& suffix) override;
 

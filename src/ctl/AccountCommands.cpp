@@ -16,7 +16,9 @@
 #include "foundation/Settings.h"
 #include "foundation/report/PdfReportRunner.h"
 #include "foundation/report/ReportWorkFolder.h"
+#include "records/AccessLevel.h"
 #include "records/TraStore.h"
+#include "records/TraType.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,11 +34,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int CashierLevel = 3; // the cashier's module is granted from level 3
-constexpr int SeparateReceiptOption = 2;
-constexpr int PrePrintedOption = 1;
-constexpr int FullPageOption = 0;
-constexpr int EncoderNameOption = 3;
+// The cashier's module is granted from the encoder's level.
+constexpr AccessLevel::Level CashierLevel = AccessLevel::Encoder;
 
 const QString AccountUsage
     = u"account IDNO [--as-of DATE] [--json]\n"
@@ -65,12 +64,12 @@ QDate dateOption(const Arguments& args, const char* name, const QDate& fallback)
     return *date;
 }
 
-QString stateText(int state)
+QString stateText(AccountState state)
 {
     switch (state) {
-    case account_state::PastDue:
+    case AccountState::PastDue:
         return u"1 (past due)"_s;
-    case account_state::OverCreditLimit:
+    case AccountState::OverCreditLimit:
         return u"2 (over the credit limit)"_s;
     default:
         return u"0 (clear)"_s;
@@ -80,7 +79,7 @@ QString stateText(int state)
 void requireCashier(const Session& session)
 {
     // The supervisor check's words, as the payments' commands refuse a user below the cashier's grant.
-    if (session.level < CashierLevel)
+    if (session.accessLevel().below(CashierLevel))
         throw Refusal(u"Sorry "_s + session.userName + u".\n\nYour Level Access is only "_s
             + QString::number(session.level) + u"."_s);
 }
@@ -103,7 +102,9 @@ struct AccountRun
         files.reportDatabase = work.reportDatabase();
         context.readSettings(settings);
         context.clock = &clock;
-        context.cashierName = settings.sysOption(EncoderNameOption) ? session.realName : QString();
+        context.cashierName = settings.option(SystemOption::EncoderNameOnTra, OptionRead::ExactlyOne)
+            ? session.realName
+            : QString();
     }
 
     PrintContext printContext(const Session& session, const Settings& settings, report::ReportRunner& runner)
@@ -114,9 +115,10 @@ struct AccountRun
         print.reportDatabase = files.reportDatabase;
         print.headerFolder = companyHeaderFolder(settings, work, folders);
         print.versionText = session.versionText;
-        print.prePrintedTra = settings.sysOption(PrePrintedOption);
-        print.fullPageTra = settings.sysOption(FullPageOption);
-        print.separateReceiptPaper = settings.sysOption(SeparateReceiptOption);
+        print.prePrintedTra = settings.option(SystemOption::PrePrintedTra, OptionRead::ExactlyOne);
+        print.fullPageTra = settings.option(SystemOption::FullPageTra, OptionRead::ExactlyOne);
+        print.separateReceiptPaper
+            = settings.option(SystemOption::SeparateReceiptPaper, OptionRead::ExactlyOne);
         return print;
     }
 
@@ -191,7 +193,7 @@ int commandAccount(const Arguments& args)
     const bool library = QFileInfo(session.paths.libraryDatabase).isFile();
     QList<JournalLine> ledger;
     Dues dues;
-    int state = account_state::Clear;
+    AccountState state = AccountState::Clear;
     if (!newest.isEmpty() && library) {
         // The cashier's display: the dues view, payments at any date, the hold mark kept.
         run.context.asOf = newestDate;
@@ -214,7 +216,7 @@ int commandAccount(const Arguments& args)
             { u"asOf"_s, toStorageDate(asOf) }, { u"credit"_s, dues.credit }, { u"payment"_s, dues.payment },
             { u"balance"_s, dues.balance }, { u"pastDueCredit"_s, dues.pastDueCredit },
             { u"pastDuePayment"_s, dues.pastDuePayment }, { u"pastDueBalance"_s, dues.pastDueBalance },
-            { u"accountState"_s, state } };
+            { u"accountState"_s, accountStateNumber(state) } };
         if (!library)
             o.insert(u"warning"_s, libraryNotFoundMessage(settings.companyWebAddress()));
         outJson(o);
@@ -286,7 +288,8 @@ int commandStatement(const Arguments& args)
     // The document screen's print (run twice, the second seeing what the first wrote back), with the marks
     // left as they are.
     AccountRun run(session, settings, *clock);
-    const bool cash = type == u"CSH"_s;
+    const std::optional<TraType> traType = parseTraType(type);
+    const bool cash = traType == TraType::Cash;
     run.context.asOf = date;
     run.context.duesView = false;
     run.context.paymentsAtAnyDate = false;
@@ -294,14 +297,12 @@ int commandStatement(const Arguments& args)
     run.context.keepHoldMark = true;
     for (int i = 0; i < 2; ++i)
         ComputeAccount(run.files, run.context, member, number, JournalDocument::Tra);
-    if (cash)
-        FillCashBlock(run.files, run.context, member, number, u"-CSH"_s);
-    else if (type == u"IOU"_s)
-        FillCashBlock(run.files, run.context, member, number, u"-IOU"_s);
+    if (const std::optional<QString> suffix = statementSuffix(traType))
+        FillCashBlock(run.files, run.context, member, number, *suffix);
     // As the print decides: a cash T.R.A. is not checked for dues unless the dues check on cash purchases is
     // on and it is not submitted yet.
     if (cash && (!run.context.duesCheckOnCash || submitted))
-        run.context.accountState = account_state::Clear;
+        run.context.accountState = AccountState::Clear;
 
     const QJsonObject tra4 = reportRow(run.files.reportDatabase, "tra4");
     const QJsonArray tra3 = reportRows(run.files.reportDatabase, "tra3", "orders, rowid");
@@ -313,7 +314,8 @@ int commandStatement(const Arguments& args)
 
     if (args.json()) {
         QJsonObject o { { u"number"_s, number }, { u"tra1"_s, reportRow(run.files.reportDatabase, "tra1") },
-            { u"tra3"_s, tra3 }, { u"tra4"_s, tra4 }, { u"accountState"_s, run.context.accountState } };
+            { u"tra3"_s, tra3 }, { u"tra4"_s, tra4 },
+            { u"accountState"_s, accountStateNumber(run.context.accountState) } };
         const QJsonObject tra5 = reportRow(run.files.reportDatabase, "tra5");
         if (!tra5.isEmpty())
             o.insert(u"tra5"_s, tra5);
@@ -458,7 +460,7 @@ int submitTra(const Arguments& args, const Session& session, Settings& settings,
     if (args.json()) {
         QJsonObject o { { u"number"_s, number }, { u"submitted"_s, result.newlySubmitted },
             { u"held"_s, held }, { u"printingAllowed"_s, result.printingAllowed },
-            { u"accountState"_s, result.accountState } };
+            { u"accountState"_s, accountStateNumber(result.accountState) } };
         if (!warning.isEmpty())
             o.insert(u"warning"_s, warning);
         if (printer.pages > 0) {

@@ -84,7 +84,7 @@ int commandLockDate(const Arguments& args)
         throw UsageError(LockDateUsage);
     const Session session = openSession(args, *clock, settings, true);
     // The lock-date button of the user administration is shown to level 5 only.
-    if (session.level < 5)
+    if (session.accessLevel().below(AccessLevel::Developer))
         throw Refusal(u"Only users with level access of 5 can set the Lock Date."_s);
     const std::optional<QDate> date = parseUserDate(args.positional.value(2).trimmed());
     if (!date)

@@ -10,6 +10,7 @@
 #include "foundation/Formats.h"
 #include "foundation/Schema.h"
 #include "foundation/Settings.h"
+#include "records/TraType.h"
 
 #include <QDir>
 #include <QMap>
@@ -90,9 +91,9 @@ bool computeSubmission(const AccountFiles& files, AccountContext& context, const
     TraAccountComputation accounts(files, context);
     SubmissionTransaction submission(accounts, false);
     accounts.ComputeAccount(member, number, date, cash);
-    const int state = accounts.ComputeAccount(member, number, date, cash);
+    const AccountState state = accounts.ComputeAccount(member, number, date, cash);
     submission.commit();
-    return state != account_state::Clear && (!cash || context.duesCheckOnCash);
+    return state != AccountState::Clear && (!cash || context.duesCheckOnCash);
 }
 
 struct SubmittedTra
@@ -112,8 +113,7 @@ QList<SubmittedTra> submittedTras(const QString& transactionDatabase, const QDat
         QString(QChar(0x00BA)), from, before);
     QList<SubmittedTra> list;
     while (q.next())
-        list.append(
-            { q.text(0), q.text(1), q.date(2), q.text(3).compare(u"CSH"_s, Qt::CaseInsensitive) == 0 });
+        list.append({ q.text(0), q.text(1), q.date(2), parseTraType(q.text(3).toUpper()) == TraType::Cash });
     return list;
 }
 

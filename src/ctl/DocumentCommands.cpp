@@ -17,6 +17,7 @@
 #include "members/RecordSearch.h"
 #include "members/RecordingAlertSender.h"
 #include "records/DocumentStore.h"
+#include "records/TraType.h"
 
 #include <QJsonArray>
 
@@ -157,10 +158,10 @@ void applyHeaderOptions(const Arguments& args, const Session& session, DocumentE
             e.uplineCode = args.value("--upline");
         if (args.has("--type")) {
             e.traType = args.value("--type").trimmed().toUpper();
-            if (e.traType != u"OTC"_s && e.traType != u"IOU"_s && e.traType != u"CSH"_s)
+            if (!parseTraType(e.traType))
                 throw UsageError(u"--type is OTC, IOU or CSH"_s);
         } else if (adding) {
-            e.traType = u"OTC"_s;
+            e.traType = traTypeText(TraType::Otc);
         }
         if (args.has("--time")) {
             if (!parseUserTime(args.value("--time")))

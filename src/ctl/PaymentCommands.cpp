@@ -52,7 +52,7 @@ const QString CalcUsage = u"calc discount --gross G --p1 P --divisor D --p2 P\n"
 // The cashier's screen is an entry of levels 3 to 5; a lower level would need a supervisor at the screen.
 void requireCashier(const Session& session)
 {
-    if (session.level >= 3)
+    if (session.accessLevel().atLeast(AccessLevel::Encoder))
         return;
     throw Refusal(u"Sorry "_s + session.userName + u".\n\nYour Level Access is only "_s
         + QString::number(session.level) + u"."_s);

@@ -3,6 +3,7 @@
 #include "cashier/DueDateSchedules.h"
 #include "foundation/Database.h"
 #include "members/MemberNames.h"
+#include "records/TraType.h"
 #include "session/MemberDisplayName.h"
 
 #include <QRandomGenerator>
@@ -366,15 +367,16 @@ DemoDocumentCounts seedDemoDocuments(
             buyers.append({ q.text(0), memberDocumentName(q.text(1), q.text(2), q.text(3), q.text(4)),
                 q.text(5), q.text(6), q.text(7), uplineDisplayName(q.text(8), q.text(9), q.text(10)) });
     }
-    const char* const types[] = { "OTC", "IOU", "CSH", "OTC", "IOU", "OTC" };
+    const TraType types[]
+        = { TraType::Otc, TraType::Iou, TraType::Cash, TraType::Otc, TraType::Iou, TraType::Otc };
     int cash = 0;
     for (int t = 0; t < buyers.size(); ++t) {
         const Buyer& b = buyers.at(t);
         const QString trano = number(t + 1, 6);
-        const QString type = QString::fromLatin1(types[t % std::size(types)]);
+        const TraType type = types[t % std::size(types)];
         const QDate date = dayBetween(first.addDays(5), last);
         QString address = b.address;
-        if (type == QLatin1String("CSH"))
+        if (type == TraType::Cash)
             address = address.trimmed() + QStringLiteral(" - ") + number(++cash, 8);
         const QDate due = scheduledDueDate(libraryDatabase, b.statCode, date).value_or(date);
         // The newest few wait for their submission.
@@ -388,7 +390,7 @@ DemoDocumentCounts seedDemoDocuments(
                 .arg(9 + t % 8, 2, 10, QLatin1Char('0'))
                 .arg(5 * t % 60, 2, 10, QLatin1Char('0')),
             areaCode, outletName, b.code, b.name, address, isSubmitted ? encoder + submitted : encoder,
-            b.statCode, type, b.upCode, b.upDesc, due);
+            b.statCode, traTypeText(type), b.upCode, b.upDesc, due);
         const int lineCount = 1 + rng.bounded(3);
         for (int l = 0; l < lineCount; ++l)
             addLine("TRADetails", "trano", trano, Items[(t * 3 + l * 5) % std::size(Items)],
@@ -398,7 +400,7 @@ DemoDocumentCounts seedDemoDocuments(
 
     // A member hands back part of an I.O.U.
     for (int t = 0; t < buyers.size() - 3; ++t) {
-        if (QString::fromLatin1(types[t % std::size(types)]) != QLatin1String("IOU"))
+        if (types[t % std::size(types)] != TraType::Iou)
             continue;
         const Buyer& b = buyers.at(t);
         korb.exec("INSERT INTO REP (drno, sino, dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, "

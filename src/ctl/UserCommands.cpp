@@ -4,6 +4,7 @@
 #include "foundation/Clock.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "records/AccessLevel.h"
 #include "session/UserAdministration.h"
 
 #include <QJsonArray>
@@ -72,9 +73,9 @@ QString levelChoice(const QString& typed)
         return names.at(4);
     bool ok = false;
     const int level = value.toInt(&ok);
-    if (!ok || level < 1 || level > 5)
+    if (!ok || !AccessLevel::isAccountLevel(level))
         throw UsageError(u"--level is a number from 1 to 5 (4S: SUPERVISORS (SUPER) - 4)"_s);
-    return level == 5 ? names.at(5) : names.at(level - 1);
+    return AccessLevel(level).is(AccessLevel::Developer) ? names.at(5) : names.at(level - 1);
 }
 
 void pick(UserAdministration& admin, CtlPrompter& prompter, int row, UserColumn column, const QString& wanted)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/AccountState.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -18,11 +20,6 @@ namespace drav {
 class AccountComputation
 {
 public:
-    // Account states.
-    static constexpr int Clear = 0;
-    static constexpr int PastDue = 1;
-    static constexpr int OverCreditLimit = 2;
-
     virtual ~AccountComputation() = default;
 
     // Opens the submission's transaction, resets the account state and tells whether the T.R.A. was already
@@ -40,7 +37,7 @@ public:
     // Computes the member's account as of the T.R.A.'s date for the submission of that T.R.A. (not the dues
     // view, hold mark maintained); returns the account state. The second run of a submission sees what the
     // first one wrote back.
-    virtual int ComputeAccount(
+    virtual AccountState ComputeAccount(
         const QString& memberCode, const QString& traNumber, const QDate& asOf, bool cashDocument)
         = 0;
     // Fills the receipt block of a cash ("-CSH") or I.O.U. ("-IOU") T.R.A.'s statement.

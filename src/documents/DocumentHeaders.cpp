@@ -19,6 +19,7 @@
 #include "records/DocumentMarks.h"
 #include "records/DocumentStore.h"
 #include "records/TraStore.h"
+#include "records/TraType.h"
 #include "session/MemberDisplayName.h"
 #include "session/Session.h"
 
@@ -269,7 +270,7 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
     const QString type = entry.traType.trimmed().toUpper();
     if (type.isEmpty())
         return DocumentOutcome::cancelled(DocumentField::Party);
-    if (type != QLatin1String("IOU") && type != QLatin1String("OTC") && type != QLatin1String("CSH"))
+    if (!parseTraType(type))
         return DocumentOutcome::refused(
             QStringLiteral("Choose the posting type: I.O.U. = F5, O.T.C. = F6 or CASH = F7."),
             DocumentField::Type);
@@ -537,15 +538,16 @@ IouBreakdown DocumentHeaders::iouBreakdown(const QString& memberCode) const
     db.attach(m_session.paths.libraryDatabase, QStringLiteral("lib"));
     const QString pattern = QStringLiteral("#,###,##0.00;(#,###,##0.00)");
     for (const auto& [type, balance] : TraStore(db).iouBalanceByType(memberCode, QStringLiteral("lib"))) {
-        const double amount = roundToCents(balance);
-        if (amount == 0.0)
+        const Money amount = Money::fromDouble(balance);
+        if (amount == Money {})
             continue;
-        breakdown.lines << type.toUpper() + QStringLiteral(" - ") + formatNumber(amount, pattern);
+        breakdown.lines << type.toUpper() + QStringLiteral(" - ") + formatNumber(amount.toDouble(), pattern);
         breakdown.total += amount;
     }
     if (!breakdown.lines.isEmpty()) {
         breakdown.lines << QString(38, QLatin1Char('-'));
-        breakdown.lines << QStringLiteral("TOTAL I.O.U. >>> ") + formatNumber(breakdown.total, pattern);
+        breakdown.lines << QStringLiteral("TOTAL I.O.U. >>> ")
+                + formatNumber(breakdown.total.toDouble(), pattern);
     }
     return breakdown;
 }

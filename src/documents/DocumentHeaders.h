@@ -2,6 +2,7 @@
 
 #include "documents/DocumentEntry.h"
 #include "documents/DocumentOutcome.h"
+#include "foundation/Formats.h"
 #include "records/DocumentHeader.h"
 
 #include <QList>
@@ -30,7 +31,7 @@ struct UplineRow
 struct IouBreakdown
 {
     QStringList lines; // "TYPE - 1,234.50" per type with a balance, then the hyphens and the total line
-    double total = 0;
+    Money total;
     bool empty() const { return lines.isEmpty(); }
 };
 

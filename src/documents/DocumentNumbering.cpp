@@ -3,6 +3,7 @@
 #include "foundation/Database.h"
 #include "records/DocumentStore.h"
 #include "records/TraStore.h"
+#include "records/TraType.h"
 
 #include <functional>
 
@@ -66,7 +67,7 @@ QString addressForType(
     const QString& address, const QString& traType, const std::function<QString()>& nextCash)
 {
     const QString trimmed = address.trimmed();
-    if (traType == QLatin1String("CSH")) {
+    if (parseTraType(traType) == TraType::Cash) {
         if (hasCashNumber(trimmed))
             return address;
         return trimmed + QStringLiteral(" - ") + nextCash();

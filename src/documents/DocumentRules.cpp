@@ -12,19 +12,18 @@ namespace drav {
 
 namespace {
 
-constexpr int StrictLockOption = 17;
-
-int levelOption(RecordKind kind)
+// The "Only Level 4 and above" option of a document kind; none for the others.
+std::optional<SystemOption> levelOption(RecordKind kind)
 {
     switch (kind) {
     case RecordKind::Dr:
-        return 7;
+        return SystemOption::LevelFourDr;
     case RecordKind::Str:
-        return 8;
+        return SystemOption::LevelFourStr;
     case RecordKind::Rep:
-        return 9;
+        return SystemOption::LevelFourRep;
     default:
-        return -1;
+        return std::nullopt;
     }
 }
 
@@ -43,12 +42,14 @@ std::optional<QString> DocumentRules::rightRefusal(RecordKind kind) const
     if (m_session.online)
         return QStringLiteral("Online users have READ-ONLY access only.");
     if (kind == RecordKind::Tra) {
-        if (m_session.level < 3)
+        if (m_session.accessLevel().below(AccessLevel::Encoder))
             return QStringLiteral(
                 "Only users with level access of 3\nand above can Add/Edit T.R.A. Entries.");
         return std::nullopt;
     }
-    if (Settings::levelRuleAllows(m_settings.sysOption(levelOption(kind)), m_session.level))
+    const std::optional<SystemOption> option = levelOption(kind);
+    if (Settings::levelRuleAllows(
+            option && m_settings.option(*option, OptionRead::ExactlyOne), m_session.level))
         return std::nullopt;
     switch (kind) {
     case RecordKind::Dr:
@@ -95,7 +96,8 @@ std::optional<QString> DocumentRules::lockRefusal(const QDate& documentDate) con
 
 std::optional<QString> DocumentRules::postingLockRefusal(const QDate& paymentDate) const
 {
-    return lockRefusal(SetPosting(), paymentDate, m_settings.sysOption(StrictLockOption));
+    return lockRefusal(
+        SetPosting(), paymentDate, m_settings.option(SystemOption::StrictLockDate, OptionRead::ExactlyOne));
 }
 
 std::optional<QString> DocumentRules::lockRefusal(const LockDate& lock, const QDate& date, bool strictMonth)

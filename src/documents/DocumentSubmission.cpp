@@ -10,17 +10,12 @@
 #include "records/DocumentHeader.h"
 #include "records/DocumentMarks.h"
 #include "records/DocumentStore.h"
+#include "records/TraType.h"
 #include "session/Session.h"
 
 #include <QFileInfo>
 
 namespace drav {
-
-namespace {
-
-constexpr int DuesCheckOnCashOption = 4;
-
-} // namespace
 
 DocumentSubmission::DocumentSubmission(const Session& session, const Settings& settings, Prompter& prompter,
     DocumentPrinter& printer, AccountComputation* accounts)
@@ -128,9 +123,9 @@ SubmissionOutcome DocumentSubmission::submitTra(const QString& number, bool wasS
         return result;
     }
 
-    const QString traType = header->traType.toUpper();
-    const bool cash = traType == QLatin1String("CSH");
-    int state = AccountComputation::Clear;
+    const std::optional<TraType> traType = parseTraType(header->traType.toUpper());
+    const bool cash = traType == TraType::Cash;
+    AccountState state = AccountState::Clear;
     {
         // The marks, the T.R.A.'s nets and prompt and its held mark are one change: a failure anywhere (or a
         // crash) leaves the T.R.A. as it was, never submitted without its figures.
@@ -146,24 +141,22 @@ SubmissionOutcome DocumentSubmission::submitTra(const QString& number, bool wasS
         // The second run sees the net amount and prompt discount the first one wrote back.
         m_accounts->ComputeAccount(header->partyCode, number, header->date, cash);
         state = m_accounts->ComputeAccount(header->partyCode, number, header->date, cash);
-        if (cash)
-            m_accounts->FillCashBlock(header->partyCode, number, QStringLiteral("-CSH"));
-        else if (traType == QLatin1String("IOU"))
-            m_accounts->FillCashBlock(header->partyCode, number, QStringLiteral("-IOU"));
+        if (const std::optional<QString> suffix = statementSuffix(traType))
+            m_accounts->FillCashBlock(header->partyCode, number, *suffix);
         submission.commit();
     }
 
-    if (cash && (!m_settings.OptionIsOn(DuesCheckOnCashOption) || wasSubmitted))
-        state = AccountComputation::Clear;
+    if (cash && (!m_settings.option(SystemOption::DuesCheckOnCash, OptionRead::AnyNonZero) || wasSubmitted))
+        state = AccountState::Clear;
     result.accountState = state;
-    result.printingAllowed = state == AccountComputation::Clear;
-    if (state == AccountComputation::PastDue) {
+    result.printingAllowed = state == AccountState::Clear;
+    if (state == AccountState::PastDue) {
         m_prompter.messageBox(Prompter::Icon::Warning,
             cash ? QStringLiteral("Warning!!! Rule on not yet Submitted T.R.A.s\n\n"
                                   "Dues Checking even on Cash Purchases is Activated.\n"
                                   "A/R Dues detected. Please Pay First. Printing disabled.")
                  : QStringLiteral("A/R Dues detected. Please Pay First. Printing disabled."));
-    } else if (state == AccountComputation::OverCreditLimit) {
+    } else if (state == AccountState::OverCreditLimit) {
         m_prompter.messageBox(
             Prompter::Icon::Warning, QStringLiteral("You reached your Credit Limits. Printing disabled."));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DocumentOutcome.h"
+#include "records/AccountState.h"
 #include "records/RecordKind.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ struct SubmissionOutcome
     DocumentOutcome outcome;
     bool newlySubmitted = false; // the submitted mark was written by this command
     bool printingAllowed = true;
-    int accountState = 0; // T.R.A.: 0 clear, 1 past due, 2 over the credit limit
+    AccountState accountState = AccountState::Clear; // T.R.A. only
 };
 
 // Submit/Preview (F8): appends the submitted mark to a document that is not submitted yet, after the

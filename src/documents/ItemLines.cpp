@@ -18,7 +18,6 @@ namespace drav {
 
 namespace {
 
-constexpr int NegativeStockOption = 16;
 // Codes above this are charges and rebates, never stock.
 constexpr qint64 HighestStockCheckedCode = 99999900;
 const QString FreeDuplicateCode = QStringLiteral("99999980");
@@ -76,7 +75,7 @@ QStringList DocumentTotals::lines() const
 
 QString OtcBalance::text() const
 {
-    if (roundToCents(unposted) > 0)
+    if (Money::fromDouble(unposted) > Money {})
         return amount(balance) + QStringLiteral(" + ") + amount(unposted)
             + QStringLiteral(" (Unposted T.R.A.) = ") + amount(balance + unposted);
     return amount(balance);
@@ -263,7 +262,8 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
     // product.
     const double gross = roundToCents(qty * price);
     const double net = roundToCents(qty * price - price * qty * discount / 100.0);
-    const bool checkStock = tra && qty > 0 && !m_settings.sysOption(NegativeStockOption)
+    const bool checkStock = tra && qty > 0
+        && !m_settings.option(SystemOption::NegativeStock, OptionRead::ExactlyOne)
         && code.toLongLong() <= HighestStockCheckedCode;
 
     Database db(m_session.paths.transactionDatabase);

@@ -111,7 +111,7 @@ constexpr ColorDefault ColorDefaults[] = {
     { "SMSForm"_L1, 0x400000 },
 };
 
-constexpr std::array<SystemOption, Settings::SystemOptionCount> SystemOptionTable = { {
+constexpr std::array<SystemOptionEntry, Settings::SystemOptionCount> SystemOptionTable = { {
     { 0, "Use Full Page T.R.A Format"_L1, 1, 3 },
     { 1, "Use Pre-Printed T.R.A. Paper"_L1, 0, 3 },
     { 2, "Use Separate Provisional Receipt Paper"_L1, 1, 3 },
@@ -157,7 +157,7 @@ QList<SettingKey> buildKnownSettings()
 
     add(u"ServerPath"_s, ValueKey, T::Text, {},
         u"server folder, ending with a separator; an empty value is stored as the default at start-up"_s);
-    for (const SystemOption& option : SystemOptionTable)
+    for (const SystemOptionEntry& option : SystemOptionTable)
         add(Options, sysOptionKey(option.number), T::Number, QString::number(option.defaultValue),
             u"System Option: "_s + option.caption);
     add(Options, u"AnimateSpeed"_s, T::Number, u"1500"_s, u"twips per 10 ms step of the window slide"_s);
@@ -398,22 +398,18 @@ bool Settings::remove(const QString& section, const QString& key)
 
 // ---- System Options
 
-const std::array<SystemOption, Settings::SystemOptionCount>& Settings::systemOptions()
+const std::array<SystemOptionEntry, Settings::SystemOptionCount>& Settings::systemOptions()
 {
     return SystemOptionTable;
 }
 
-bool Settings::OptionIsOn(int n) const
+bool Settings::option(SystemOption which, OptionRead mode) const
 {
+    const int n = static_cast<int>(which);
     if (!validOption(n))
         return false;
-    return readNumber(Options, sysOptionKey(n), 0) != 0;
-}
-
-bool Settings::sysOption(int n) const
-{
-    if (!validOption(n))
-        return false;
+    if (mode == OptionRead::AnyNonZero)
+        return readNumber(Options, sysOptionKey(n), 0) != 0;
     // A value that is present but not a number is off, as any value other than 1 is.
     const QString text
         = readText(Options, sysOptionKey(n), QString::number(SystemOptionTable[n].defaultValue));

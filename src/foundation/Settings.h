@@ -32,8 +32,39 @@ struct SettingKey
     QString meaning;
 };
 
-// One of the eighteen System Options of `Options`/`SysOption<n>`.
-struct SystemOption
+// The eighteen System Options of `Options`/`SysOption<n>`, by their numbers on the System Options screen.
+enum class SystemOption {
+    FullPageTra = 0,
+    PrePrintedTra = 1,
+    SeparateReceiptPaper = 2,
+    EncoderNameOnTra = 3,
+    DuesCheckOnCash = 4,
+    RestrictReceiptDate = 5,
+    LevelFourMembers = 6, // "Only Level 4 and above can ..." options, 6 to 12
+    LevelFourDr = 7,
+    LevelFourStr = 8,
+    LevelFourRep = 9,
+    LevelFourApproval = 10,
+    LevelFourExpenses = 11,
+    LevelFourReports = 12,
+    CashSalesMonitor = 13,
+    AnimateWindows = 14,
+    AudioAssistant = 15,
+    NegativeStock = 16,
+    StrictLockDate = 17,
+};
+
+// How a System Option is read. The two forms differ for a missing value and for values other than 0 and 1.
+enum class OptionRead {
+    // On only when the stored value is exactly 1; a missing value takes the option's default of the table.
+    ExactlyOne,
+    // On for any non-zero whole number; a missing value is off. The start-up reads of the dues check on cash
+    // purchases and of the audio assistant use it.
+    AnyNonZero,
+};
+
+// One row of the System Options table.
+struct SystemOptionEntry
 {
     int number;
     QLatin1StringView caption;
@@ -105,12 +136,9 @@ public:
 
     // ---- System Options.
 
-    static const std::array<SystemOption, SystemOptionCount>& systemOptions();
-    // The two options read at start-up (4 and 15) count any non-zero value as on, with default off.
-    bool OptionIsOn(int n) const;
-    // Every other reader: on only when the stored value is exactly 1; a missing value takes the table's
-    // default. An option number outside 0..17 is off.
-    bool sysOption(int n) const;
+    static const std::array<SystemOptionEntry, SystemOptionCount>& systemOptions();
+    // Whether an option is on, read in the given form. An option number outside 0..17 is off.
+    bool option(SystemOption which, OptionRead mode) const;
     void setSysOption(int n, bool on);
     // Whether a user of this level may change option n on the System Options screen.
     static bool canEditOption(int n, int level);

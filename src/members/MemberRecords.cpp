@@ -22,8 +22,6 @@ namespace drav {
 
 namespace {
 
-constexpr int MemberOption = 6;
-
 MemberOutcome refused(const QString& message, std::optional<MemberField> field = std::nullopt)
 {
     MemberOutcome outcome;
@@ -134,7 +132,8 @@ std::optional<QString> MemberRecords::memberRightRefusal() const
 {
     if (m_session.online)
         return QStringLiteral("Online users have READ-ONLY access only.");
-    if (!Settings::levelRuleAllows(m_settings.sysOption(MemberOption), m_session.level))
+    if (!Settings::levelRuleAllows(
+            m_settings.option(SystemOption::LevelFourMembers, OptionRead::ExactlyOne), m_session.level))
         return QStringLiteral("Only users with level access of 4 and\nabove can Add/Edit Member Entries.");
     return std::nullopt;
 }
@@ -313,7 +312,7 @@ MemberOutcome MemberRecords::SaveNewMembers(const MemberEntry& entry)
     if (auto refusal = prepare(entry, true, f))
         return *refusal;
     // Levels 4 and 5 may record a member at the top of a network.
-    if (auto refusal = checkUpline(f, QString(), m_session.level <= 3))
+    if (auto refusal = checkUpline(f, QString(), m_session.accessLevel().below(AccessLevel::Supervisor)))
         return *refusal;
 
     const QString path = m_session.paths.transactionDatabase;

@@ -206,7 +206,7 @@ std::optional<QString> cashierRefusal(const Session& session)
 {
     if (session.online)
         return QStringLiteral("Online users have READ-ONLY access only.");
-    if (session.level < 3)
+    if (session.accessLevel().below(AccessLevel::Encoder))
         return QStringLiteral("Only users with level access of 3 and\nabove can Add/Edit Member Entries.");
     return std::nullopt;
 }

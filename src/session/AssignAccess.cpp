@@ -1,5 +1,7 @@
 #include "session/AssignAccess.h"
 
+#include "records/AccessLevel.h"
+
 namespace drav {
 
 QList<int> MenuGrants::iconListEntries() const
@@ -16,6 +18,7 @@ QList<int> MenuGrants::iconListEntries() const
 
 MenuGrants AssignAccess(int state, int level)
 {
+    const AccessLevel access(level);
     MenuGrants grants;
     const bool loggedIn = state != 0;
     grants.iconListVisible = loggedIn;
@@ -30,13 +33,13 @@ MenuGrants AssignAccess(int state, int level)
             case 3:
             case 5:
             case 7:
-                granted = level >= 3;
+                granted = access.atLeast(AccessLevel::Encoder);
                 break;
             case 4:
-                granted = level >= 1;
+                granted = access.atLeast(AccessLevel::ScreenView);
                 break;
             case 6:
-                granted = level >= 4;
+                granted = access.atLeast(AccessLevel::Supervisor);
                 break;
             default:
                 granted = false; // the top strip's entries

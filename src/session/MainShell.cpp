@@ -190,7 +190,7 @@ MainShell::LoginOutcome MainShell::login(
     const EncoderInfo encoder = readEncoder(candidate.paths.transactionDatabase, candidate.nameCode);
     candidate.encoderName = encoder.name;
     candidate.encoderStatus = encoder.status;
-    candidate.animateWindows = m_settings.sysOption(14);
+    candidate.animateWindows = m_settings.option(SystemOption::AnimateWindows, OptionRead::ExactlyOne);
     candidate.alertNumbers = loadAlertNumbers(candidate.paths.libraryDatabase, m_settings.alertNumber());
     m_session = candidate;
     m_settings.normalizePrintSetting();
@@ -231,8 +231,8 @@ void MainShell::refreshCashMonitor()
 {
     if (!m_session.loggedIn)
         return;
-    m_cashMonitorValue = drav::cashMonitorValue(
-        m_session.paths.transactionDatabase, m_clock.today(), m_settings.sysOption(13));
+    m_cashMonitorValue = drav::cashMonitorValue(m_session.paths.transactionDatabase, m_clock.today(),
+        m_settings.option(SystemOption::CashSalesMonitor, OptionRead::ExactlyOne));
 }
 
 void MainShell::refreshLockDate()
@@ -268,7 +268,8 @@ std::optional<QString> MainShell::entryRefusal(int entry) const
 
 QList<int> MainShell::availableReports() const
 {
-    return drav::availableReports(m_session.level, m_settings.sysOption(12));
+    return drav::availableReports(
+        m_session.level, m_settings.option(SystemOption::LevelFourReports, OptionRead::ExactlyOne));
 }
 
 QString MainShell::userLine() const

@@ -1,6 +1,7 @@
 #include "session/MenuDispatch.h"
 
 #include "foundation/Lookups.h"
+#include "records/AccessLevel.h"
 #include "session/MenuEntries.h"
 #include "session/Session.h"
 
@@ -153,7 +154,7 @@ std::optional<QString> menuEntryRefusal(
 {
     if (entry != menuentry::LibrarySetup)
         return std::nullopt;
-    if (session.level != 5 && !session.online)
+    if (!session.accessLevel().is(AccessLevel::Developer) && !session.online)
         return QStringLiteral("Only Online Users can access the Library Setup.");
     if (!libraryExists)
         return libraryNotFoundMessage(webAddress);
@@ -163,7 +164,7 @@ std::optional<QString> menuEntryRefusal(
 QList<int> availableReports(int level, bool option12On)
 {
     QList<int> reports;
-    const bool all = level >= 4 || !option12On;
+    const bool all = AccessLevel(level).atLeast(AccessLevel::Supervisor) || !option12On;
     for (int report = 0; report < 24; ++report) {
         if (all || report <= 1 || (report >= 7 && report <= 13) || report >= 17)
             reports << report;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/DatabasePaths.h"
+#include "records/AccessLevel.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,7 +37,8 @@ struct Session
     bool duesCheckOnCash = false;
     bool animateWindows = true;
 
-    bool supervisor() const { return level >= 4; }
+    AccessLevel accessLevel() const { return AccessLevel(level); }
+    bool supervisor() const { return accessLevel().atLeast(AccessLevel::Supervisor); }
     // The length limit of a chat message: 250 online, otherwise 248 less the length of the user outlet.
     int chatLengthLimit() const;
 };

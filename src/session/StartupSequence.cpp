@@ -47,8 +47,8 @@ StartupState runStartup(
     state.session.online = isOnlineCommandLine(commandLine);
 
     // 5 and 6. The two options read at start-up count any non-zero value as on.
-    state.voiceOn = settings.OptionIsOn(15);
-    state.session.duesCheckOnCash = settings.OptionIsOn(4);
+    state.voiceOn = settings.option(SystemOption::AudioAssistant, OptionRead::AnyNonZero);
+    state.session.duesCheckOnCash = settings.option(SystemOption::DuesCheckOnCash, OptionRead::AnyNonZero);
 
     // 7. The company header and the status bar's company line.
     state.company = CompanyHeader { settings.companyName(), settings.companyAddress(),

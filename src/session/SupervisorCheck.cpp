@@ -2,6 +2,7 @@
 
 #include "foundation/Prompter.h"
 #include "foundation/Text.h"
+#include "records/AccessLevel.h"
 #include "session/CheckPass.h"
 #include "session/LoginMessages.h"
 
@@ -37,7 +38,7 @@ bool SupervisorCheck::attempt(const QString& typedUser, const QString& password)
         m_prompter.showMessage(msg::notRecognised(user));
         return false;
     }
-    if (level < 4) {
+    if (AccessLevel(level).below(AccessLevel::Supervisor)) {
         m_prompter.showMessage(msg::levelTooLow(user, level));
         return false;
     }

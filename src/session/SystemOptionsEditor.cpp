@@ -15,8 +15,9 @@ SystemOptionsEditor::SystemOptionsEditor(Settings& settings, Session& session, V
 QList<SystemOptionsEditor::Row> SystemOptionsEditor::rows() const
 {
     QList<Row> result;
-    for (const SystemOption& option : Settings::systemOptions()) {
-        result << Row { option.number, QString(option.caption), m_settings.sysOption(option.number),
+    for (const SystemOptionEntry& option : Settings::systemOptions()) {
+        result << Row { option.number, QString(option.caption),
+            m_settings.option(static_cast<SystemOption>(option.number), OptionRead::ExactlyOne),
             Settings::canEditOption(option.number, m_session.level) };
     }
     return result;
@@ -26,18 +27,19 @@ bool SystemOptionsEditor::setOption(int n, bool on)
 {
     if (!Settings::canEditOption(n, m_session.level))
         return false;
-    if (n == 15 && !on)
+    const auto option = static_cast<SystemOption>(n);
+    if (option == SystemOption::AudioAssistant && !on)
         m_voice.say(Voice::switchedOff()); // the goodbye is the voice's last word
     m_settings.setSysOption(n, on);
-    switch (n) {
-    case 4:
-        m_session.duesCheckOnCash = m_settings.OptionIsOn(4);
+    switch (option) {
+    case SystemOption::DuesCheckOnCash:
+        m_session.duesCheckOnCash = m_settings.option(SystemOption::DuesCheckOnCash, OptionRead::AnyNonZero);
         break;
-    case 14:
-        m_session.animateWindows = m_settings.sysOption(14);
+    case SystemOption::AnimateWindows:
+        m_session.animateWindows = m_settings.option(SystemOption::AnimateWindows, OptionRead::ExactlyOne);
         break;
-    case 15:
-        m_voice.setEnabled(m_settings.OptionIsOn(15));
+    case SystemOption::AudioAssistant:
+        m_voice.setEnabled(m_settings.option(SystemOption::AudioAssistant, OptionRead::AnyNonZero));
         if (on)
             m_voice.say(Voice::switchedOn());
         break;

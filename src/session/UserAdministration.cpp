@@ -166,7 +166,7 @@ void UserAdministration::reload()
     QList<UserRow> rows;
     QString where;
     if (m_unlocked && m_admin && !m_admin->master) {
-        if (m_admin->level >= 5)
+        if (m_admin->accessLevel().atLeast(AccessLevel::Developer))
             where = m_admin->typedSupervisor ? QStringLiteral(" WHERE levels <= 5")
                                              : QStringLiteral(" WHERE ucase(username) <> 'SUPERVISOR'");
         else if (m_admin->superSupervisor())
@@ -462,9 +462,11 @@ QStringList UserAdministration::levelChoices() const
 {
     const QStringList names = levelNames();
     QStringList choices = names.mid(0, 4);
-    if (m_admin && m_admin->level >= 5)
+    if (m_admin && m_admin->accessLevel().atLeast(AccessLevel::Developer))
         choices << names.at(4);
-    if (m_admin && (m_admin->master || (m_admin->level >= 5 && m_admin->typedSupervisor)))
+    if (m_admin
+        && (m_admin->master
+            || (m_admin->accessLevel().atLeast(AccessLevel::Developer) && m_admin->typedSupervisor)))
         choices << names.at(5);
     return choices;
 }
@@ -653,7 +655,7 @@ bool UserAdministration::lockDateButtonVisible() const
 {
     if (m_unlocked)
         return false;
-    return m_session.level >= 5 || m_everUnlocked;
+    return m_session.accessLevel().atLeast(AccessLevel::Developer) || m_everUnlocked;
 }
 
 QString UserAdministration::lockDateCaption() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/LockDate.h"
+#include "records/AccessLevel.h"
 
 #include <QList>
 #include <QString>
@@ -46,6 +47,7 @@ public:
         bool typedSupervisor = false; // unlocked with the user name "SUPERVISOR"
         qint64 rowId = -1; // the administrator's own row (none for the master account)
         bool superSupervisor() const;
+        AccessLevel accessLevel() const { return AccessLevel(level); }
     };
 
     // How an edit started by a column button or Insert goes on.

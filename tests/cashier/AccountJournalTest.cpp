@@ -153,7 +153,7 @@ TEST_F(AccountJournalTest, ALineIsPaidWhenPaymentAndDiscountCoverItInTheCurrentM
     EXPECT_EQ(line.months, 11);
     EXPECT_FALSE(line.paid);
     EXPECT_NEAR(f.outstanding, 46.43, Cent);
-    EXPECT_EQ(f.accountState, account_state::PastDue);
+    EXPECT_EQ(f.accountState, AccountState::PastDue);
 }
 
 TEST_F(AccountJournalTest, CreditTrasOfOneDayAndDueDateMakeOneLine)
@@ -250,7 +250,7 @@ TEST_F(AccountJournalTest, TheStatementFiguresOfACreditTra)
     ASSERT_EQ(f.dueSlots.size(), 2);
     EXPECT_EQ(f.dueSlots[0].dueDate, QDate(2026, 3, 27));
     EXPECT_DOUBLE_EQ(f.dueSlots[0].amountDue, 500);
-    EXPECT_EQ(f.accountState, account_state::Clear);
+    EXPECT_EQ(f.accountState, AccountState::Clear);
     EXPECT_EQ(korbText("SELECT nets || '/' || prompt FROM TRA WHERE TRANo = '000010'"),
         QStringLiteral("1580.0/100.0"));
     EXPECT_EQ(korbText("SELECT recdesc FROM TRA WHERE TRANo = '000010'"), QStringLiteral("ANNA") + Sub);
@@ -297,7 +297,7 @@ TEST_F(AccountJournalTest, RunsAfterTheWriteBackGiveTheSameFigures)
     EXPECT_EQ(second.second, third.second);
     EXPECT_DOUBLE_EQ(second.first.netInvoice, third.first.netInvoice);
     EXPECT_DOUBLE_EQ(second.first.currentBalance, third.first.currentBalance);
-    EXPECT_EQ(third.first.accountState, account_state::Clear);
+    EXPECT_EQ(third.first.accountState, AccountState::Clear);
     EXPECT_DOUBLE_EQ(second.first.promptDiscount, 89.29); // 2,000 / 1.12 x 0.05 (month total 6,000)
     EXPECT_DOUBLE_EQ(second.first.netInvoice, 1910.71);
     // The month's 267.86 less the 89.29 given on the T.R.A., on the month's largest line.
@@ -318,15 +318,15 @@ TEST_F(AccountJournalTest, SmallUnpaidAmountsPrintAsZeroAndAnEighthDueDateHasNoS
     EXPECT_DOUBLE_EQ(f.dueSlots[0].amountDue, 0);
     EXPECT_DOUBLE_EQ(f.dueSlots[6].amountDue, 100);
     EXPECT_NEAR(f.outstanding, 700.40, Cent);
-    EXPECT_EQ(f.accountState, account_state::Clear);
+    EXPECT_EQ(f.accountState, AccountState::Clear);
 }
 
 TEST_F(AccountJournalTest, PastDueOverridesOverTheCreditLimit)
 {
     buy({ "000010", QDate(2026, 1, 5), QDate(2026, 3, 9), "10000011", 3000, 0 });
     buy({ "000011", QDate(2026, 3, 1), QDate(2026, 4, 16), "10000011", 2500, 0 });
-    EXPECT_EQ(display(QDate(2026, 3, 9)).accountState, account_state::OverCreditLimit);
-    EXPECT_EQ(display(Mar10).accountState, account_state::PastDue);
+    EXPECT_EQ(display(QDate(2026, 3, 9)).accountState, AccountState::OverCreditLimit);
+    EXPECT_EQ(display(Mar10).accountState, AccountState::PastDue);
 }
 
 // As of Monday 03/09/2026 a line due on Sunday 03/08 is not past due, one due on Saturday 03/07 is.
@@ -385,7 +385,7 @@ TEST_F(AccountJournalTest, AMemberWithoutTrasHasAnEmptyJournal)
     EXPECT_TRUE(readJournal(files.reportDatabase).isEmpty());
     EXPECT_DOUBLE_EQ(f.outstanding, 0);
     EXPECT_DOUBLE_EQ(f.availableCredit, 5000);
-    EXPECT_EQ(f.accountState, account_state::Clear);
+    EXPECT_EQ(f.accountState, AccountState::Clear);
 }
 
 TEST(AccountContexts, TheFiltersFollowTheCaller)
@@ -467,7 +467,7 @@ TEST_F(AccountJournalTest, ATraWhoseLinesSumToABracketBoundaryGetsItsDiscount)
         addItem(QStringLiteral("000010"), QStringLiteral("10000158"), line);
     AccountContext c = printContext(Mar10);
     ComputeAccount(files, c, QStringLiteral("000002"), QStringLiteral("000010"), JournalDocument::Tra);
-    c.accountState = account_state::Clear;
+    c.accountState = AccountState::Clear;
     const AccountFigures f
         = ComputeAccount(files, c, QStringLiteral("000002"), QStringLiteral("000010"), JournalDocument::Tra);
     EXPECT_EQ(f.discountPercent[0], 5.0);
@@ -476,7 +476,7 @@ TEST_F(AccountJournalTest, ATraWhoseLinesSumToABracketBoundaryGetsItsDiscount)
     EXPECT_DOUBLE_EQ(f.netInvoice, 4776.79);
     EXPECT_DOUBLE_EQ(f.currentBalance, 4776.79);
     EXPECT_DOUBLE_EQ(f.availableCredit, 23.21);
-    EXPECT_EQ(f.accountState, account_state::Clear);
+    EXPECT_EQ(f.accountState, AccountState::Clear);
     EXPECT_EQ(korbText("SELECT nets || '/' || prompt || '/' || recdesc FROM TRA WHERE TRANo = '000010'"),
         QStringLiteral("4776.79/223.21/ANNA"));
     EXPECT_EQ(reportRows("SELECT discount, invoice FROM tra3 WHERE orders = 1"),

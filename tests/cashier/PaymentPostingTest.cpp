@@ -685,7 +685,7 @@ TEST_F(PaymentPostingTest, HeldTraIsReleasedOncePastDuesArePaid)
         ComputeAccount(files, context, u"000002"_s, u"000101"_s, JournalDocument::Tra);
         return context.accountState;
     };
-    EXPECT_EQ(printRun(), account_state::PastDue);
+    EXPECT_EQ(printRun(), AccountState::PastDue);
     EXPECT_EQ(korbText("SELECT recdesc FROM TRA WHERE TRANo = '000101'"), u"REYES"_s + Sub + u"*"_s);
 
     // The cashier sees only the submitted T.R.A.: the past-due line of 03/01.
@@ -702,7 +702,7 @@ TEST_F(PaymentPostingTest, HeldTraIsReleasedOncePastDuesArePaid)
     EXPECT_EQ(panel.surcharge, u"20.00"_s);
     ASSERT_TRUE(p.PostPayment(panel).posted);
 
-    EXPECT_EQ(printRun(), account_state::Clear);
+    EXPECT_EQ(printRun(), AccountState::Clear);
     EXPECT_EQ(korbText("SELECT recdesc FROM TRA WHERE TRANo = '000101'"), u"REYES"_s + Sub);
 }
 

@@ -65,7 +65,7 @@ TEST_F(TraSubmissionTest, AHeldTraIsReleasedAfterPayment)
 {
     newTra(QStringLiteral("000002"), QStringLiteral("OTC"));
     const SubmissionOutcome held = submit(QStringLiteral("000002"));
-    EXPECT_EQ(held.accountState, account_state::PastDue);
+    EXPECT_EQ(held.accountState, AccountState::PastDue);
     EXPECT_FALSE(held.printingAllowed);
     EXPECT_EQ(recdesc(QStringLiteral("000002")), QStringLiteral("ANNA") + Sub + QStringLiteral("*"));
     EXPECT_EQ(
@@ -86,7 +86,7 @@ TEST_F(TraSubmissionTest, AHeldTraIsReleasedAfterPayment)
     addPayment(
         QStringLiteral("00000001"), QStringLiteral("000002"), QDate(2026, 2, 24), Mar10, QTime(9, 0), 1000);
     const SubmissionOutcome released = submit(QStringLiteral("000002"));
-    EXPECT_EQ(released.accountState, account_state::Clear);
+    EXPECT_EQ(released.accountState, AccountState::Clear);
     EXPECT_TRUE(released.printingAllowed);
     EXPECT_EQ(recdesc(QStringLiteral("000002")), QStringLiteral("ANNA") + Sub);
     EXPECT_EQ(printer.prints,
@@ -101,11 +101,11 @@ TEST_F(TraSubmissionTest, OnlyPaymentsUpToTheTraCountForItsPrintPostDatedChecksA
     newTra(QStringLiteral("000002"), QStringLiteral("OTC"));
     addPayment(
         QStringLiteral("00000001"), QStringLiteral("000002"), QDate(2026, 2, 24), Mar10, QTime(11, 0), 1000);
-    EXPECT_EQ(submit(QStringLiteral("000002")).accountState, account_state::PastDue);
+    EXPECT_EQ(submit(QStringLiteral("000002")).accountState, AccountState::PastDue);
     Database(files.transactionDatabase).exec("UPDATE OFR SET dates = '2026-03-15', charpay = 'CHECK'");
-    EXPECT_EQ(submit(QStringLiteral("000002")).accountState, account_state::Clear);
+    EXPECT_EQ(submit(QStringLiteral("000002")).accountState, AccountState::Clear);
     Database(files.transactionDatabase).exec("UPDATE OFR SET charpay = 'CHECK (BAD)'");
-    EXPECT_EQ(submit(QStringLiteral("000002")).accountState, account_state::PastDue);
+    EXPECT_EQ(submit(QStringLiteral("000002")).accountState, AccountState::PastDue);
     EXPECT_TRUE(recdesc(QStringLiteral("000002")).endsWith(QStringLiteral("*")));
 }
 
@@ -115,7 +115,7 @@ TEST_F(TraSubmissionTest, OverTheCreditLimitHoldsTheTra)
     Database(files.transactionDatabase).exec("UPDATE MEMBERS SET credits = 1200 WHERE IDNo = '000002'");
     newTra(QStringLiteral("000002"), QStringLiteral("OTC"));
     const SubmissionOutcome held = submit(QStringLiteral("000002"));
-    EXPECT_EQ(held.accountState, account_state::OverCreditLimit);
+    EXPECT_EQ(held.accountState, AccountState::OverCreditLimit);
     EXPECT_EQ(prompter.shown.last(), QStringLiteral("You reached your Credit Limits. Printing disabled."));
     EXPECT_DOUBLE_EQ(accounts.lastFigures().availableCredit, -300);
     EXPECT_TRUE(recdesc(QStringLiteral("000002")).endsWith(QStringLiteral("*")));
@@ -179,7 +179,7 @@ TEST_F(TraSubmissionTest, ASubmissionWhoseFiguresCannotBeWrittenLeavesNothing)
 
     Database(files.transactionDatabase).execute(QStringLiteral("DROP TRIGGER figures_fail"));
     const SubmissionOutcome held = submit(QStringLiteral("000002"));
-    EXPECT_EQ(held.accountState, account_state::PastDue);
+    EXPECT_EQ(held.accountState, AccountState::PastDue);
     EXPECT_EQ(recdesc(QStringLiteral("000002")), QStringLiteral("ANNA") + Sub + QStringLiteral("*"));
     EXPECT_EQ(korbText("SELECT nets FROM TRA WHERE TRANo = '000002'"), QStringLiteral("500"));
 }

@@ -65,20 +65,21 @@ public:
         m_tx.reset();
         m_db.reset();
     }
-    int ComputeAccount(const QString& member, const QString& number, const QDate& asOf, bool cash) override
+    AccountState ComputeAccount(
+        const QString& member, const QString& number, const QDate& asOf, bool cash) override
     {
         runs << QStringLiteral("%1 %2 %3 %4").arg(member, number, asOf.toString(Qt::ISODate)).arg(cash);
         if (failOnRun == runs.size())
             throw DbError(
                 DbError::Kind::DiskFull, QStringLiteral("Cannot write to KORB.mdb: the disk is full."));
-        setHeld(*m_db, number, state != Clear);
+        setHeld(*m_db, number, state != AccountState::Clear);
         return state;
     }
     void FillCashBlock(const QString&, const QString& number, const QString& suffix) override
     {
         blocks << number + suffix;
     }
-    int state = Clear;
+    AccountState state = AccountState::Clear;
     int failOnRun = 0; // the run (1 or 2) that fails as a full disk would; 0 for none
     QStringList runs;
     QStringList blocks;
@@ -181,7 +182,7 @@ TEST_F(DocumentSubmissionTest, SubmissionsAreRefusedOnlineForReservedEmptyOrUnri
 
 TEST_F(DocumentSubmissionTest, ATraOfAMemberWithDuesIsHeldAndPreviewedWithoutPrinting)
 {
-    accounts.state = AccountComputation::PastDue;
+    accounts.state = AccountState::PastDue;
     const SubmissionOutcome held = submission().submit(RecordKind::Tra, QStringLiteral("000003"));
     EXPECT_TRUE(held.outcome.done());
     EXPECT_FALSE(held.printingAllowed);
@@ -196,7 +197,7 @@ TEST_F(DocumentSubmissionTest, ATraOfAMemberWithDuesIsHeldAndPreviewedWithoutPri
         QStringLiteral("SUBMIT / PREVIEW = F8"));
 
     // Paid up: the next Submit asks again, keeps the single "º" and prints.
-    accounts.state = AccountComputation::Clear;
+    accounts.state = AccountState::Clear;
     const SubmissionOutcome released = submission().submit(RecordKind::Tra, QStringLiteral("000003"));
     EXPECT_TRUE(released.printingAllowed);
     EXPECT_FALSE(released.newlySubmitted);
@@ -205,7 +206,7 @@ TEST_F(DocumentSubmissionTest, ATraOfAMemberWithDuesIsHeldAndPreviewedWithoutPri
         { RecordKind::Tra, QStringLiteral("000003"), true } };
     EXPECT_EQ(printer.prints, expected);
 
-    accounts.state = AccountComputation::OverCreditLimit;
+    accounts.state = AccountState::OverCreditLimit;
     EXPECT_FALSE(submission().submit(RecordKind::Tra, QStringLiteral("000003")).printingAllowed);
     EXPECT_EQ(prompter.shown.last(), QStringLiteral("You reached your Credit Limits. Printing disabled."));
 }
@@ -213,10 +214,10 @@ TEST_F(DocumentSubmissionTest, ATraOfAMemberWithDuesIsHeldAndPreviewedWithoutPri
 TEST_F(DocumentSubmissionTest, CashTrasAreCheckedForDuesOnlyWithOptionFour)
 {
     Database(session.paths.transactionDatabase).exec("UPDATE TRA SET tratype = 'CSH'");
-    accounts.state = AccountComputation::PastDue;
+    accounts.state = AccountState::PastDue;
     SubmissionOutcome cash = submission().submit(RecordKind::Tra, QStringLiteral("000003"));
     EXPECT_TRUE(cash.printingAllowed);
-    EXPECT_EQ(cash.accountState, AccountComputation::Clear);
+    EXPECT_EQ(cash.accountState, AccountState::Clear);
     EXPECT_EQ(accounts.blocks, QStringList { QStringLiteral("000003-CSH") });
 
     Database(session.paths.transactionDatabase).exec("UPDATE TRA SET recdesc = 'ANNA'");
@@ -243,7 +244,7 @@ TEST_F(DocumentSubmissionTest, WithoutTheAccountComputationTrasAreRefused)
 // it was, nothing is printed and the failure reaches the caller; a later submission goes through.
 TEST_F(DocumentSubmissionTest, ARunThatFailsLeavesNothingOfTheSubmission)
 {
-    accounts.state = AccountComputation::PastDue;
+    accounts.state = AccountState::PastDue;
     for (const int failing : { 1, 2 }) {
         SCOPED_TRACE(failing);
         accounts.failOnRun = failing;

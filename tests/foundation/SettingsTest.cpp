@@ -51,8 +51,8 @@ TEST(SettingsStore, ReadingNeverCreatesAKeyOrTheFile)
     {
         const Settings settings;
         for (int n = 0; n < Settings::SystemOptionCount; ++n) {
-            settings.sysOption(n);
-            settings.OptionIsOn(n);
+            settings.option(static_cast<SystemOption>(n), OptionRead::ExactlyOne);
+            settings.option(static_cast<SystemOption>(n), OptionRead::AnyNonZero);
         }
         settings.readText(u"Options"_s, u"Missing"_s, u"x"_s);
         settings.readNumber(u"NumOfItems"_s, u"Value"_s, 21);
@@ -69,7 +69,7 @@ TEST(SettingsStore, ReadingNeverCreatesAKeyOrTheFile)
     Settings settings;
     ASSERT_TRUE(settings.writeText(u"Options"_s, u"UseYear"_s, u"2024"_s));
     EXPECT_EQ(settings.readText(u"Options"_s, u"UseOutlet"_s, u"fallback"_s), u"fallback"_s);
-    EXPECT_FALSE(settings.sysOption(7));
+    EXPECT_FALSE(settings.option(SystemOption::LevelFourDr, OptionRead::ExactlyOne));
     EXPECT_FALSE(settings.contains(u"Options"_s, u"UseOutlet"_s));
     EXPECT_FALSE(settings.contains(u"Options"_s, u"SysOption7"_s));
     const QByteArray text = test::readFile(storeFile(env));
@@ -137,11 +137,13 @@ TEST(SystemOptions, FreshPcShowsTheDefaultOptionsOn)
     const Settings settings;
     const QSet<int> onByDefault { 0, 2, 5, 12, 14, 17 };
     for (int n = 0; n < Settings::SystemOptionCount; ++n) {
-        EXPECT_EQ(settings.sysOption(n), onByDefault.contains(n)) << "option " << n;
+        EXPECT_EQ(
+            settings.option(static_cast<SystemOption>(n), OptionRead::ExactlyOne), onByDefault.contains(n))
+            << "option " << n;
         EXPECT_EQ(Settings::systemOptions()[n].number, n);
         EXPECT_EQ(Settings::systemOptions()[n].defaultValue == 1, onByDefault.contains(n)) << "option " << n;
         // The start-up reader has its own default: off.
-        EXPECT_FALSE(settings.OptionIsOn(n)) << "option " << n;
+        EXPECT_FALSE(settings.option(static_cast<SystemOption>(n), OptionRead::AnyNonZero)) << "option " << n;
     }
 }
 
@@ -151,12 +153,12 @@ TEST(SystemOptions, SetAndClearRoundTrip)
     Settings settings;
     settings.setSysOption(0, false);
     settings.setSysOption(6, true);
-    EXPECT_FALSE(settings.sysOption(0));
-    EXPECT_TRUE(settings.sysOption(6));
+    EXPECT_FALSE(settings.option(SystemOption::FullPageTra, OptionRead::ExactlyOne));
+    EXPECT_TRUE(settings.option(SystemOption::LevelFourMembers, OptionRead::ExactlyOne));
     EXPECT_EQ(settings.readText(u"Options"_s, u"SysOption0"_s), u"0"_s);
     EXPECT_EQ(settings.readText(u"Options"_s, u"SysOption6"_s), u"1"_s);
-    EXPECT_FALSE(settings.sysOption(18));
-    EXPECT_FALSE(settings.sysOption(-1));
+    EXPECT_FALSE(settings.option(static_cast<SystemOption>(18), OptionRead::ExactlyOne));
+    EXPECT_FALSE(settings.option(static_cast<SystemOption>(-1), OptionRead::ExactlyOne));
 }
 
 struct StoredOptionCase
@@ -178,8 +180,8 @@ TEST_P(StoredOptionTest, ReadersDisagreeOnlyWhereTheyShould)
     Settings settings;
     ASSERT_TRUE(settings.writeText(
         u"Options"_s, u"SysOption"_s + QString::number(c.option), QString::fromLatin1(c.stored)));
-    EXPECT_EQ(settings.sysOption(c.option), c.sysOption);
-    EXPECT_EQ(settings.OptionIsOn(c.option), c.optionIsOn);
+    EXPECT_EQ(settings.option(static_cast<SystemOption>(c.option), OptionRead::ExactlyOne), c.sysOption);
+    EXPECT_EQ(settings.option(static_cast<SystemOption>(c.option), OptionRead::AnyNonZero), c.optionIsOn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, StoredOptionTest,
@@ -238,6 +240,51 @@ TEST(SystemOptions, CaptionsOfTheOptionsScreen)
     EXPECT_EQ(options[17].caption, "Strict Implementation of Lock Date (Lower and Upper)"_L1);
     for (int n = 6; n <= 12; ++n)
         EXPECT_TRUE(QString(options[n].caption).startsWith(u"Only Level 4 and above can"_s)) << n;
+}
+
+TEST(SystemOptions, NamesPointAtTheirOptions)
+{
+    // Each name reads the option whose caption says what the name does.
+    const struct
+    {
+        SystemOption option;
+        const char* captionPart;
+    } rows[] = {
+        { SystemOption::FullPageTra, "Full Page T.R.A" },
+        { SystemOption::PrePrintedTra, "Pre-Printed T.R.A." },
+        { SystemOption::SeparateReceiptPaper, "Separate Provisional Receipt Paper" },
+        { SystemOption::EncoderNameOnTra, "Encoder's Name" },
+        { SystemOption::DuesCheckOnCash, "Dues Checking even on Cash" },
+        { SystemOption::RestrictReceiptDate, "Restrict Date Editing" },
+        { SystemOption::LevelFourMembers, "Add/Edit Members" },
+        { SystemOption::LevelFourDr, "Add/Edit D.R." },
+        { SystemOption::LevelFourStr, "Add/Edit S.T.R." },
+        { SystemOption::LevelFourRep, "Add/Edit Replacements" },
+        { SystemOption::LevelFourApproval, "Approval Printing" },
+        { SystemOption::LevelFourExpenses, "Expenses and Cash Deposits" },
+        { SystemOption::LevelFourReports, "All System Reports" },
+        { SystemOption::CashSalesMonitor, "Cash Sales Monitor" },
+        { SystemOption::AnimateWindows, "Animate Opening" },
+        { SystemOption::AudioAssistant, "Audio Assistant" },
+        { SystemOption::NegativeStock, "Negative/Zero Stock" },
+        { SystemOption::StrictLockDate, "Lock Date" },
+    };
+    ASSERT_EQ(std::size(rows), std::size(Settings::systemOptions()));
+    test::TestEnvironment env;
+    Settings settings;
+    for (const auto& row : rows) {
+        const int n = static_cast<int>(row.option);
+        ASSERT_TRUE(n >= 0 && n < Settings::SystemOptionCount) << row.captionPart;
+        EXPECT_TRUE(
+            QString(Settings::systemOptions()[n].caption).contains(QString::fromLatin1(row.captionPart)))
+            << row.captionPart;
+        // The name reads what the number stores, in both forms.
+        settings.writeText(u"Options"_s, u"SysOption"_s + QString::number(n), u"2"_s);
+        EXPECT_FALSE(settings.option(row.option, OptionRead::ExactlyOne)) << row.captionPart;
+        EXPECT_TRUE(settings.option(row.option, OptionRead::AnyNonZero)) << row.captionPart;
+        settings.setSysOption(n, true);
+        EXPECT_TRUE(settings.option(row.option, OptionRead::ExactlyOne)) << row.captionPart;
+    }
 }
 
 // ---- Typed readers

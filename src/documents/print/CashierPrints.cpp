@@ -8,6 +8,7 @@
 #include "foundation/Settings.h"
 #include "records/ReceiptStore.h"
 #include "records/TraStore.h"
+#include "records/TraType.h"
 
 #include <QFileInfo>
 
@@ -17,7 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int SeparateReceiptOption = 2;
 constexpr int MaxItemsPerPage = 21;
 
 bool libraryPresent(const PrintContext& print, const Settings& settings, const AccountFiles& files)
@@ -56,7 +56,7 @@ ReprintResult ReprintProvisionalReceipt(const PrintContext& print, const Setting
     context.keepHoldMark = true;
     ComputeAccount(files, context, member, QString(), JournalDocument::Receipt, receiptNumber);
     FillReceiptBlock(files, context, member, receiptNumber, date, due);
-    if (settings.sysOption(SeparateReceiptOption))
+    if (settings.option(SystemOption::SeparateReceiptPaper, OptionRead::ExactlyOne))
         PrintMePay(print, pay_print::SeparateReceipt, 0, false, destination, {}, {});
     else
         PrintMePay(print, pay_print::Statement, pay_screen::ReceiptReprint, false, destination, {}, {});
@@ -81,27 +81,26 @@ ReprintResult ReprintTraReceipt(const PrintContext& print, const Settings& setti
         date = tra->date;
         type = tra->traType.trimmed().toUpper();
     }
-    const bool cash = type == u"CSH"_s;
-    context.accountState = account_state::Clear;
+    const std::optional<TraType> traType = parseTraType(type);
+    const bool cash = traType == TraType::Cash;
+    context.accountState = AccountState::Clear;
     context.asOf = date;
     context.duesView = true;
     context.paymentsAtAnyDate = false;
     context.cashDocument = cash;
     context.keepHoldMark = true;
     ComputeAccount(files, context, member, traNumber, JournalDocument::Tra);
-    if (cash)
-        FillCashBlock(files, context, member, traNumber, u"-CSH"_s);
-    else if (type == u"IOU"_s)
-        FillCashBlock(files, context, member, traNumber, u"-IOU"_s);
+    if (const std::optional<QString> suffix = statementSuffix(traType))
+        FillCashBlock(files, context, member, traNumber, *suffix);
 
     if (cash && (!context.duesCheckOnCash || shownDocumentSubmitted))
-        context.accountState = account_state::Clear;
+        context.accountState = AccountState::Clear;
     PrintContext run = print;
-    if (context.accountState != account_state::Clear) {
+    if (context.accountState != AccountState::Clear) {
         run.printingDisabled = true;
         if (print.prompter)
             print.prompter->messageBox(Prompter::Icon::Warning,
-                context.accountState == account_state::PastDue
+                context.accountState == AccountState::PastDue
                     ? u"A/R Dues detected. Printing disabled."_s
                     : u"You reached your Credit Limits. Printing disabled."_s);
     }
