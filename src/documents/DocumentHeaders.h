@@ -3,6 +3,7 @@
 #include "documents/DocumentEntry.h"
 #include "documents/DocumentHeader.h"
 #include "documents/DocumentOutcome.h"
+#include "records/MemberStore.h" // UplineRow: one row of the posting-type selector's upline grid
 
 #include <QList>
 #include <QStringList>
@@ -16,15 +17,6 @@ class Database;
 class Prompter;
 class Settings;
 struct Session;
-
-// One row of a member's upline list: the posting-type selector's grid.
-struct UplineRow
-{
-    QString code;
-    QString lastName;
-    QString firstName;
-    QString middleName;
-};
 
 // The I.O.U. balance of a member, type by type.
 struct IouBreakdown
