@@ -4,9 +4,9 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
-#include "foundation/Lookups.h"
 #include "foundation/Settings.h"
 #include "records/MemberStore.h"
+#include "records/SurchargeStore.h"
 
 #include <QDateTime>
 #include <QMap>

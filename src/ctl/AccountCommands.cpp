@@ -16,6 +16,7 @@
 #include "foundation/Settings.h"
 #include "foundation/report/PdfReportRunner.h"
 #include "foundation/report/ReportWorkFolder.h"
+#include "records/MemberStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -173,13 +174,10 @@ int commandAccount(const Arguments& args)
     QDate newestDate;
     {
         Database db(session.paths.transactionDatabase, Database::Mode::ReadOnly);
-        Query member(db,
-            "SELECT lastname || ', ' || firstname || CASE WHEN middlename <> '.' THEN ' ' || "
-            "substr(middlename, 1, 1) || '.' ELSE '' END FROM MEMBERS WHERE IDNo = ?1",
-            code);
-        if (!member.next())
+        const std::optional<QString> member = MemberStore(db).statementName(code);
+        if (!member)
             throw Refusal(u"Member %1 not found in the Member Database."_s.arg(code));
-        name = member.text(0);
+        name = *member;
         Query tra(db,
             "SELECT TRANo, Dates FROM TRA WHERE NameCode = ?1 ORDER BY Dates DESC, times DESC LIMIT 1", code);
         if (tra.next()) {

@@ -1,6 +1,7 @@
 #include "records/AreaStore.h"
 
 #include "foundation/Database.h"
+#include "records/SearchPattern.h"
 #include "records/StoreTable.h"
 
 #include <QFileInfo>
@@ -31,6 +32,37 @@ std::optional<AreaRow> AreaStore::find(const QString& code) const
         return std::nullopt;
     return AreaRow { q.text(areas_table::Code), q.text(areas_table::Description),
         q.text(areas_table::Description2) };
+}
+
+QStringList AreaStore::pickerLines(const QString& text) const
+{
+    const SearchPattern p = searchPatternFor(text);
+    std::string sql
+        = "SELECT description || CASE WHEN description2 <> '' THEN ', ' || description2 ELSE '' END "
+          "|| ' - ' || codes FROM "
+        + qualifiedTable(m_schema, areas_table::Table) + " WHERE description <> ''";
+    if (!text.isEmpty())
+        sql += " AND (" + p.fold("description") + " LIKE :pre ESCAPE '\\' OR " + p.fold("description2")
+            + " LIKE :pre ESCAPE '\\' OR codes LIKE :any ESCAPE '\\')";
+    sql += " ORDER BY description, description2 LIMIT 500";
+    Query q(m_db, sql);
+    if (!text.isEmpty())
+        q.bind(":pre", p.prefix).bind(":any", p.anywhere);
+    QStringList lines;
+    while (q.next())
+        if (!q.isNull(0))
+            lines << q.text(0);
+    return lines;
+}
+
+QList<NamedCode> AreaStore::lookupList(LookupListOrder order) const
+{
+    static const LookupListTerms terms { "description, description2", "description", "description DESC",
+        "codes", "codes DESC" };
+    Query q(m_db,
+        "SELECT description, codes FROM " + qualifiedTable(m_schema, areas_table::Table)
+            + terms.orderBy(order));
+    return namedCodes(q);
 }
 
 OutletStore::OutletStore(Database& db)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "records/LookupList.h"
+
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace drav {
@@ -41,6 +44,12 @@ public:
 
     // The area stored under the code (the first, should a damaged file hold two); nothing when there is none.
     std::optional<AreaRow> find(const QString& code) const;
+    // The area picker's lines, "DESCRIPTION, DESCRIPTION2 - CODE" (without ", DESCRIPTION2" when it is
+    // empty), by description, at most 500: the areas with a description whose description parts begin with
+    // the text or whose code holds it (every such area for an empty text).
+    QStringList pickerLines(const QString& text) const;
+    // Every area: the description and the code, by the two description parts unless asked otherwise.
+    QList<NamedCode> lookupList(LookupListOrder order) const;
 
 private:
     Database& m_db;

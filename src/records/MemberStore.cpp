@@ -1,7 +1,9 @@
 #include "records/MemberStore.h"
 
 #include "foundation/Database.h"
+#include "foundation/Formats.h"
 #include "foundation/Text.h"
+#include "records/SearchPattern.h"
 #include "records/StoreTable.h"
 
 #include <QFileInfo>
@@ -194,6 +196,111 @@ QList<std::pair<QString, std::optional<QVariantMap>>> MemberStore::storedRows(co
         rows.append({ name, row });
     }
     return rows;
+}
+
+namespace {
+
+// The lines a list query gives, leaving out empty values.
+QStringList lines(Query& q)
+{
+    QStringList lines;
+    while (q.next())
+        if (!q.isNull(0))
+            lines << q.text(0);
+    return lines;
+}
+
+const char* const MemberLine
+    = "lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || IDNo";
+
+} // namespace
+
+QStringList MemberStore::searchLines(const QString& text) const
+{
+    const std::string members = table(members_table::Table);
+    const std::string byName = " ORDER BY lastname, firstname, middlename LIMIT 500";
+    if (text.isEmpty()) {
+        Query q(m_db, std::string("SELECT ") + MemberLine + " FROM " + members + byName);
+        return lines(q);
+    }
+    if (const auto date = parseUserDate(text)) {
+        Query q(m_db,
+            "SELECT lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || ?1 || ' - ' "
+            "|| IDNo FROM "
+                + members + " WHERE datereg = ?2" + byName,
+            formatDate(*date, patterns::numericDate), *date);
+        return lines(q);
+    }
+    // In a form the engine can answer from its indexes, with the same result. The two name forms ("LAST,
+    // FIRST (MIDDLE)" and "LAST, FIRST MIDDLE") begin with the last name and a comma, so a text without a
+    // comma matches them exactly when it matches the last name, and a text with one can only match a member
+    // whose last name begins with what comes before the comma. The contain-match on the code walks the code
+    // index alone. Texts with non-ASCII letters compare upper-cased columns, which no index holds, but still
+    // skip the name forms.
+    const SearchPattern p = searchPatternFor(text);
+    const std::string like = " LIKE :pre ESCAPE '\\'";
+    std::string matching = "SELECT rowid FROM " + members + " WHERE " + p.fold("lastname") + like + " OR "
+        + p.fold("firstname") + like + " OR " + p.fold("middlename") + like + " OR " + p.fold("statdesc")
+        + like + " OR sex = :text UNION SELECT rowid FROM " + members + " WHERE IDNo LIKE :any ESCAPE '\\'";
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma >= 0)
+        matching += " UNION SELECT rowid FROM " + members + " WHERE " + p.fold("lastname")
+            + " LIKE :last ESCAPE '\\' AND ("
+            + p.fold("lastname || ', ' || firstname || ' (' || middlename || ')'") + like + " OR "
+            + p.fold("lastname || ', ' || firstname || ' ' || middlename") + like + ")";
+    Query q(m_db,
+        std::string("SELECT ") + MemberLine + " FROM " + members + " WHERE rowid IN (" + matching + ")"
+            + byName);
+    q.bind(":pre", p.prefix).bind(":any", p.anywhere).bind(":text", text);
+    if (comma >= 0)
+        q.bind(":last", escapeLike(text.left(comma).toUpper()) + QLatin1Char('%'));
+    return lines(q);
+}
+
+QStringList MemberStore::pickerLines(const QString& text, const std::optional<QString>& submittedMark) const
+{
+    std::string sql
+        = "SELECT lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || CASE WHEN "
+          "ucase(actives) = 'YES' THEN '' ELSE '(IN-ACTIVE) - ' END || IDNo FROM "
+        + table(members_table::Table) + " WHERE 1";
+    const SearchPattern p = searchPatternFor(text);
+    if (!text.isEmpty())
+        sql += " AND (" + p.fold("lastname") + " LIKE :pre ESCAPE '\\' OR " + p.fold("firstname")
+            + " LIKE :pre ESCAPE '\\' OR " + p.fold("middlename")
+            + " LIKE :pre ESCAPE '\\' OR IDNo LIKE :any " + "ESCAPE '\\')";
+    if (submittedMark)
+        sql += " AND IDNo IN (SELECT NameCode FROM " + table("TRA")
+            + " WHERE tratype = 'IOU' AND substr(recdesc, -1) = :mark)";
+    sql += " ORDER BY lastname, firstname, middlename LIMIT 500";
+    Query q(m_db, sql);
+    if (!text.isEmpty())
+        q.bind(":pre", p.prefix).bind(":any", p.anywhere);
+    if (submittedMark)
+        q.bind(":mark", *submittedMark);
+    return lines(q);
+}
+
+std::optional<QString> MemberStore::statementName(const QString& code) const
+{
+    Query q(m_db,
+        "SELECT lastname || ', ' || firstname || CASE WHEN middlename <> '.' THEN ' ' || substr(middlename, "
+        "1, 1) "
+        "|| '.' ELSE '' END FROM "
+            + table(members_table::Table) + " WHERE IDNo = ?1",
+        code);
+    if (!q.next())
+        return std::nullopt;
+    return q.text(0);
+}
+
+QList<NamedCode> MemberStore::lookupList(LookupListOrder order) const
+{
+    static const LookupListTerms terms { "lastname, firstname, middlename", "lastname, firstname, middlename",
+        "lastname DESC, firstname DESC, middlename DESC", "IDNo", "IDNo DESC" };
+    Query q(m_db,
+        "SELECT lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ')', IDNo FROM "
+            + table(members_table::Table) + terms.orderBy(order));
+    return namedCodes(q);
 }
 
 QString MemberStore::uplineTable() const

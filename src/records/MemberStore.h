@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/LookupList.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -128,6 +130,23 @@ public:
     // The member's rows as stored, every column under its name: the member table, the details table and the
     // upline table in use, in that order, each with nothing when the member has no row there.
     QList<std::pair<QString, std::optional<QVariantMap>>> storedRows(const QString& code) const;
+
+    // The search list's lines of a typed text, "LAST, FIRST (MIDDLE) - CODE", by name, at most 500: every
+    // member for an empty text; those registered on the day for a date (the date then stands before the
+    // code); else those whose last, first or middle name or status begins with the text, whose sex is the
+    // text, whose code holds it, or whose name as the lists write it begins with it.
+    QStringList searchLines(const QString& text) const;
+    // The member picker's lines, "LAST, FIRST (MIDDLE) - CODE" with "(IN-ACTIVE) - " before the code of an
+    // in-active member, by name, at most 500: those whose names begin with the text or whose code holds it
+    // (every member for an empty text). With submittedMark, only members named on an I.O.U. T.R.A. whose
+    // encoder field ends in that mark.
+    QStringList pickerLines(const QString& text, const std::optional<QString>& submittedMark) const;
+
+    // "LAST, FIRST M." as the account statements name a member (no initial for a middle name of "."; an
+    // empty text when a name part is missing); nothing when the member is not found.
+    std::optional<QString> statementName(const QString& code) const;
+    // Every member: "LAST, FIRST (MIDDLE)" and the code, by name unless asked otherwise.
+    QList<NamedCode> lookupList(LookupListOrder order) const;
 
     // The upline table in use: "xUplines" when the database has a version record, "Uplines" in an older one.
     QString uplineTable() const;

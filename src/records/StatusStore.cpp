@@ -22,4 +22,14 @@ std::optional<QString> StatusStore::description(const QString& code) const
     return q.text(statuses_table::Description);
 }
 
+QList<NamedCode> StatusStore::lookupList(LookupListOrder order) const
+{
+    static const LookupListTerms terms { "statcode", "statdesc", "statdesc DESC", "statcode",
+        "statcode DESC" };
+    Query q(m_db,
+        "SELECT statdesc, statcode FROM " + qualifiedTable(m_schema, statuses_table::Table)
+            + " WHERE statdesc <> ''" + terms.orderBy(order));
+    return namedCodes(q);
+}
+
 } // namespace drav

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/LookupList.h"
+
 #include <QString>
 #include <optional>
 
@@ -24,6 +26,9 @@ public:
     // The description of the first status stored under the code with a description; nothing when there is
     // none. Statuses with an empty description are never offered, so they read as missing.
     std::optional<QString> description(const QString& code) const;
+    // The statuses offered (those with a description): the description and the code, by code unless asked
+    // otherwise.
+    QList<NamedCode> lookupList(LookupListOrder order) const;
 
 private:
     Database& m_db;

@@ -4,7 +4,6 @@
 #include "foundation/LockDate.h"
 #include "foundation/Schema.h"
 #include "support/FileFaults.h"
-#include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -33,51 +32,6 @@ Files makeFiles(const test::TestEnvironment& env)
 
 } // namespace
 
-TEST(Lookups, SurchargeTakesTheFirstBracketHoldingTheAmount)
-{
-    test::TestEnvironment env;
-    const Files f = makeFiles(env);
-    {
-        Database lib(f.library);
-        lib.exec("INSERT INTO SURCHARGE (minn, maxx, surpercent) VALUES (0.01, 999.99, 0.02)");
-        lib.exec("INSERT INTO SURCHARGE (minn, maxx, surpercent) VALUES (1000, 4999.99, 0.03)");
-    }
-    test::ScriptedPrompter prompter;
-    const struct
-    {
-        double amount;
-        double expected;
-    } cases[] = { { 0.01, 0.02 }, { 999.99, 0.02 }, { 1000.0, 0.03 }, { 4999.99, 0.03 }, { 5000.0, 0.0 },
-        { 0.0, 0.0 } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.amount);
-        EXPECT_DOUBLE_EQ(
-            surchargePercent(f.library, c.amount, &prompter, QStringLiteral("www.example.com")), c.expected);
-    }
-    EXPECT_TRUE(prompter.shown.isEmpty());
-
-    // An amount due computed from several lines is judged to the centavo: its binary noise must not drop it
-    // into the gap between two brackets or below the first.
-    const struct
-    {
-        const char* sum;
-        double amount;
-        double expected;
-    } computed[] = { { "866.18 + 40.03 + 93.79", 866.18 + 40.03 + 93.79, 0.03 }, // 999.9999999999999
-        { "0.03 - 0.02", 0.03 - 0.02, 0.02 } }; // 0.009999999999999998
-    for (const auto& c : computed) {
-        SCOPED_TRACE(c.sum);
-        EXPECT_DOUBLE_EQ(surchargePercent(f.library, c.amount, nullptr, {}), c.expected);
-    }
-
-    EXPECT_DOUBLE_EQ(surchargePercent(env.path(QStringLiteral("gone/KORBLIB.mdb")), 100.0, &prompter,
-                         QStringLiteral("www.example.com")),
-        0.0);
-    ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_EQ(prompter.shown.first(),
-        QStringLiteral("Library file not found. Please download\nthis file from www.example.com"));
-}
-
 TEST(Lookups, CompanyHeaderGoesIntoBothHeaderFiles)
 {
     test::TestEnvironment env;
@@ -105,7 +59,6 @@ TEST(Lookups, ADamagedFileIsNeverReportedAsNotFound)
 {
     test::TestEnvironment env;
     const Files f = makeFiles(env);
-    test::spoilTable(f.library, QStringLiteral("SURCHARGE"));
     test::spoilTable(f.library, QStringLiteral("DUMMY"));
     const QString libDamaged = QStringLiteral("KORBLIB.mdb is damaged: database disk image is malformed.");
     const struct
@@ -114,7 +67,6 @@ TEST(Lookups, ADamagedFileIsNeverReportedAsNotFound)
         std::function<void()> lookUp;
         QString message;
     } rows[] = {
-        { "surcharge", [&] { surchargePercent(f.library, 100.0, nullptr, {}); }, libDamaged },
         { "lock date", [&] { readLockDate(f.library, QStringLiteral("100201")); }, libDamaged },
     };
     for (const auto& row : rows) {

@@ -131,3 +131,41 @@ TEST(AreaStore, ADamagedTableIsNeverReportedAsNotFound)
         QStringLiteral("holvard.mdb is damaged: database disk image is malformed."));
     EXPECT_EQ(kind, DbError::Kind::NotADatabase);
 }
+
+TEST(AreaStore, PickerLinesAndLookupList)
+{
+    test::TestEnvironment env;
+    const test::StoreFiles f(env);
+    Database lib(f.library);
+    lib.exec("INSERT INTO AREA (codes, description, description2) VALUES ('130001', 'QUEZON CITY', 'METRO')");
+    lib.exec("INSERT INTO AREA (codes, description, description2) VALUES ('100201', 'CEBU', '')");
+    lib.exec("INSERT INTO AREA (codes, description, description2) VALUES ('100999', '', 'HIDDEN')");
+    const AreaStore areas(lib);
+    const struct
+    {
+        const char* text;
+        QStringList expected;
+    } picks[] = {
+        { "", { u"CEBU - 100201"_s, u"QUEZON CITY, METRO - 130001"_s } },
+        { "ceb", { u"CEBU - 100201"_s } },
+        { "METRO", { u"QUEZON CITY, METRO - 130001"_s } },
+        { "0001", { u"QUEZON CITY, METRO - 130001"_s } },
+        { "HIDDEN", {} },
+        { "%", {} },
+    };
+    for (const auto& c : picks) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(areas.pickerLines(QString::fromLatin1(c.text)), c.expected);
+    }
+    const auto codes = [&](LookupListOrder order) {
+        QStringList list;
+        for (const NamedCode& row : areas.lookupList(order))
+            list << row.code;
+        return list;
+    };
+    EXPECT_EQ(codes(LookupListOrder::Default), (QStringList { u"100999"_s, u"100201"_s, u"130001"_s }));
+    EXPECT_EQ(
+        codes(LookupListOrder::NameDescending), (QStringList { u"130001"_s, u"100201"_s, u"100999"_s }));
+    EXPECT_EQ(codes(LookupListOrder::CodeAscending), (QStringList { u"100201"_s, u"100999"_s, u"130001"_s }));
+    EXPECT_EQ(areas.lookupList(LookupListOrder::CodeDescending).first().name, u"QUEZON CITY"_s);
+}

@@ -365,3 +365,74 @@ TEST(MemberStore, ADamagedTableIsNeverReportedAsNotFound)
         EXPECT_EQ(kind, DbError::Kind::NotADatabase);
     }
 }
+
+TEST(MemberStore, ListLinesAsTheSearchAndPickerShowThem)
+{
+    test::TestEnvironment env;
+    const test::StoreFiles f(env);
+    Database korb(f.korb);
+    MemberStore members(korb);
+    MemberRow ana = member(u"000001"_s, u"CRUZ"_s, u"ANA"_s, u"REYES"_s);
+    ana.active = u"YES"_s;
+    ana.dateRegistered = QDate(2026, 3, 4);
+    members.insert(ana);
+    MemberRow ben = member(u"000002"_s, u"PEÑA"_s, u"BEN"_s, u"."_s);
+    ben.active = u"NO"_s;
+    members.insert(ben);
+    korb.exec(
+        "INSERT INTO TRA (TRANo, NameCode, tratype, recdesc) VALUES ('000009', '000002', 'IOU', 'ANNAº')");
+
+    const struct
+    {
+        const char* text;
+        QStringList expected;
+    } searches[] = {
+        { "", { u"CRUZ, ANA (REYES) - 000001"_s, u"PEÑA, BEN (.) - 000002"_s } },
+        { "cru", { u"CRUZ, ANA (REYES) - 000001"_s } },
+        { "peña", { u"PEÑA, BEN (.) - 000002"_s } },
+        { "CRUZ, ANA (R", { u"CRUZ, ANA (REYES) - 000001"_s } },
+        { "002", { u"PEÑA, BEN (.) - 000002"_s } },
+        { "03/04/2026", { u"CRUZ, ANA (REYES) - 03/04/2026 - 000001"_s } },
+        { "X%", {} },
+    };
+    for (const auto& c : searches) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(members.searchLines(QString::fromUtf8(c.text)), c.expected);
+    }
+    EXPECT_EQ(members.pickerLines({}, std::nullopt),
+        (QStringList { u"CRUZ, ANA (REYES) - 000001"_s, u"PEÑA, BEN (.) - (IN-ACTIVE) - 000002"_s }));
+    EXPECT_EQ(members.pickerLines(u"ana"_s, std::nullopt), QStringList { u"CRUZ, ANA (REYES) - 000001"_s });
+    EXPECT_EQ(members.pickerLines({}, u"º"_s), QStringList { u"PEÑA, BEN (.) - (IN-ACTIVE) - 000002"_s });
+    EXPECT_TRUE(members.pickerLines({}, u"*"_s).isEmpty());
+
+    QStringList codes;
+    for (const NamedCode& row : members.lookupList(LookupListOrder::CodeDescending))
+        codes << row.code;
+    EXPECT_EQ(codes, (QStringList { u"000002"_s, u"000001"_s }));
+    EXPECT_EQ(members.lookupList(LookupListOrder::Default).first().name, u"CRUZ, ANA (REYES)"_s);
+}
+
+TEST(MemberStore, StatementNameTakesTheMiddleInitial)
+{
+    test::TestEnvironment env;
+    const test::StoreFiles f(env);
+    Database korb(f.korb);
+    korb.exec("INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename) VALUES ('000001', 'CRUZ', 'ANA', "
+              "'REYES')");
+    korb.exec(
+        "INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename) VALUES ('000002', 'CRUZ', 'BEN', '.')");
+    korb.exec("INSERT INTO MEMBERS (IDNo, lastname, firstname) VALUES ('000003', 'CRUZ', 'CARLA')");
+    const MemberStore members(korb);
+    const struct
+    {
+        const char* code;
+        std::optional<QString> expected;
+    } cases[] = {
+        { "000001", u"CRUZ, ANA R."_s },
+        { "000002", u"CRUZ, BEN"_s },
+        { "000003", u"CRUZ, CARLA"_s },
+        { "000004", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(members.statementName(QString::fromLatin1(c.code)), c.expected) << c.code;
+}

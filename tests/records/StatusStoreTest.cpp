@@ -44,3 +44,32 @@ TEST(StatusStore, ADamagedTableIsNeverReportedAsNotFound)
         u"KORBLIB.mdb is damaged: database disk image is malformed."_s);
     EXPECT_EQ(kind, DbError::Kind::NotADatabase);
 }
+
+TEST(StatusStore, LookupListOffersStatusesWithADescription)
+{
+    test::TestEnvironment env;
+    const test::StoreFiles f(env);
+    Database lib(f.library);
+    lib.exec("INSERT INTO STATCODE (statcode, statdesc) VALUES ('7', 'AGENT')");
+    lib.exec("INSERT INTO STATCODE (statcode, statdesc) VALUES ('5', 'MANAGER')");
+    lib.exec("INSERT INTO STATCODE (statcode, statdesc) VALUES ('6', '')");
+    const StatusStore statuses(lib);
+    const struct
+    {
+        LookupListOrder order;
+        QStringList names;
+    } cases[] = {
+        { LookupListOrder::Default, { u"MANAGER"_s, u"AGENT"_s } },
+        { LookupListOrder::NameAscending, { u"AGENT"_s, u"MANAGER"_s } },
+        { LookupListOrder::NameDescending, { u"MANAGER"_s, u"AGENT"_s } },
+        { LookupListOrder::CodeDescending, { u"AGENT"_s, u"MANAGER"_s } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.order));
+        QStringList names;
+        for (const NamedCode& row : statuses.lookupList(c.order))
+            names << row.name;
+        EXPECT_EQ(names, c.names);
+    }
+    EXPECT_EQ(statuses.lookupList(LookupListOrder::Default).first().code, u"5"_s);
+}
