@@ -3,7 +3,8 @@
 #include "RawBaseline.h"
 #include "SyntheticBranch.h"
 #include "foundation/Compaction.h"
-#include "foundation/Lookups.h"
+#include "foundation/Database.h"
+#include "records/MemberStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,8 +51,10 @@ void MemberInUseWithoutRecords(benchmark::State& state)
             { "SELECT 1 FROM OFR WHERE paycode = ? LIMIT 1", member },
             { "SELECT 1 FROM REP WHERE fromcode = ? LIMIT 1", member },
             { "SELECT 1 FROM Rebates WHERE fdcode = ? LIMIT 1", member } });
-    for (auto _ : state)
-        benchmark::DoNotOptimize(drav::memberInUse(path, QStringLiteral("000010")));
+    for (auto _ : state) {
+        drav::Database db(path, drav::Database::Mode::ReadOnly);
+        benchmark::DoNotOptimize(drav::MemberStore(db).hasLedgerRecords(QStringLiteral("000010")));
+    }
 }
 BENCHMARK(MemberInUseWithoutRecords);
 

@@ -4,9 +4,10 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
-#include "foundation/Lookups.h"
 #include "foundation/Settings.h"
+#include "records/MemberStore.h"
 #include "records/ReceiptStore.h"
+#include "records/SurchargeStore.h"
 #include "records/TraStore.h"
 #include "records/TraType.h"
 
@@ -346,9 +347,8 @@ Computation computeAccount(Database& db, AccountContext& context, const QString&
 
     // 7. and 8.
     {
-        Query q(db, "SELECT credits FROM korb.MEMBERS WHERE IDNo = ?1 ORDER BY rowid", memberCode);
-        if (q.next())
-            f.creditLimit = q.isNull(0) ? 0.0 : roundToCents(q.number(0));
+        if (const auto member = MemberStore(db, u"korb"_s).find(memberCode))
+            f.creditLimit = roundToCents(member->creditMax);
     }
     const double limit = f.creditLimit.value_or(0.0);
     f.documentTotal = roundToCents(groupSum(f.document));

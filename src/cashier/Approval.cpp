@@ -9,6 +9,7 @@
 #include "foundation/Text.h"
 #include "foundation/report/ReportJob.h"
 #include "foundation/report/ReportRunner.h"
+#include "records/MemberStore.h"
 #include "session/Session.h"
 
 #include <QFileInfo>
@@ -109,13 +110,11 @@ std::optional<ApprovalFigures> ApprovalEntry::figuresToPrint(Prompter& prompter)
 std::optional<ApprovalMember> loadApprovalMember(const QString& transactionDatabase, const QString& code)
 {
     Database db(transactionDatabase, Database::Mode::ReadOnly);
-    Query q(db,
-        "SELECT IDNo, lastname, firstname, middlename, address, telno, credits FROM MEMBERS WHERE IDNo = ? "
-        "ORDER BY lastname, firstname, middlename LIMIT 1",
-        code);
-    if (!q.next())
+    const std::optional<MemberRow> m = MemberStore(db).find(code);
+    if (!m)
         return std::nullopt;
-    return ApprovalMember { q.text(0), q.text(1), q.text(2), q.text(3), q.text(4), q.text(5), q.number(6) };
+    return ApprovalMember { m->code, m->lastName, m->firstName, m->middleName, m->address, m->telno,
+        m->creditMax };
 }
 
 ApprovalPrinting::ApprovalPrinting(const Session& session, const Settings& settings)

@@ -4,7 +4,6 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
-#include "foundation/Lookups.h"
 #include "foundation/Paths.h"
 #include "foundation/Prompter.h"
 #include "foundation/Schema.h"
@@ -12,6 +11,7 @@
 #include "foundation/Text.h"
 #include "foundation/report/ReportJob.h"
 #include "foundation/report/ReportRunner.h"
+#include "records/MemberStore.h"
 #include "session/Session.h"
 
 #include <QFileInfo>
@@ -80,12 +80,9 @@ int MemberReports::PutARMember(const QString& memberCode, int month, int year)
         QString names;
         QString address;
         {
-            Query m(rep,
-                "SELECT lastname, firstname, middlename, IDNo, address FROM k.MEMBERS WHERE IDNo = ? LIMIT 1",
-                memberCode);
-            if (m.next()) {
-                names = m.text(0) + u", "_s + m.text(1) + u" ("_s + m.text(2) + u") - "_s + m.text(3);
-                address = m.text(4);
+            if (const auto m = MemberStore(rep, u"k"_s).find(memberCode)) {
+                names = m->lastName + u", "_s + m->firstName + u" ("_s + m->middleName + u") - "_s + m->code;
+                address = m->address;
             }
         }
         m_names = names;

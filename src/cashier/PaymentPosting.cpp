@@ -9,6 +9,8 @@
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "records/AreaStore.h"
+#include "records/MemberStore.h"
 #include "records/PaymentType.h"
 #include "records/ReceiptStore.h"
 #include "records/TraStore.h"
@@ -92,12 +94,11 @@ std::optional<MemberAccountView> PaymentPosting::DisplayMember(const QString& me
     QDate newestDate;
     {
         Database korb(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-        Query member(korb, "SELECT IDNo, lastname, firstname, middlename FROM MEMBERS WHERE IDNo = ? LIMIT 1",
-            memberCode);
-        if (!member.next())
+        const std::optional<MemberRow> member = MemberStore(korb).find(memberCode);
+        if (!member)
             return std::nullopt;
-        view.code = member.text(0);
-        view.name = memberListName(member.text(1), member.text(2), member.text(3));
+        view.code = member->code;
+        view.name = memberListName(member->lastName, member->firstName, member->middleName);
         if (const std::optional<DocumentHeader> tra = TraStore(korb).newestOfMember(view.code)) {
             newestTra = tra->number;
             newestDate = tra->date;
@@ -438,11 +439,8 @@ PostOutcome PaymentPosting::PostPayment(PaymentPanel& panel)
     QString branchAreaDescription;
     if (QFileInfo(m_session.paths.libraryDatabase).isFile()) {
         Database lib(m_session.paths.libraryDatabase, Database::Mode::ReadOnly);
-        Query area(lib, "SELECT description, description2 FROM AREA WHERE codes = ? ORDER BY rowid LIMIT 1",
-            m_session.areaCode);
-        if (area.next())
-            branchAreaDescription
-                = area.text(1).isEmpty() ? area.text(0) : area.text(0) + u", "_s + area.text(1);
+        if (const auto area = AreaStore(lib).find(m_session.areaCode))
+            branchAreaDescription = area->name(AreaNameOrder::DescriptionFirst);
     }
 
     Database korb(m_session.paths.transactionDatabase);
@@ -463,15 +461,13 @@ PostOutcome PaymentPosting::PostPayment(PaymentPanel& panel)
         }
     }
     if (!fromTra) {
-        Query member(korb,
-            "SELECT IDNo, lastname, firstname, middlename, statcode FROM MEMBERS WHERE IDNo = ? LIMIT 1",
-            panel.memberCode);
-        if (!member.next())
+        const std::optional<MemberRow> member = MemberStore(korb).find(panel.memberCode);
+        if (!member)
             return refuse(Field::Amount, u"There's no Member to display at this very moment."_s);
-        row.tracode = member.text(4);
+        row.tracode = member->statCode;
         row.tradesc = u"BAL"_s;
-        row.paycode = member.text(0);
-        row.paydesc = memberListName(member.text(1), member.text(2), member.text(3));
+        row.paycode = member->code;
+        row.paydesc = memberListName(member->lastName, member->firstName, member->middleName);
         row.reccode = m_session.nameCode;
         row.recdesc = m_session.encoderName;
         row.areacode = m_session.areaCode;

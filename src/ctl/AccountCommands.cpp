@@ -17,6 +17,7 @@
 #include "foundation/report/PdfReportRunner.h"
 #include "foundation/report/ReportWorkFolder.h"
 #include "records/AccessLevel.h"
+#include "records/MemberStore.h"
 #include "records/TraStore.h"
 #include "records/TraType.h"
 
@@ -176,13 +177,10 @@ int commandAccount(const Arguments& args)
     QDate newestDate;
     {
         Database db(session.paths.transactionDatabase, Database::Mode::ReadOnly);
-        Query member(db,
-            "SELECT lastname || ', ' || firstname || CASE WHEN middlename <> '.' THEN ' ' || "
-            "substr(middlename, 1, 1) || '.' ELSE '' END FROM MEMBERS WHERE IDNo = ?1",
-            code);
-        if (!member.next())
+        const std::optional<QString> member = MemberStore(db).statementName(code);
+        if (!member)
             throw Refusal(u"Member %1 not found in the Member Database."_s.arg(code));
-        name = member.text(0);
+        name = *member;
         if (const std::optional<DocumentHeader> tra = TraStore(db).newestOfMember(code)) {
             newest = tra->number;
             newestDate = tra->date;

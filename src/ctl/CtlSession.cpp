@@ -3,9 +3,9 @@
 #include "ctl/CtlCommand.h"
 #include "foundation/Clock.h"
 #include "foundation/DatabasePaths.h"
-#include "foundation/Lookups.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "records/AreaStore.h"
 #include "session/CheckPass.h"
 
 #include <QFileInfo>

@@ -12,6 +12,7 @@
 #include "members/MemberView.h"
 #include "members/RecordSearch.h"
 #include "members/RecordingAlertSender.h"
+#include "records/MemberStore.h"
 
 #include <QImageReader>
 #include <QJsonArray>
@@ -177,17 +178,9 @@ void printView(const MemberView& view)
 QJsonObject memberJson(const Session& session, const QString& code)
 {
     Database db(session.paths.transactionDatabase, Database::Mode::ReadOnly);
-    const QString uplines = uplineTableName(db);
     QJsonObject o;
-    const auto single = [&](const QString& table, std::string_view sql) {
-        Query q(db, sql, code);
-        o.insert(table, q.next() ? QJsonValue(rowJson(q)) : QJsonValue(QJsonValue::Null));
-    };
-    single(u"MEMBERS"_s, "SELECT * FROM MEMBERS WHERE IDNo = ?");
-    single(u"MEMBERSExt"_s, "SELECT * FROM MEMBERSExt WHERE IDNo = ?");
-    single(uplines,
-        uplines == u"xUplines"_s ? std::string_view("SELECT * FROM xUplines WHERE IDNo = ?")
-                                 : std::string_view("SELECT * FROM Uplines WHERE IDNo = ?"));
+    for (const auto& [table, row] : MemberStore(db).storedRows(code))
+        o.insert(table, row ? QJsonValue(QJsonObject::fromVariantMap(*row)) : QJsonValue(QJsonValue::Null));
     return o;
 }
 
@@ -302,14 +295,13 @@ int memberSearch(const Arguments& args, const Session& session, const Settings& 
 int memberList(const Arguments& args, const Session& session)
 {
     Database db(session.paths.transactionDatabase, Database::Mode::ReadOnly);
-    Query q(db, "SELECT IDNo, lastname, firstname, middlename FROM MEMBERS ORDER BY IDNo");
     QJsonArray rows;
-    while (q.next()) {
+    for (const MemberRow& m : MemberStore(db).namesByCode()) {
         if (args.json())
-            rows.append(QJsonObject { { u"IDNo"_s, q.text(0) }, { u"lastname"_s, q.text(1) },
-                { u"firstname"_s, q.text(2) }, { u"middlename"_s, q.text(3) } });
+            rows.append(QJsonObject { { u"IDNo"_s, m.code }, { u"lastname"_s, m.lastName },
+                { u"firstname"_s, m.firstName }, { u"middlename"_s, m.middleName } });
         else
-            out(q.text(0) + u"  "_s + q.text(1) + u", "_s + q.text(2) + u" "_s + q.text(3));
+            out(m.code + u"  "_s + m.lastName + u", "_s + m.firstName + u" "_s + m.middleName);
     }
     if (args.json())
         outJson({ { u"members"_s, rows } });

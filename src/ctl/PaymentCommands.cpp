@@ -10,7 +10,6 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
-#include "foundation/Lookups.h"
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
@@ -18,6 +17,7 @@
 #include "foundation/report/ReportWorkFolder.h"
 #include "members/MemberCodes.h"
 #include "members/RecordSearch.h"
+#include "records/MemberStore.h"
 #include "records/ReceiptStore.h"
 
 #include <QCoreApplication>
@@ -256,8 +256,7 @@ int commandLedger(const Arguments& args)
         throw UsageError(u"--year is the active year "_s + session.activeYear + u" or the next"_s);
     {
         Database korb(session.paths.transactionDatabase, Database::Mode::ReadOnly);
-        Query member(korb, "SELECT 1 FROM MEMBERS WHERE IDNo = ? LIMIT 1", code);
-        if (!member.next())
+        if (!MemberStore(korb).exists(code))
             throw Refusal(RecordSearch::notFoundMessage(code));
     }
 

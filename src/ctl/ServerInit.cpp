@@ -8,11 +8,11 @@
 #include "foundation/DatabasePaths.h"
 #include "foundation/FileModes.h"
 #include "foundation/LockDate.h"
-#include "foundation/Lookups.h"
 #include "foundation/PasswordHash.h"
 #include "foundation/Paths.h"
 #include "foundation/Schema.h"
 #include "members/MemberCodes.h"
+#include "records/AreaStore.h"
 
 #include <QDir>
 #include <QFile>

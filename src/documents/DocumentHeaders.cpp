@@ -16,6 +16,7 @@
 #include "members/DeliveryAlerts.h"
 #include "members/MemberCodes.h"
 #include "members/MemberNames.h"
+#include "records/DeletionLog.h"
 #include "records/DocumentMarks.h"
 #include "records/DocumentStore.h"
 #include "records/TraStore.h"
@@ -47,20 +48,6 @@ double headerDiscount(const QString& typed)
     if (!value || *value < 0 || *value > 999)
         return 0.0;
     return *value;
-}
-
-DeletedRecord logKind(RecordKind kind)
-{
-    switch (kind) {
-    case RecordKind::Tra:
-        return DeletedRecord::Tra;
-    case RecordKind::Dr:
-        return DeletedRecord::Dr;
-    case RecordKind::Str:
-        return DeletedRecord::Str;
-    default:
-        return DeletedRecord::Rep;
-    }
 }
 
 bool endsInactive(const QString& name)
@@ -184,14 +171,7 @@ QList<UplineRow> DocumentHeaders::memberUplines(const QString& memberCode) const
 
 QList<UplineRow> DocumentHeaders::memberUplines(Database& db, const QString& memberCode) const
 {
-    QList<UplineRow> rows;
-    Query q(db,
-        "SELECT IDNo2, lastname, firstname, middlename FROM " + uplineTableName(db).toStdString()
-            + " WHERE IDNo = ? ORDER BY lastname, rowid",
-        memberCode);
-    while (q.next())
-        rows.append({ q.text(0), q.text(1), q.text(2), q.text(3) });
-    return rows;
+    return MemberStore(db).uplines(memberCode);
 }
 
 bool DocumentHeaders::memberHasSubmittedIou(const QString& memberCode) const
@@ -513,13 +493,12 @@ DocumentOutcome DocumentHeaders::deleteDocument(RecordKind kind, const QString& 
     DocumentOutcome outcome = DocumentOutcome::success(number);
     const QDateTime now = m_clock.now();
     const paths::ServerLayout layout(m_session.paths.serverFolder);
-    if (!ReadWriteSpy(layout.deletionLog(), m_session.activeBranch, m_session.activeYear, logKind(kind),
-            number, m_session.userName, now))
+    if (!ReadWriteSpy(layout.deletionLog(), m_session.activeBranch, m_session.activeYear, kind, number,
+            m_session.userName, now))
         outcome.warnings
             << QStringLiteral("The deletion log %1 could not be written.").arg(layout.deletionLog());
     sendDeliveryAlerts(m_alerts, deliveryAlertNumbers(m_session, m_settings),
-        deletionLogLine(
-            m_session.activeBranch, m_session.activeYear, logKind(kind), number, m_session.userName, now));
+        deletionLogLine(m_session.activeBranch, m_session.activeYear, kind, number, m_session.userName, now));
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 #include "documents/DocumentOutcome.h"
 #include "foundation/Formats.h"
 #include "records/DocumentHeader.h"
+#include "records/MemberStore.h" // UplineRow: one row of the posting-type selector's upline grid
 
 #include <QList>
 #include <QStringList>
@@ -17,15 +18,6 @@ class Database;
 class Prompter;
 class Settings;
 struct Session;
-
-// One row of a member's upline list: the posting-type selector's grid.
-struct UplineRow
-{
-    QString code;
-    QString lastName;
-    QString firstName;
-    QString middleName;
-};
 
 // The I.O.U. balance of a member, type by type.
 struct IouBreakdown

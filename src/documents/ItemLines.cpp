@@ -9,6 +9,7 @@
 #include "records/DocumentHeader.h"
 #include "records/DocumentMarks.h"
 #include "records/DocumentStore.h"
+#include "records/ItemStore.h"
 #include "records/TraStore.h"
 #include "session/Session.h"
 
@@ -123,12 +124,8 @@ QList<PriceRow> ItemLines::pricesOn(const QString& itemCode, const QDate& date) 
     if (!QFileInfo(m_session.paths.libraryDatabase).isFile())
         return prices;
     Database db(m_session.paths.libraryDatabase, Database::Mode::ReadOnly);
-    Query q(db,
-        "SELECT pricecode, pricedesc, date1, date2, price FROM ITEMPRICES WHERE itemcode = ?1 AND date1 <= "
-        "?2 AND date2 >= ?2 ORDER BY rowid",
-        itemCode, date);
-    while (q.next())
-        prices.append({ q.text(0), q.text(1), q.date(2), q.date(3), q.number(4) });
+    for (const ItemPriceRow& row : ItemStore(db).pricesOn(itemCode, date))
+        prices.append({ row.code, row.description, row.from, row.to, row.price });
     return prices;
 }
 
@@ -192,13 +189,13 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
     QString itemType;
     {
         Database lib(library, Database::Mode::ReadOnly);
-        Query q(lib, "SELECT itemname, itemtype FROM ITEMS WHERE itemcode = ? LIMIT 1", code);
-        if (!q.next() || code.isEmpty())
+        const std::optional<ItemRow> item = ItemStore(lib).find(code);
+        if (!item || code.isEmpty())
             return DocumentOutcome::refused(QStringLiteral("Item Code ") + code
                     + QStringLiteral(" not found in library database. Re-check entries."),
                 DocumentField::ItemCode);
-        itemName = q.text(0);
-        itemType = q.text(1).trimmed();
+        itemName = item->name;
+        itemType = item->type.trimmed();
     }
 
     const QString priceCode = entry.priceCode.trimmed();

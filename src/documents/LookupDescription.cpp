@@ -2,6 +2,8 @@
 
 #include "foundation/Database.h"
 #include "members/MemberNames.h"
+#include "records/AreaStore.h"
+#include "records/MemberStore.h"
 
 #include <QFileInfo>
 
@@ -12,22 +14,18 @@ std::optional<QString> LookupMemberDescription(
 {
     if (code.trimmed().isEmpty() || !transaction)
         return std::nullopt;
-    Database& db = *transaction;
-    Query q(db,
-        "SELECT lastname, firstname, middlename, actives, address, statdesc, statcode FROM MEMBERS "
-        "WHERE IDNo = ? LIMIT 1",
-        code);
-    if (!q.next())
+    const std::optional<MemberRow> member = MemberStore(*transaction).find(code);
+    if (!member)
         return std::nullopt;
     switch (column) {
     case MemberColumn::DisplayName:
-        return memberDocumentName(q.text(0), q.text(1), q.text(2), q.text(3));
+        return memberDocumentName(member->lastName, member->firstName, member->middleName, member->active);
     case MemberColumn::Address:
-        return q.text(4);
+        return member->address;
     case MemberColumn::StatDesc:
-        return q.text(5);
+        return member->statDesc;
     case MemberColumn::StatCode:
-        return q.text(6);
+        return member->statCode;
     }
     return std::nullopt;
 }
@@ -40,12 +38,10 @@ std::optional<QString> LookupDescription(
         return std::nullopt;
     Database db(path, Database::Mode::ReadOnly);
     if (kind == LookupKind::Area) {
-        Query q(
-            db, "SELECT description, description2 FROM AREA WHERE codes = ? ORDER BY rowid LIMIT 1", code);
-        if (!q.next())
+        const std::optional<AreaRow> area = AreaStore(db).find(code);
+        if (!area)
             return std::nullopt;
-        const QString second = q.text(1);
-        return second.isEmpty() ? q.text(0) : second + QStringLiteral(", ") + q.text(0);
+        return area->name(AreaNameOrder::SecondFirst);
     }
     return LookupMemberDescription(&db, code, column);
 }

@@ -1,6 +1,7 @@
 #include "members/ItemLookupList.h"
 
 #include "foundation/Database.h"
+#include "records/ItemStore.h"
 
 #include <QFileInfo>
 
@@ -17,20 +18,11 @@ QList<ItemLookupRow> itemLookupRows(
     QList<ItemLookupRow> rows;
     if (!QFileInfo(libraryDatabase).isFile())
         return rows;
-    // Column names are program constants; the type code is bound.
-    const char* const fields[] = { "ItemCode", "ItemName", "ItemType" };
-    const std::string field = fields[qBound(0, column, 2)];
-    std::string sql = "SELECT ItemCode, ItemName, ItemType FROM ITEMS";
-    if (!typeCode.isEmpty())
-        sql += " WHERE typecode = :type";
-    sql += " ORDER BY " + field + (descending ? " DESC" : "") + ", rowid";
+    const ItemOrder orders[] = { ItemOrder::Code, ItemOrder::Name, ItemOrder::Type };
     try {
         Database db(libraryDatabase, Database::Mode::ReadOnly);
-        Query q(db, sql);
-        if (!typeCode.isEmpty())
-            q.bind(":type", typeCode);
-        while (q.next())
-            rows.append({ q.text(0), q.text(1), q.text(2) });
+        for (const ItemRow& item : ItemStore(db).list(typeCode, orders[qBound(0, column, 2)], descending))
+            rows.append({ item.code, item.name, item.type });
     } catch (const DbError&) {
         rows.clear();
     }

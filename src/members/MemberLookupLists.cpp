@@ -2,6 +2,9 @@
 
 #include "foundation/Database.h"
 #include "foundation/Lookups.h"
+#include "records/AreaStore.h"
+#include "records/MemberStore.h"
+#include "records/StatusStore.h"
 
 #include <QFileInfo>
 #include <Qt>
@@ -10,37 +13,18 @@ namespace drav {
 
 namespace {
 
-struct ListQuery
+// The table a list names in its messages.
+const char* tableOf(MemberLookup list)
 {
-    const char* select; // two columns: name, code
-    const char* table; // for the messages
-    const char* defaultOrder;
-    const char* nameOrder;
-    const char* nameOrderDescending;
-    const char* codeOrder;
-    const char* codeOrderDescending;
-};
-
-const ListQuery& queryOf(MemberLookup list)
-{
-    static const ListQuery status { "SELECT statdesc, statcode FROM STATCODE WHERE statdesc <> ''", "Status",
-        "statcode", "statdesc", "statdesc DESC", "statcode", "statcode DESC" };
-    static const ListQuery area { "SELECT description, codes FROM AREA", "Area", "description, description2",
-        "description", "description DESC", "codes", "codes DESC" };
-    static const ListQuery members {
-        "SELECT lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ')', IDNo FROM MEMBERS",
-        "Member", "lastname, firstname, middlename", "lastname, firstname, middlename",
-        "lastname DESC, firstname DESC, middlename DESC", "IDNo", "IDNo DESC"
-    };
     switch (list) {
     case MemberLookup::Status:
-        return status;
+        return "Status";
     case MemberLookup::Outlet:
-        return area;
+        return "Area";
     case MemberLookup::Upline:
         break;
     }
-    return members;
+    return "Member";
 }
 
 } // namespace
@@ -48,23 +32,33 @@ const ListQuery& queryOf(MemberLookup list)
 LookupRows memberLookupRows(
     const DatabasePaths& paths, MemberLookup list, LookupOrder order, const QString& webAddress)
 {
-    const ListQuery& q = queryOf(list);
     LookupRows result;
     const QString path = list == MemberLookup::Upline ? paths.transactionDatabase : paths.libraryDatabase;
     if (list != MemberLookup::Upline && !QFileInfo(path).isFile()) {
         result.warning = libraryNotFoundMessage(webAddress);
         return result;
     }
-    const char* orderBy = q.defaultOrder;
+    LookupListOrder listOrder = LookupListOrder::Default;
     if (order.column == 0)
-        orderBy = order.descending ? q.nameOrderDescending : q.nameOrder;
+        listOrder = order.descending ? LookupListOrder::NameDescending : LookupListOrder::NameAscending;
     else if (order.column == 1)
-        orderBy = order.descending ? q.codeOrderDescending : q.codeOrder;
+        listOrder = order.descending ? LookupListOrder::CodeDescending : LookupListOrder::CodeAscending;
     try {
         Database db(path, Database::Mode::ReadOnly);
-        Query rows(db, std::string(q.select) + " ORDER BY " + orderBy);
-        while (rows.next())
-            result.rows.append({ rows.text(0), rows.text(1) });
+        QList<NamedCode> rows;
+        switch (list) {
+        case MemberLookup::Status:
+            rows = StatusStore(db).lookupList(listOrder);
+            break;
+        case MemberLookup::Outlet:
+            rows = AreaStore(db).lookupList(listOrder);
+            break;
+        case MemberLookup::Upline:
+            rows = MemberStore(db).lookupList(listOrder);
+            break;
+        }
+        for (const NamedCode& row : rows)
+            result.rows.append({ row.name, row.code });
     } catch (const DbError& e) {
         // A file that cannot be read is not an empty table: say what is wrong with it.
         result.rows.clear();
@@ -72,8 +66,8 @@ LookupRows memberLookupRows(
         return result;
     }
     if (result.rows.isEmpty())
-        result.warning
-            = QStringLiteral("There's no record found in the %1 Database.").arg(QString::fromLatin1(q.table));
+        result.warning = QStringLiteral("There's no record found in the %1 Database.")
+                             .arg(QString::fromLatin1(tableOf(list)));
     return result;
 }
 

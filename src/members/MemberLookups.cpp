@@ -1,6 +1,8 @@
 #include "members/MemberLookups.h"
 
 #include "foundation/Database.h"
+#include "records/AreaStore.h"
+#include "records/StatusStore.h"
 #include "records/TraStore.h"
 
 #include <QFileInfo>
@@ -9,35 +11,40 @@ namespace drav {
 
 namespace {
 
-QString firstText(const QString& path, std::string_view sql, const QString& key)
+// The library when it is there; a file that is there but cannot be read is no code not found: its DbError
+// goes to the caller.
+std::optional<Database> openIfPresent(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        return QString();
-    // A file that is there but cannot be read is no code not found: its DbError goes to the caller.
-    Database db(path, Database::Mode::ReadOnly);
-    Query q(db, sql, key);
-    return q.next() ? q.text(0) : QString();
+        return std::nullopt;
+    return Database(path, Database::Mode::ReadOnly);
 }
 
 } // namespace
 
 QString statusDescription(const QString& libraryDatabase, const QString& statCode)
 {
-    return firstText(libraryDatabase,
-        "SELECT statdesc FROM STATCODE WHERE statcode = ? AND statdesc <> '' ORDER BY rowid LIMIT 1",
-        statCode.trimmed());
+    auto db = openIfPresent(libraryDatabase);
+    if (!db)
+        return QString();
+    return StatusStore(*db).description(statCode.trimmed()).value_or(QString());
 }
 
 QString areaDescription(const QString& libraryDatabase, const QString& areaCode)
 {
-    return firstText(libraryDatabase, "SELECT description FROM AREA WHERE codes = ? ORDER BY rowid LIMIT 1",
-        areaCode.trimmed());
+    auto db = openIfPresent(libraryDatabase);
+    if (!db)
+        return QString();
+    const auto area = AreaStore(*db).find(areaCode.trimmed());
+    return area ? area->description : QString();
 }
 
 bool memberNamedOnTra(const QString& transactionDatabase, const QString& idNo)
 {
-    Database db(transactionDatabase, Database::Mode::ReadOnly);
-    return TraStore(db).namesMember(idNo);
+    auto db = openIfPresent(transactionDatabase);
+    if (!db)
+        return false;
+    return TraStore(*db).namesMember(idNo);
 }
 
 } // namespace drav

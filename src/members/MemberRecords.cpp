@@ -14,6 +14,8 @@
 #include "members/MemberNames.h"
 #include "members/MemberPictures.h"
 #include "members/MemberScreen.h"
+#include "records/DeletionLog.h"
+#include "records/MemberStore.h"
 #include "session/Session.h"
 
 #include <QFileInfo>
@@ -118,6 +120,35 @@ struct MemberRecords::Cleaned
     double creditMax = 0, creditMin = 0, percentDown = 0;
     std::array<QString, 5> reserved;
 };
+
+namespace {
+
+// The MEMBERS row a save writes from the cleaned fields.
+template<class Cleaned> MemberRow memberRow(const QString& idNo, const Cleaned& f)
+{
+    MemberRow row;
+    row.code = idNo;
+    row.lastName = f.lastName;
+    row.firstName = f.firstName;
+    row.middleName = f.middleName;
+    row.sex = f.sex;
+    row.statCode = f.statCode;
+    row.statDesc = f.statDesc;
+    row.address = f.address;
+    row.address2 = f.address2;
+    row.outlet = f.outlet;
+    row.telno = f.telno;
+    row.dateRegistered = f.dateRegistered;
+    row.dateCI = f.dateCI;
+    row.creditMax = f.creditMax;
+    row.creditMin = f.creditMin;
+    row.percentDown = f.percentDown;
+    row.remarks = f.remarks;
+    row.active = f.active;
+    return row;
+}
+
+} // namespace
 
 MemberRecords::MemberRecords(const Session& session, const Settings& settings, const Clock& clock,
     Prompter& prompter, AlertSender& alerts)
@@ -260,32 +291,16 @@ std::optional<MemberOutcome> MemberRecords::checkUpline(
 
 void MemberRecords::writeDetails(Database& db, const QString& idNo, const Cleaned& f, bool adding) const
 {
-    Query ext(db, "SELECT 1 FROM MEMBERSExt WHERE IDNo = ? LIMIT 1", idNo);
-    if (!adding && ext.next()) {
-        db.exec("UPDATE MEMBERSExt SET bdate = ?, contact = ?, email = ?, reserved1 = ?, reserved2 = ?, "
-                "reserved3 = ?, reserved4 = ?, reserved5 = ? WHERE IDNo = ?",
-            f.birthDate, f.contact, f.email, f.reserved[0], f.reserved[1], f.reserved[2], f.reserved[3],
-            f.reserved[4], idNo);
-    } else {
-        db.exec("INSERT INTO MEMBERSExt (IDNo, bdate, contact, email, reserved1, reserved2, reserved3, "
-                "reserved4, reserved5) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            idNo, f.birthDate, f.contact, f.email, f.reserved[0], f.reserved[1], f.reserved[2], f.reserved[3],
-            f.reserved[4]);
-    }
+    MemberStore members(db);
+    members.writeDetails(idNo, MemberDetailsRow { f.birthDate, f.contact, f.email, f.reserved }, !adding);
 
     if (f.upline.isEmpty())
         return;
-    const QString uplineCode = f.upline.right(6);
-    Query up(db, "SELECT IDNo, lastname, firstname, middlename, statdesc FROM MEMBERS WHERE IDNo = ? LIMIT 1",
-        uplineCode);
-    if (!up.next())
+    const std::optional<MemberRow> up = members.find(f.upline.right(6));
+    if (!up)
         return;
-    const std::string table = uplineTableName(db).toStdString();
-    // A member has at most one upline row.
-    db.exec("DELETE FROM " + table + " WHERE IDNo = ?", idNo);
-    db.exec("INSERT INTO " + table
-            + " (IDNo, IDNo2, lastname, firstname, middlename, statdesc) VALUES (?, ?, ?, ?, ?, ?)",
-        idNo, up.text(0), up.text(1), up.text(2), up.text(3), up.text(4));
+    members.setUpline(
+        idNo, UplineRow { up->code, up->lastName, up->firstName, up->middleName, up->statDesc });
 }
 
 QString MemberRecords::picturesFolder() const
@@ -339,12 +354,7 @@ MemberOutcome MemberRecords::SaveNewMembers(const MemberEntry& entry)
     if (idNo.isEmpty())
         return refused(QStringLiteral(
             "\nAutomatic assignment of Member number\nfailed. 999,999 record limit is reached."));
-    db.exec("INSERT INTO MEMBERS (IDNo, lastname, firstname, middlename, sex, statcode, statdesc, address, "
-            "address2, outlet, telno, datereg, dateci, credits, credits2, percentdown, remarks, actives) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        idNo, f.lastName, f.firstName, f.middleName, f.sex, f.statCode, f.statDesc, f.address, f.address2,
-        f.outlet, f.telno, f.dateRegistered, f.dateCI, f.creditMax, f.creditMin, f.percentDown, f.remarks,
-        f.active);
+    MemberStore(db).insert(memberRow(idNo, f));
     writeDetails(db, idNo, f, true);
     tx.commit();
     return finish(idNo, entry);
@@ -388,14 +398,7 @@ MemberOutcome MemberRecords::UpdateOldMembers(const QString& idNo, const MemberE
     Transaction tx(db);
     if (renamed && CheckIDNo(db, f.lastName, f.firstName, f.middleName) == 2)
         return refused(sameFullName, MemberField::LastName);
-    const int changed
-        = db.exec("UPDATE MEMBERS SET lastname = ?, firstname = ?, middlename = ?, sex = ?, "
-                  "statcode = ?, statdesc = ?, address = ?, address2 = ?, outlet = ?, telno = ?, "
-                  "datereg = ?, dateci = ?, credits = ?, credits2 = ?, percentdown = ?, "
-                  "remarks = ?, actives = ? WHERE IDNo = ?",
-            f.lastName, f.firstName, f.middleName, f.sex, f.statCode, f.statDesc, f.address, f.address2,
-            f.outlet, f.telno, f.dateRegistered, f.dateCI, f.creditMax, f.creditMin, f.percentDown, f.remarks,
-            f.active, idNo);
+    const int changed = MemberStore(db).update(memberRow(idNo, f));
     if (changed == 0)
         return refused(QStringLiteral("Member %1 not found in the Member Database.").arg(idNo));
     writeDetails(db, idNo, f, false);
@@ -428,14 +431,12 @@ MemberOutcome MemberRecords::deleteMember(const QString& idNo)
         Database db(path);
         Transaction tx(db);
         // Read under this transaction's lock, so no payment or T.R.A. can arrive between check and delete.
-        if (memberInUse(path, idNo))
+        MemberStore members(db);
+        if (members.hasLedgerRecords(idNo))
             return refused(QStringLiteral("\n") + name
                 + QStringLiteral("\nhas Ledger Records already.\n"
                                  "Delete action failed."));
-        const std::string uplines = uplineTableName(db).toStdString();
-        db.exec("DELETE FROM MEMBERS WHERE IDNo = ?", idNo);
-        db.exec("DELETE FROM MEMBERSExt WHERE IDNo = ?", idNo);
-        db.exec("DELETE FROM " + uplines + " WHERE IDNo = ?", idNo);
+        members.remove(idNo);
         tx.commit();
     }
 
@@ -444,12 +445,12 @@ MemberOutcome MemberRecords::deleteMember(const QString& idNo)
     outcome.idNo = idNo;
     const QDateTime now = m_clock.now();
     const paths::ServerLayout layout(m_session.paths.serverFolder);
-    if (!ReadWriteSpy(layout.deletionLog(), m_session.activeBranch, m_session.activeYear,
-            DeletedRecord::Member, idNo, m_session.userName, now))
+    if (!ReadWriteSpy(layout.deletionLog(), m_session.activeBranch, m_session.activeYear, RecordKind::Member,
+            idNo, m_session.userName, now))
         outcome.warnings
             << QStringLiteral("The deletion log %1 could not be written.").arg(layout.deletionLog());
     const QString line = deletionLogLine(
-        m_session.activeBranch, m_session.activeYear, DeletedRecord::Member, idNo, m_session.userName, now);
+        m_session.activeBranch, m_session.activeYear, RecordKind::Member, idNo, m_session.userName, now);
     sendDeliveryAlerts(m_alerts, deliveryAlertNumbers(m_session, m_settings), line);
     for (const QString& file : MemberPictures(picturesFolder()).removeAll(idNo))
         outcome.warnings << QStringLiteral("The picture %1 could not be removed.").arg(file);
@@ -459,48 +460,42 @@ MemberOutcome MemberRecords::deleteMember(const QString& idNo)
 std::optional<MemberRecord> MemberRecords::load(const QString& idNo) const
 {
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-    Query q(db, "SELECT * FROM MEMBERS WHERE IDNo = ? LIMIT 1", idNo);
-    if (!q.next())
+    const MemberStore members(db);
+    const std::optional<MemberRow> row = members.find(idNo);
+    if (!row)
         return std::nullopt;
     MemberRecord r;
-    r.idNo = q.text("IDNo");
-    r.lastName = q.text("lastname");
-    r.firstName = q.text("firstname");
-    r.middleName = q.text("middlename");
-    r.sex = q.text("sex");
-    r.statCode = q.text("statcode");
-    r.statDesc = q.text("statdesc");
-    r.address = q.text("address");
-    r.address2 = q.text("address2");
-    r.outlet = q.text("outlet");
-    r.telno = q.text("telno");
-    r.dateRegistered = q.date("datereg");
-    r.dateCI = q.date("dateci");
-    r.creditMax = q.number("credits");
-    r.creditMin = q.number("credits2");
-    r.percentDown = q.number("percentdown");
-    r.remarks = q.text("remarks");
-    r.active = q.text("actives");
+    r.idNo = row->code;
+    r.lastName = row->lastName;
+    r.firstName = row->firstName;
+    r.middleName = row->middleName;
+    r.sex = row->sex;
+    r.statCode = row->statCode;
+    r.statDesc = row->statDesc;
+    r.address = row->address;
+    r.address2 = row->address2;
+    r.outlet = row->outlet;
+    r.telno = row->telno;
+    r.dateRegistered = row->dateRegistered;
+    r.dateCI = row->dateCI;
+    r.creditMax = row->creditMax;
+    r.creditMin = row->creditMin;
+    r.percentDown = row->percentDown;
+    r.remarks = row->remarks;
+    r.active = row->active;
 
-    Query ext(db, "SELECT * FROM MEMBERSExt WHERE IDNo = ? LIMIT 1", idNo);
-    if (ext.next()) {
+    if (const auto details = members.details(idNo)) {
         r.hasExtension = true;
-        r.birthDate = ext.date("bdate");
-        r.contact = ext.text("contact");
-        r.email = ext.text("email");
-        const char* const reserved[5] = { "reserved1", "reserved2", "reserved3", "reserved4", "reserved5" };
-        for (int i = 0; i < 5; ++i)
-            r.reserved[i] = ext.text(reserved[i]);
+        r.birthDate = details->birthDate;
+        r.contact = details->contact;
+        r.email = details->email;
+        r.reserved = details->reserved;
     }
-    Query up(db,
-        "SELECT IDNo2, lastname, firstname, middlename FROM " + uplineTableName(db).toStdString()
-            + " WHERE IDNo = ? ORDER BY lastname LIMIT 1",
-        idNo);
-    if (up.next()) {
-        r.uplineCode = up.text(0);
-        r.uplineLastName = up.text(1);
-        r.uplineFirstName = up.text(2);
-        r.uplineMiddleName = up.text(3);
+    if (const auto up = members.upline(idNo)) {
+        r.uplineCode = up->code;
+        r.uplineLastName = up->lastName;
+        r.uplineFirstName = up->firstName;
+        r.uplineMiddleName = up->middleName;
     }
     return r;
 }

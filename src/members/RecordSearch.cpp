@@ -4,6 +4,9 @@
 #include "foundation/Formats.h"
 #include "foundation/Lookups.h"
 #include "foundation/Text.h"
+#include "records/AreaStore.h"
+#include "records/MemberStore.h"
+#include "records/SearchPattern.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -11,39 +14,6 @@
 namespace drav {
 
 namespace {
-
-// LIKE patterns take the typed text literally: its own % and _ match only themselves.
-QString escapeLike(const QString& text)
-{
-    QString escaped;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return escaped;
-}
-
-struct Patterns
-{
-    QString prefix; // "TEXT%"
-    QString anywhere; // "%TEXT%"
-    // The engine's LIKE folds the case of ASCII letters only; a text with letters such as "ñ" compares the
-    // upper-cased column instead, which costs a function call per row.
-    bool unicode = false;
-
-    // The column as the LIKE of this text compares it.
-    std::string fold(const std::string& column) const { return unicode ? "ucase(" + column + ")" : column; }
-};
-
-Patterns patternsFor(const QString& text)
-{
-    const QString e = escapeLike(text.toUpper());
-    bool unicode = false;
-    for (const QChar c : text)
-        unicode = unicode || c.unicode() > 0x7F;
-    return { e + QLatin1Char('%'), QLatin1Char('%') + e + QLatin1Char('%'), unicode };
-}
 
 // The list keeps its lines in alphabetical order, as the list box of the screen does.
 SearchList finish(QStringList lines, const QString& text)
@@ -71,55 +41,6 @@ QStringList collect(Query& q)
 // " (" S.I. number ")" when the document has one.
 const char* const SinoPart = "CASE WHEN sino <> '' THEN ' (' || sino || ')' ELSE '' END";
 
-const char* const MemberLine
-    = "lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || IDNo";
-
-// The text query of the member position in a form the engine can answer from its indexes, with the same
-// result. The two name forms ("LAST, FIRST (MIDDLE)" and "LAST, FIRST MIDDLE") begin with the last name
-// and a comma, so a text without a comma matches them exactly when it matches the last name, and a text
-// with one can only match a member whose last name begins with what comes before the comma. The
-// contain-match on the code walks the code index alone. Texts with non-ASCII letters compare upper-cased
-// columns, which no index holds, but still skip the name forms.
-SearchList loadMembersByText(Database& db, const QString& text)
-{
-    const Patterns p = patternsFor(text);
-    const std::string like = " LIKE :pre ESCAPE '\\'";
-    std::string matching = "SELECT rowid FROM MEMBERS WHERE " + p.fold("lastname") + like + " OR "
-        + p.fold("firstname") + like + " OR " + p.fold("middlename") + like + " OR " + p.fold("statdesc")
-        + like + " OR sex = :text UNION SELECT rowid FROM MEMBERS WHERE IDNo LIKE :any ESCAPE '\\'";
-    const qsizetype comma = text.indexOf(QLatin1Char(','));
-    if (comma >= 0)
-        matching += " UNION SELECT rowid FROM MEMBERS WHERE " + p.fold("lastname")
-            + " LIKE :last ESCAPE '\\' AND ("
-            + p.fold("lastname || ', ' || firstname || ' (' || middlename || ')'") + like + " OR "
-            + p.fold("lastname || ', ' || firstname || ' ' || middlename") + like + ")";
-    Query q(db,
-        std::string("SELECT ") + MemberLine + " FROM MEMBERS WHERE rowid IN (" + matching
-            + ") ORDER BY lastname, firstname, middlename LIMIT 500");
-    q.bind(":pre", p.prefix).bind(":any", p.anywhere).bind(":text", text);
-    if (comma >= 0)
-        q.bind(":last", escapeLike(text.left(comma).toUpper()) + QLatin1Char('%'));
-    return finish(collect(q), text);
-}
-
-SearchList loadMembers(Database& db, const QString& text)
-{
-    if (text.isEmpty()) {
-        Query q(db,
-            std::string("SELECT ") + MemberLine
-                + " FROM MEMBERS ORDER BY lastname, firstname, middlename LIMIT 500");
-        return finish(collect(q), text);
-    }
-    if (const auto date = parseUserDate(text)) {
-        Query q(db,
-            "SELECT lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || ?1 || ' - ' "
-            "|| IDNo FROM MEMBERS WHERE datereg = ?2 ORDER BY lastname, firstname, middlename LIMIT 500",
-            formatDate(*date, patterns::numericDate), *date);
-        return finish(collect(q), text);
-    }
-    return loadMembersByText(db, text);
-}
-
 SearchList loadDocuments(Database& db, const DocumentTables& t, const QString& text)
 {
     const std::string table = t.headerTable;
@@ -137,7 +58,7 @@ SearchList loadDocuments(Database& db, const DocumentTables& t, const QString& t
             formatDate(*date, patterns::numericDate), *date);
         return finish(collect(q), text);
     }
-    const Patterns p = patternsFor(text);
+    const SearchPattern p = searchPatternFor(text);
     std::string sql;
     if (t.kind == RecordKind::Tra)
         sql = "SELECT " + name + " || ' - ' || " + number + " FROM " + table + " WHERE " + p.fold(name)
@@ -210,7 +131,7 @@ SearchList RecordSearch::LoadSearch(RecordKind kind, const QString& typed) const
     const QString text = CleanText(typed);
     Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
     if (kind == RecordKind::Member)
-        return loadMembers(db, text);
+        return finish(MemberStore(db).searchLines(text), text);
     if (isDocumentKind(kind))
         return loadDocuments(db, documentTables(kind), text);
     return {};
@@ -220,12 +141,10 @@ std::optional<RecordSearch::Found> RecordSearch::ExecSearch(RecordKind kind, con
 {
     Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
     if (kind == RecordKind::Member) {
-        Query q(db,
-            "SELECT IDNo, lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ')' FROM "
-            "MEMBERS WHERE IDNo = ? LIMIT 1",
-            code);
-        if (q.next())
-            return Found { q.text(0), q.text(1) };
+        if (const auto m = MemberStore(db).find(code))
+            return Found { m->code,
+                m->lastName + QStringLiteral(", ") + m->firstName + QStringLiteral(" (") + m->middleName
+                    + QLatin1Char(')') };
         return std::nullopt;
     }
     if (!isDocumentKind(kind))
@@ -243,7 +162,6 @@ std::optional<RecordSearch::Found> RecordSearch::ExecSearch(RecordKind kind, con
 SearchList RecordSearch::LoadSearch2(RecordKind kind, HeaderLookupField field, const QString& typed) const
 {
     const QString text = CleanText(typed);
-    const Patterns p = patternsFor(text);
     const bool areaList
         = field == HeaderLookupField::Outlet || kind == RecordKind::Dr || kind == RecordKind::Str;
     if (areaList) {
@@ -253,36 +171,13 @@ SearchList RecordSearch::LoadSearch2(RecordKind kind, HeaderLookupField field, c
             return missing;
         }
         Database db(m_paths.libraryDatabase, Database::Mode::ReadOnly);
-        std::string sql = "SELECT description || CASE WHEN description2 <> '' THEN ', ' || description2 "
-                          "ELSE '' END || ' - ' || codes FROM AREA WHERE description <> ''";
-        if (!text.isEmpty())
-            sql += " AND (" + p.fold("description") + " LIKE :pre ESCAPE '\\' OR " + p.fold("description2")
-                + " LIKE :pre ESCAPE '\\' OR codes LIKE :any ESCAPE '\\')";
-        sql += " ORDER BY description, description2 LIMIT 500";
-        Query q(db, sql);
-        if (!text.isEmpty())
-            q.bind(":pre", p.prefix).bind(":any", p.anywhere);
-        return finish(collect(q), text);
+        return finish(AreaStore(db).pickerLines(text), text);
     }
     Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
-    std::string sql
-        = "SELECT lastname || ', ' || firstname || ' (' || ifnull(middlename, '') || ') - ' || CASE WHEN "
-          "ucase(actives) = 'YES' THEN '' ELSE '(IN-ACTIVE) - ' END || IDNo FROM MEMBERS WHERE 1";
-    if (!text.isEmpty())
-        sql += " AND (" + p.fold("lastname") + " LIKE :pre ESCAPE '\\' OR " + p.fold("firstname")
-            + " LIKE :pre ESCAPE '\\' OR " + p.fold("middlename")
-            + " LIKE :pre ESCAPE '\\' OR IDNo LIKE :any " + "ESCAPE '\\')";
     // A replacement goes only to a member who took goods on an I.O.U. that was submitted.
-    if (kind == RecordKind::Rep)
-        sql += " AND IDNo IN (SELECT NameCode FROM TRA WHERE tratype = 'IOU' AND substr(recdesc, "
-               "-1) = :mark)";
-    sql += " ORDER BY lastname, firstname, middlename LIMIT 500";
-    Query q(db, sql);
-    if (!text.isEmpty())
-        q.bind(":pre", p.prefix).bind(":any", p.anywhere);
-    if (kind == RecordKind::Rep)
-        q.bind(":mark", QStringLiteral("\u00BA"));
-    return finish(collect(q), text);
+    const std::optional<QString> submitted
+        = kind == RecordKind::Rep ? std::optional<QString>(QStringLiteral("\u00BA")) : std::nullopt;
+    return finish(MemberStore(db).pickerLines(text, submitted), text);
 }
 
 QStringList RecordSearch::documentListCaptions(RecordKind kind)

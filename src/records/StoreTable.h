@@ -43,4 +43,11 @@ std::optional<qint64> highestValue(
 std::optional<qint64> highestFreeValueBelow(Database& db, const std::string& valueExpr,
     const StoreTable& table, const std::string& where, qint64 top);
 
+// "alias.TABLE" for a table reached through an attached file, "TABLE" in the connection's main file. The
+// alias is a program constant, never a typed value.
+inline std::string qualifiedTable(const QString& schema, const char* table)
+{
+    return schema.isEmpty() ? std::string(table) : schema.toStdString() + '.' + table;
+}
+
 } // namespace drav

@@ -9,6 +9,7 @@
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
 #include "library/CheckVerzBranch.h"
+#include "records/AreaStore.h"
 #include "session/AlertNumbers.h"
 #include "session/BranchChooser.h"
 #include "session/CashSalesMonitor.h"

@@ -1,6 +1,7 @@
 #include "session/MemberDisplayName.h"
 
 #include "foundation/Database.h"
+#include "records/MemberStore.h"
 
 namespace drav {
 
@@ -44,11 +45,10 @@ EncoderInfo readEncoder(const QString& transactionDatabase, const QString& nameC
     EncoderInfo info;
     try {
         Database db(transactionDatabase, Database::Mode::ReadOnly);
-        Query q(db, "SELECT lastname, firstname, middlename, actives, statdesc FROM MEMBERS WHERE IDNo = ?",
-            nameCode);
-        if (q.next()) {
-            info.name = cutDisplayName(memberDisplayName(q.text(0), q.text(1), q.text(2), q.text(3)));
-            info.status = q.text(4);
+        if (const auto member = MemberStore(db).find(nameCode)) {
+            info.name = cutDisplayName(
+                memberDisplayName(member->lastName, member->firstName, member->middleName, member->active));
+            info.status = member->statDesc;
         }
     } catch (const DbError&) {
         // The encoder's name is shown where known; the login goes on without it.

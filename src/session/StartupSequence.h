@@ -6,6 +6,7 @@
 #include "session/Session.h"
 
 #include <QString>
+#include <QTime>
 #include <functional>
 
 namespace drav {

@@ -8,6 +8,7 @@
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "records/MemberStore.h"
 #include "session/Session.h"
 
 namespace drav {
@@ -476,12 +477,10 @@ QStringList UserAdministration::userCodeChoices() const
     QStringList choices;
     try {
         Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-        Query q(db,
-            "SELECT DISTINCT idno, lastname, firstname, middlename FROM members WHERE statcode = '3' OR "
-            "statcode = '4' ORDER BY lastname, firstname, middlename");
-        while (q.next())
-            choices << q.text(0) + QStringLiteral(". - ") + q.text(1) + QStringLiteral(", ") + q.text(2)
-                    + QLatin1Char(' ') + q.text(3).trimmed().left(1);
+        for (const MemberRow& m :
+            MemberStore(db).namesWithStatus({ QStringLiteral("3"), QStringLiteral("4") }))
+            choices << m.code + QStringLiteral(". - ") + m.lastName + QStringLiteral(", ") + m.firstName
+                    + QLatin1Char(' ') + m.middleName.trimmed().left(1);
     } catch (const DbError&) {
         // Without the members only the manual entry is offered.
     }

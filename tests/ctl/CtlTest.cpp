@@ -3,9 +3,9 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/LockDate.h"
-#include "foundation/Lookups.h"
 #include "foundation/PasswordHash.h"
 #include "foundation/Settings.h"
+#include "records/AreaStore.h"
 #include "support/CtlProcess.h"
 #include "support/FileModeChecks.h"
 
