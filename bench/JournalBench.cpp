@@ -4,7 +4,7 @@
 #include "RawBaseline.h"
 #include "SyntheticBranch.h"
 #include "cashier/AccountJournal.h"
-#include "documents/print/PrintMePay.h"
+#include "cashier/print/PrintMePay.h"
 #include "foundation/Database.h"
 #include "foundation/Paths.h"
 #include "foundation/Schema.h"

@@ -1,15 +1,15 @@
 #include "ctl/DemoAccounts.h"
 
 #include "cashier/AccountJournal.h"
-#include "cashier/DueDateSchedules.h"
-#include "cashier/PaymentPosting.h"
 #include "cashier/TraAccountComputation.h"
 #include "ctl/CtlPrompter.h"
+#include "duedates/DueDateSchedules.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
 #include "foundation/Schema.h"
 #include "foundation/Settings.h"
+#include "payments/PaymentPosting.h"
 
 #include <QDir>
 #include <QMap>

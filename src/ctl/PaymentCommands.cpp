@@ -1,8 +1,3 @@
-#include "cashier/Approval.h"
-#include "cashier/DiscountEditor.h"
-#include "cashier/MemberReports.h"
-#include "cashier/PaymentPosting.h"
-#include "cashier/ReceiptEditor.h"
 #include "ctl/CtlCommand.h"
 #include "ctl/CtlPrompter.h"
 #include "ctl/CtlSession.h"
@@ -18,6 +13,11 @@
 #include "foundation/report/ReportWorkFolder.h"
 #include "members/MemberCodes.h"
 #include "members/RecordSearch.h"
+#include "payments/Approval.h"
+#include "payments/DiscountEditor.h"
+#include "payments/MemberReports.h"
+#include "payments/PaymentPosting.h"
+#include "payments/ReceiptEditor.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "documents/DocumentHeaders.h"
 
-#include "cashier/AssignDueDate.h"
 #include "documents/DocumentMarks.h"
 #include "documents/DocumentNumbering.h"
 #include "documents/DocumentRules.h"
 #include "documents/DocumentStore.h"
 #include "documents/LookupDescription.h"
+#include "duedates/AssignDueDate.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"

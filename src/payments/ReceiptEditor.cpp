@@ -1,12 +1,12 @@
-#include "cashier/ReceiptEditor.h"
+#include "payments/ReceiptEditor.h"
 
-#include "cashier/PaymentPosting.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "payments/PaymentPosting.h"
 #include "session/Session.h"
 
 namespace drav {
