@@ -156,7 +156,7 @@ void StatementToPdf(benchmark::State& state)
         drav::report::PdfReportRunner runner(pdf);
         drav::PrintContext print;
         print.runner = &runner;
-        print.programFolder = QStringLiteral(DRAV_SYSTEMS_DIR);
+        print.programFolder = QString::fromUtf8(DRAV_SYSTEMS_DIR);
         print.reportDatabase = b.files.reportDatabase;
         print.versionText = u"v5.1"_s;
         drav::PrintMePay(print, drav::pay_print::Statement, drav::pay_screen::TrustReceipt, false, 0, {}, {});
