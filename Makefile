@@ -2,14 +2,14 @@
 #   make run   installs what is missing, builds, and starts the main program on a demo server folder
 #   make test  installs what is missing, builds, and runs every test
 # Other targets: make build, make asan (tests under the sanitizers), make bench (every benchmark beside its
-# raw SQLite baseline), make format, make clean.
+# raw SQLite baseline), make lint (the .clang-tidy checks), make format, make clean.
 
 PRESET ?= default
 BUILD  := build
 ROOT   := $(BUILD)/root
 DEMO   := $(BUILD)/demo
 
-.PHONY: deps configure build run test asan bench format clean
+.PHONY: deps configure build run test asan bench lint format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -40,6 +40,11 @@ bench: deps
 # The demo keeps its own settings and server folder under the build tree, made once.
 run: build
 	@bash scripts/run-demo.sh "$(ROOT)" "$(DEMO)"
+
+# The .clang-tidy checks over every source of the build's compile database (after a build, so the generated
+# sources exist). Not part of make test.
+lint: build
+	@run-clang-tidy -p $(BUILD) -quiet -j2 '^$(CURDIR)/(src|tests|bench)/.*\.cpp$$'
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -4,7 +4,7 @@
 #include "RawBaseline.h"
 #include "SyntheticBranch.h"
 #include "cashier/AccountJournal.h"
-#include "documents/print/PrintMePay.h"
+#include "cashier/print/PrintMePay.h"
 #include "foundation/Database.h"
 #include "foundation/Paths.h"
 #include "foundation/Schema.h"
@@ -156,7 +156,7 @@ void StatementToPdf(benchmark::State& state)
         drav::report::PdfReportRunner runner(pdf);
         drav::PrintContext print;
         print.runner = &runner;
-        print.programFolder = QStringLiteral(DRAV_SYSTEMS_DIR);
+        print.programFolder = QString::fromUtf8(DRAV_SYSTEMS_DIR);
         print.reportDatabase = b.files.reportDatabase;
         print.versionText = u"v5.1"_s;
         drav::PrintMePay(print, drav::pay_print::Statement, drav::pay_screen::TrustReceipt, false, 0, {}, {});

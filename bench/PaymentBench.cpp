@@ -3,13 +3,13 @@
 // 50 ms for both together.
 #include "RawBaseline.h"
 #include "SyntheticBranch.h"
-#include "cashier/PaymentPosting.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/LockDate.h"
 #include "foundation/Prompter.h"
 #include "foundation/Schema.h"
 #include "foundation/Settings.h"
+#include "payments/PaymentPosting.h"
 #include "session/Session.h"
 
 #include <QTemporaryDir>

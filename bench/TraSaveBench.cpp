@@ -84,8 +84,7 @@ void SaveTraHeaderWithDueDate(benchmark::State& state)
     drav::RecordingAlertSender alerts;
     drav::DocumentHeaders headers(session, settings, clock, prompter, alerts);
     const char* const types[] = { "OTC", "IOU", "CSH" };
-    const auto party
-        = [](int i) { return QStringLiteral("%1").arg(11 + (i * 7) % 1000, 6, 10, QLatin1Char('0')); };
+    const auto party = [](int i) { return u"%1"_s.arg(11 + (i * 7) % 1000, 6, 10, QLatin1Char('0')); };
     // The raw save: in one write transaction the member, the upline and the highest number read, and the
     // header written (the due date's schedule lives in the library, another file, and is left out).
     const auto member = [party](int pass) { return QVariantList { party(pass) }; };

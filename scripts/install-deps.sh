@@ -14,6 +14,7 @@ packages=(
   libcurl4-openssl-dev  # FTP transfers of the agents, HTTP POST of the SMS client
   poppler-utils         # pdftotext, for checking rendered PDFs in tests
   python3 python3-pyftpdlib  # the real FTP server the agent tests run on 127.0.0.1
+  clang-tidy            # make lint
   # Add new packages above this line, one per line, with what uses them.
 )
 

@@ -5,12 +5,12 @@
 #include "agents/CurlFtpClient.h"
 #include "agents/PlatformFirewall.h"
 #include "agents/ServiceLoop.h"
-#include "agents/SingleInstance.h"
 #include "agents/StopSignal.h"
 #include "agents/UploadAgent.h"
 #include "foundation/Clock.h"
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
+#include "foundation/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,8 +84,8 @@ int runAgent(Agent which)
         return static_cast<int>(RunOutcome::InvalidArgument);
     }
     const QString root = installRoot();
-    const SingleInstance instance(root, name);
-    if (!instance.acquired()) {
+    SingleInstance instance(root, name);
+    if (!instance.acquire()) {
         report(name + u" is already running."_s);
         return static_cast<int>(RunOutcome::AlreadyRunning);
     }
@@ -130,8 +130,8 @@ int runService(ServiceLoop::Kind kind)
     const QString name = kind == ServiceLoop::Kind::Database ? u"MorvaneServ"_s : u"MorvChatServ"_s;
     const QString agent = kind == ServiceLoop::Kind::Database ? u"MorvaneFTP"_s : u"MorvChatFTP"_s;
     const QString root = installRoot();
-    const SingleInstance instance(root, name);
-    if (!instance.acquired()) {
+    SingleInstance instance(root, name);
+    if (!instance.acquire()) {
         report(name + u" is already running."_s);
         return static_cast<int>(RunOutcome::AlreadyRunning);
     }

@@ -83,7 +83,7 @@ std::optional<ServiceParameters> HandOverFiles::parseServiceParameters(const QSt
 
 QString HandOverFiles::formatServiceParameters(const ServiceParameters& parameters)
 {
-    return QStringLiteral("%1").arg(parameters.intervalMs, 7, 10, QLatin1Char('0')) + parameters.branch;
+    return u"%1"_s.arg(parameters.intervalMs, 7, 10, QLatin1Char('0')) + parameters.branch;
 }
 
 bool HandOverFiles::writeServiceParameters(const ServiceParameters& parameters) const

@@ -39,7 +39,7 @@ constexpr DatabaseFile YearDatabases[] = {
 
 QString yearText(int year)
 {
-    return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+    return u"%1"_s.arg(year, 4, 10, QLatin1Char('0'));
 }
 
 } // namespace

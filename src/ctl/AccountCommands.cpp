@@ -1,13 +1,13 @@
 #include "cashier/AccountJournal.h"
 #include "cashier/TraAccountComputation.h"
+#include "cashier/print/CashierPrints.h"
+#include "cashier/print/PrintMePay.h"
 #include "ctl/CtlCommand.h"
 #include "ctl/CtlPrompter.h"
 #include "ctl/CtlSession.h"
 #include "documents/DocumentPrinter.h"
 #include "documents/DocumentSubmission.h"
-#include "documents/print/CashierPrints.h"
 #include "documents/print/MainPrintMe.h"
-#include "documents/print/PrintMePay.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
@@ -235,8 +235,7 @@ int commandAccount(const Arguments& args)
             const QString month
                 = l.months >= 1 && l.months <= 12 ? QString::fromLatin1(months[l.months - 1]) : u"Unknown"_s;
             const QString day = l.dueDate.isValid() ? formatDate(l.dueDate, u"ddd"_s) : u"XXX"_s;
-            out(QStringLiteral("%1 %2 %3 %4 %5  %6")
-                    .arg(QString(month + u" - "_s + day).leftJustified(14))
+            out(u"%1 %2 %3 %4 %5  %6"_s.arg(QString(month + u" - "_s + day).leftJustified(14))
                     .arg(formatDate(l.dueDate, patterns::numericDate).leftJustified(10))
                     .arg(formatAmount(l.credits), 13)
                     .arg(formatAmount(l.payment), 13)
@@ -328,8 +327,7 @@ int commandStatement(const Arguments& args)
     out(u"Group  Types                     Month-to-Date  Disc.%   Year-to-Date    This T.R.A."_s);
     for (const QJsonValue& v : tra3) {
         const QJsonObject r = v.toObject();
-        out(QStringLiteral("%1  %2 %3 %4 %5 %6")
-                .arg(r.value(u"orders"_s).toInt(), 5)
+        out(u"%1  %2 %3 %4 %5 %6"_s.arg(r.value(u"orders"_s).toInt(), 5)
                 .arg(r.value(u"types"_s).toString().leftJustified(25))
                 .arg(amount(r.value(u"ctddps"_s)), 14)
                 .arg(r.value(u"discount"_s).isNull()

@@ -1,15 +1,15 @@
 #include "ctl/DemoAccounts.h"
 
 #include "cashier/AccountJournal.h"
-#include "cashier/DueDateSchedules.h"
-#include "cashier/PaymentPosting.h"
 #include "cashier/TraAccountComputation.h"
 #include "ctl/CtlPrompter.h"
+#include "duedates/DueDateSchedules.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
 #include "foundation/Schema.h"
 #include "foundation/Settings.h"
+#include "payments/PaymentPosting.h"
 #include "records/TraType.h"
 
 #include <QDir>
@@ -64,7 +64,7 @@ QList<QDate> addEarlierPurchases(
     const QDate dates[] = { qMin(today, qMax(yearStart, today.addDays(-115))),
         qMin(today, qMax(yearStart.addDays(14), today.addDays(-80))) };
     for (int i = 0; i < 2; ++i) {
-        const QString number = QStringLiteral("%1").arg(nextNumber++, 6, 10, QLatin1Char('0'));
+        const QString number = u"%1"_s.arg(nextNumber++, 6, 10, QLatin1Char('0'));
         const QDate due = scheduledDueDate(library, m.statCode, dates[i]).value_or(dates[i].addDays(37));
         korb.exec(
             "INSERT INTO TRA (TRANo, Dates, times, OutCode, outdesc, NameCode, namedesc, nameadd, reccode, "
@@ -72,7 +72,7 @@ QList<QDate> addEarlierPurchases(
             "SELECT ?1, ?2, ?3, OutCode, outdesc, NameCode, namedesc, nameadd, reccode, recdesc, StatCode, "
             "'OTC', upcode, updesc, 0, 0, 0, ?4 FROM TRA WHERE NameCode = ?5 AND tratype = 'OTC' "
             "ORDER BY Dates LIMIT 1",
-            number, dates[i], QStringLiteral("10:%1:00").arg(10 + i * 20), due, m.code);
+            number, dates[i], u"10:%1:00"_s.arg(10 + i * 20), due, m.code);
         const double qty = 2 + i;
         korb.exec("INSERT INTO TRADetails (trano, itemcode, itemdesc, pricecode, price, pricedesc, qty, "
                   "grossamount, "

@@ -1,6 +1,6 @@
 #include "ctl/SeedData.h"
 
-#include "cashier/DueDateSchedules.h"
+#include "duedates/DueDateSchedules.h"
 #include "foundation/Database.h"
 #include "members/MemberNames.h"
 #include "records/TraType.h"

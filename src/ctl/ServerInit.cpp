@@ -1,8 +1,8 @@
 #include "ctl/ServerInit.h"
 
-#include "cashier/DueDateSchedules.h"
 #include "ctl/DemoAccounts.h"
 #include "ctl/SeedData.h"
+#include "duedates/DueDateSchedules.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DatabasePaths.h"

@@ -1,9 +1,9 @@
 #include "documents/DocumentHeaders.h"
 
-#include "cashier/AssignDueDate.h"
 #include "documents/DocumentNumbering.h"
 #include "documents/DocumentRules.h"
 #include "documents/LookupDescription.h"
+#include "duedates/AssignDueDate.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"

@@ -1,7 +1,7 @@
 // dravctl's member and document commands, run as real processes against a demo branch.
-#include "QStringPrinter.h"
 #include "foundation/Database.h"
 #include "support/CtlProcess.h"
+#include "support/QStringPrinter.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

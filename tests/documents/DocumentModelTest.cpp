@@ -1,9 +1,9 @@
-#include "QStringPrinter.h"
 #include "documents/DocumentNumbering.h"
 #include "documents/DocumentRules.h"
 #include "foundation/Database.h"
 #include "foundation/Schema.h"
 #include "records/DocumentMarks.h"
+#include "support/QStringPrinter.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "foundation/Schema.h"
 #include "foundation/Settings.h"
 #include "foundation/ui/WindowConventions.h"
+#include "support/ChoosingPrompter.h"
 #include "support/TestEnvironment.h"
-#include "ui/ChoosingPrompter.h"
 
 #include <QComboBox>
 #include <QDir>

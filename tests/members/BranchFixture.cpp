@@ -1,6 +1,6 @@
 #include "BranchFixture.h"
 
-#include "cashier/DueDateSchedules.h"
+#include "duedates/DueDateSchedules.h"
 #include "foundation/Database.h"
 #include "foundation/DatabasePaths.h"
 #include "foundation/LockDate.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "QStringPrinter.h"
 #include "foundation/Clock.h"
 #include "foundation/Settings.h"
 #include "members/RecordingAlertSender.h"
 #include "session/Session.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 

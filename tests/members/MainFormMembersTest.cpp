@@ -17,8 +17,8 @@
 #include "session/Voice.h"
 #include "session/ui/MainForm.h"
 #include "support/FileFaults.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
-#include "ui/ModalDriver.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "members/MemberNames.h"
 
-#include "QStringPrinter.h"
 #include "members/MemberAge.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

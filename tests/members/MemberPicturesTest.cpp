@@ -1,7 +1,7 @@
 #include "members/MemberPictures.h"
 
-#include "QStringPrinter.h"
 #include "members/ConvertToJpeg.h"
+#include "support/QStringPrinter.h"
 #include "support/TestEnvironment.h"
 
 #include <QFileInfo>

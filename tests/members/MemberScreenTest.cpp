@@ -1,7 +1,7 @@
 #include "members/MemberScreen.h"
 
-#include "QStringPrinter.h"
 #include "session/Session.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

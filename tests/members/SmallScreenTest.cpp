@@ -17,9 +17,9 @@
 #include "session/Voice.h"
 #include "session/ui/MainForm.h"
 #include "session/ui/SuperForm.h"
+#include "support/ModalDriver.h"
 #include "support/ScreenRender.h"
 #include "support/ScriptedPrompter.h"
-#include "ui/ModalDriver.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "foundation/Database.h"
 #include "foundation/Schema.h"
-#include "members/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

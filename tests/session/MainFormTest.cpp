@@ -10,8 +10,8 @@
 #include "session/ui/HelpLauncher.h"
 #include "session/ui/OptionForm.h"
 #include "session/ui/SuperForm.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
-#include "ui/ModalDriver.h"
 
 #include <QCheckBox>
 #include <QDir>

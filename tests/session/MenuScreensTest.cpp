@@ -15,8 +15,8 @@
 #include "session/ui/MyUserForm.h"
 #include "session/ui/SuperForm.h"
 #include "session/ui/SupervisorForm.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
-#include "ui/ModalDriver.h"
 
 #include <QLabel>
 #include <QLineEdit>

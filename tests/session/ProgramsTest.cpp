@@ -1,4 +1,4 @@
-#include "session/SingleInstance.h"
+#include "foundation/SingleInstance.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

@@ -8,7 +8,6 @@
 #include "session/MemberDisplayName.h"
 #include "session/MissionVision.h"
 #include "session/Session.h"
-#include "session/SingleInstance.h"
 #include "session/StartupSequence.h"
 #include "session/SupervisorCheck.h"
 #include "session/SystemOptionsEditor.h"
@@ -301,18 +300,4 @@ TEST(Voice, GreetingsAndGoodbyesByRoll)
             distinct << Voice::goodbye(roll);
     }
     EXPECT_EQ(distinct.size(), 5);
-}
-
-TEST(SingleInstance, ASecondCopyCannotTakeTheLock)
-{
-    test::TestEnvironment env;
-    const QString name = QStringLiteral("DravenleTest-%1").arg(QCoreApplication::applicationPid());
-    SingleInstance first(name);
-    ASSERT_TRUE(first.acquire());
-    EXPECT_TRUE(first.acquire());
-    {
-        SingleInstance second(name);
-        EXPECT_FALSE(second.acquire());
-    }
-    EXPECT_TRUE(first.acquire()); // the refused copy did not remove the lock
 }

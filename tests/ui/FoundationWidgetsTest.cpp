@@ -13,9 +13,9 @@
 #include "foundation/ui/ScreenScrollArea.h"
 #include "foundation/ui/WindowConventions.h"
 #include "foundation/ui/WindowHelpers.h"
+#include "support/ChoosingPrompter.h"
+#include "support/ModalDriver.h"
 #include "support/TestEnvironment.h"
-#include "ui/ChoosingPrompter.h"
-#include "ui/ModalDriver.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "cashier/MemberReports.h"
+#include "payments/MemberReports.h"
 
 #include "PaymentFixture.h"
 #include "documents/print/MainPrintMe.h"

@@ -7,13 +7,18 @@ class QLockFile;
 
 namespace drav {
 
-// Each program runs once per user and PC: the first copy holds a lock file named after the program and the
-// user in the temporary folder; a second copy cannot take it and ends at once. A lock left by a copy that
-// crashed is taken over, since its process no longer exists.
+// One running copy of a program: the first copy holds a lock file; a second copy cannot take it and ends at
+// once. A lock left by a copy that crashed is taken over, since its process no longer exists; a long run
+// never loses the lock to age.
 class SingleInstance
 {
 public:
+    // Once per user and PC (the main program): the lock is named after the program and the user, in the
+    // temporary folder.
     explicit SingleInstance(const QString& programName);
+    // Once per installation (the agents and service programs): the lock is "<programName>.lock" in folder,
+    // beside the program's hand-over files.
+    SingleInstance(const QString& folder, const QString& programName);
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;

@@ -1,4 +1,4 @@
-#include "cashier/Approval.h"
+#include "payments/Approval.h"
 
 #include "documents/print/MainPrintMe.h"
 #include "foundation/Database.h"

@@ -1,6 +1,5 @@
-#include "cashier/PaymentPosting.h"
+#include "payments/PaymentPosting.h"
 
-#include "cashier/ReceiptNumbers.h"
 #include "documents/DocumentRules.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
@@ -9,6 +8,7 @@
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "payments/ReceiptNumbers.h"
 #include "records/AreaStore.h"
 #include "records/MemberStore.h"
 #include "records/PaymentType.h"

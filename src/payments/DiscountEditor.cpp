@@ -1,4 +1,4 @@
-#include "cashier/DiscountEditor.h"
+#include "payments/DiscountEditor.h"
 
 #include "foundation/Formats.h"
 #include "foundation/Prompter.h"

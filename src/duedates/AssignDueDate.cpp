@@ -1,6 +1,6 @@
-#include "cashier/AssignDueDate.h"
+#include "duedates/AssignDueDate.h"
 
-#include "cashier/DueDateSchedules.h"
+#include "duedates/DueDateSchedules.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DatabasePaths.h"

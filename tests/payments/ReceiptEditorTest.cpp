@@ -1,4 +1,4 @@
-#include "cashier/ReceiptEditor.h"
+#include "payments/ReceiptEditor.h"
 
 #include "PaymentFixture.h"
 #include "foundation/Database.h"

@@ -1,8 +1,8 @@
 #include "PaymentFixture.h"
-#include "cashier/Approval.h"
-#include "cashier/DiscountEditor.h"
 #include "foundation/Database.h"
 #include "foundation/report/PdfReportRunner.h"
+#include "payments/Approval.h"
+#include "payments/DiscountEditor.h"
 
 #include <QFileInfo>
 

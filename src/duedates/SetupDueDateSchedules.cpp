@@ -1,6 +1,6 @@
-#include "cashier/SetupDueDateSchedules.h"
+#include "duedates/SetupDueDateSchedules.h"
 
-#include "cashier/DueDateSchedules.h"
+#include "duedates/DueDateSchedules.h"
 #include "foundation/Clock.h"
 #include "foundation/Formats.h"
 #include "foundation/Lookups.h"

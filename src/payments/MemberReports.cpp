@@ -1,6 +1,6 @@
-#include "cashier/MemberReports.h"
+#include "payments/MemberReports.h"
 
-#include "documents/print/PrintMePay.h"
+#include "cashier/print/PrintMePay.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"

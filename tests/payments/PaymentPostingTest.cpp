@@ -1,10 +1,10 @@
-#include "cashier/PaymentPosting.h"
+#include "payments/PaymentPosting.h"
 
 #include "PaymentFixture.h"
-#include "cashier/ReceiptNumbers.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
 #include "foundation/Schema.h"
+#include "payments/ReceiptNumbers.h"
 
 #include <QFile>
 #include <functional>

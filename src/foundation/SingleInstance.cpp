@@ -1,4 +1,6 @@
-#include "session/SingleInstance.h"
+#include "foundation/SingleInstance.h"
+
+#include "foundation/Paths.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -38,6 +40,13 @@ SingleInstance::SingleInstance(const QString& programName)
     , m_lock(std::make_unique<QLockFile>(m_path))
 {
     // Only a lock whose process is gone is stale; a running copy keeps its lock however long it runs.
+    m_lock->setStaleLockTime(0);
+}
+
+SingleInstance::SingleInstance(const QString& folder, const QString& programName)
+    : m_path(paths::join(folder, programName + QStringLiteral(".lock")))
+    , m_lock(std::make_unique<QLockFile>(m_path))
+{
     m_lock->setStaleLockTime(0);
 }
 

@@ -1,6 +1,6 @@
-#include "documents/print/CashierPrints.h"
+#include "cashier/print/CashierPrints.h"
 
-#include "documents/print/PrintMePay.h"
+#include "cashier/print/PrintMePay.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
 #include "foundation/Lookups.h"

@@ -1,4 +1,4 @@
-#include "cashier/ReceiptNumbers.h"
+#include "payments/ReceiptNumbers.h"
 
 #include "foundation/Database.h"
 #include "records/ReceiptStore.h"

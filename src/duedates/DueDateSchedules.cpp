@@ -1,4 +1,4 @@
-#include "cashier/DueDateSchedules.h"
+#include "duedates/DueDateSchedules.h"
 
 #include "foundation/Database.h"
 #include "foundation/Settings.h"

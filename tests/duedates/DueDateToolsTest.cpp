@@ -1,6 +1,6 @@
 #include "BranchFixture.h"
-#include "cashier/AssignDueDate.h"
-#include "cashier/SetupDueDateSchedules.h"
+#include "duedates/AssignDueDate.h"
+#include "duedates/SetupDueDateSchedules.h"
 #include "foundation/Database.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "documents/print/PrintMePay.h"
+#include "cashier/print/PrintMePay.h"
 
 #include "foundation/Paths.h"
 #include "foundation/Prompter.h"
