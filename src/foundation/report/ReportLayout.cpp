@@ -201,7 +201,7 @@ double ReportLayout::columnSum(int column, int from, int to)
             const double value = m_detail->rows.at(row).value(column).toDouble(&ok);
             prefix[row + 1] = prefix[row] + (ok ? value : 0.0);
         }
-        it = m_prefixSums.insert(column, std::move(prefix));
+        it = m_prefixSums.insert(column, prefix);
     }
     return double((*it)[to] - (*it)[from]);
 }
