@@ -261,7 +261,7 @@ void BuildJournal(
     const AccountFiles& files, const AccountContext& context, const QString& memberCode, JournalDocument kind)
 {
     JournalConnection connection(files, JournalConnection::Access::WorkTables);
-    WorkTransaction tx(connection.db());
+    Transaction tx(connection.db(), Begin::Deferred);
     journal_sql::buildJournal(connection.db(), context, memberCode, kind);
     tx.commit();
 }
@@ -517,7 +517,7 @@ AccountFigures ComputeAccount(const AccountFiles& files, AccountContext& context
     journal_sql::Computation computation;
     {
         JournalConnection connection(files, JournalConnection::Access::WorkTables);
-        WorkTransaction tx(connection.db());
+        Transaction tx(connection.db(), Begin::Deferred);
         computation = journal_sql::computeAccount(
             connection.db(), context, memberCode, traNumber, kind, receiptNumber);
         tx.commit();

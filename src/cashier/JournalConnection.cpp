@@ -41,29 +41,6 @@ JournalConnection::JournalConnection(const AccountFiles& files, Access access)
     m_db.attach(files.libraryDatabase, QStringLiteral("lib"));
 }
 
-WorkTransaction::WorkTransaction(Database& db)
-    : m_db(db)
-{
-    m_db.execute(QStringLiteral("BEGIN DEFERRED"));
-}
-
-WorkTransaction::~WorkTransaction()
-{
-    if (m_done)
-        return;
-    try {
-        m_db.execute(QStringLiteral("ROLLBACK"));
-    } catch (const DbError&) {
-        // Nothing more can be done while unwinding; the connection closes right after.
-    }
-}
-
-void WorkTransaction::commit()
-{
-    m_db.execute(QStringLiteral("COMMIT"));
-    m_done = true;
-}
-
 namespace journal_sql {
 
 void lockTransactionDatabase(Database& db)

@@ -29,23 +29,6 @@ private:
     Database m_db;
 };
 
-// A deferred transaction on a journal connection: only the files a statement writes take a write lock. The
-// work tables live in the report database alone, so a run that only reads the shared files never locks them
-// for writing and commits without a multi-file journal. Rolls back in its destructor unless committed.
-class WorkTransaction
-{
-public:
-    explicit WorkTransaction(Database& db);
-    ~WorkTransaction();
-    WorkTransaction(const WorkTransaction&) = delete;
-    WorkTransaction& operator=(const WorkTransaction&) = delete;
-    void commit();
-
-private:
-    Database& m_db;
-    bool m_done = false;
-};
-
 namespace journal_sql {
 
 // The condition on recdesc of a filter for the T.R.A. table under the alias; "1" for TraFilter::Any.

@@ -201,7 +201,7 @@ void FillCashBlock(const AccountFiles& files, const AccountContext& context, con
 {
     Q_UNUSED(memberCode);
     JournalConnection connection(files, JournalConnection::Access::WorkTables);
-    WorkTransaction tx(connection.db());
+    Transaction tx(connection.db(), Begin::Deferred);
     statement_tables::fillCashBlock(connection.db(), context, traNumber, suffix);
     tx.commit();
 }
@@ -211,7 +211,7 @@ void FillReceiptBlock(const AccountFiles& files, const AccountContext& context, 
 {
     JournalConnection connection(files, JournalConnection::Access::WorkTables);
     Database& db = connection.db();
-    WorkTransaction tx(db);
+    Transaction tx(db, Begin::Deferred);
     db.exec("DELETE FROM tra5");
     // Paid on its due date, after it or before it; no Sunday rule on a receipt.
     const char* column = "aopamt2";

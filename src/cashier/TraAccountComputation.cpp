@@ -11,13 +11,13 @@ struct TraAccountComputation::Submission
 {
     explicit Submission(const AccountFiles& files)
         : connection(files, JournalConnection::Access::WorkTables)
-        , transaction(connection.db())
+        , transaction(connection.db(), Begin::Deferred)
     { }
 
     Database& db() { return connection.db(); }
 
     JournalConnection connection;
-    WorkTransaction transaction;
+    Transaction transaction;
 };
 
 TraAccountComputation::TraAccountComputation(AccountFiles files, AccountContext& context)

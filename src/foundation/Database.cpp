@@ -682,11 +682,11 @@ void reportFileSizeLimitAsWriteError()
 
 // --- Transaction ---------------------------------------------------------------------------------------
 
-Transaction::Transaction(Database& db)
+Transaction::Transaction(Database& db, Begin begin)
     : m_db(db)
 {
-    // IMMEDIATE takes the write lock at once, so numbers read inside the transaction stay ours until commit.
-    db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    db.execute(
+        begin == Begin::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED"));
 }
 
 Transaction::~Transaction()

@@ -156,12 +156,21 @@ private:
     std::unique_ptr<SQLite::Statement> m_stmt;
 };
 
-// BEGIN IMMEDIATE ... COMMIT around one user action. Rolls back in its destructor unless committed,
-// so an exception or an early return leaves nothing half-written.
+// How a transaction takes the write lock.
+enum class Begin {
+    // At once: numbers read inside the transaction stay ours until commit. Every user action.
+    Immediate,
+    // At the first write, of only the files written: a run that only reads the shared files never locks
+    // them for writing (the account journal's work on its report database).
+    Deferred,
+};
+
+// BEGIN ... COMMIT around one user action. Rolls back in its destructor unless committed, so an exception or
+// an early return leaves nothing half-written.
 class Transaction
 {
 public:
-    explicit Transaction(Database& db);
+    explicit Transaction(Database& db, Begin begin = Begin::Immediate);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -5,6 +5,7 @@
 #include "foundation/Lookups.h"
 #include "foundation/Text.h"
 #include "records/AreaStore.h"
+#include "records/DocumentStore.h"
 #include "records/MemberStore.h"
 #include "records/SearchPattern.h"
 
@@ -29,47 +30,14 @@ SearchList finish(QStringList lines, const QString& text)
     return list;
 }
 
-QStringList collect(Query& q)
+SearchList loadDocuments(Database& db, RecordKind kind, const QString& text)
 {
-    QStringList lines;
-    while (q.next())
-        if (!q.isNull(0))
-            lines << q.text(0);
-    return lines;
-}
-
-// " (" S.I. number ")" when the document has one.
-const char* const SinoPart = "CASE WHEN sino <> '' THEN ' (' || sino || ')' ELSE '' END";
-
-SearchList loadDocuments(Database& db, const DocumentTables& t, const QString& text)
-{
-    const std::string table = t.headerTable;
-    const std::string number = t.numberColumn;
-    const std::string name = t.partyNameColumn;
-    const std::string order = " ORDER BY " + name + ", " + number + " LIMIT 500";
-    if (text.isEmpty()) {
-        Query q(db, "SELECT " + name + " || ' - ' || " + number + " FROM " + table + order);
-        return finish(collect(q), text);
-    }
-    if (const auto date = parseUserDate(text)) {
-        Query q(db,
-            "SELECT " + name + " || ' - ' || ?1 || ' - ' || " + number + " FROM " + table + " WHERE "
-                + t.dateColumn + " = ?2" + order,
-            formatDate(*date, patterns::numericDate), *date);
-        return finish(collect(q), text);
-    }
-    const SearchPattern p = searchPatternFor(text);
-    std::string sql;
-    if (t.kind == RecordKind::Tra)
-        sql = "SELECT " + name + " || ' - ' || " + number + " FROM " + table + " WHERE " + p.fold(name)
-            + " LIKE :any ESCAPE '\\' OR " + number + " LIKE :any ESCAPE '\\'" + order;
-    else
-        sql = "SELECT " + name + " || " + SinoPart + " || ' - ' || " + number + " FROM " + table + " WHERE "
-            + p.fold(name) + " LIKE :any ESCAPE '\\' OR " + number + " LIKE :any ESCAPE '\\' OR "
-            + p.fold("sino") + " LIKE :any ESCAPE '\\'" + order;
-    Query q(db, sql);
-    q.bind(":any", p.anywhere);
-    return finish(collect(q), text);
+    DocumentStore store(db, kind);
+    if (text.isEmpty())
+        return finish(store.searchLines(), text);
+    if (const auto date = parseUserDate(text))
+        return finish(store.searchLinesOn(*date), text);
+    return finish(store.searchLinesMatching(searchPatternFor(text)), text);
 }
 
 } // namespace
@@ -133,7 +101,7 @@ SearchList RecordSearch::LoadSearch(RecordKind kind, const QString& typed) const
     if (kind == RecordKind::Member)
         return finish(MemberStore(db).searchLines(text), text);
     if (isDocumentKind(kind))
-        return loadDocuments(db, documentTables(kind), text);
+        return loadDocuments(db, kind, text);
     return {};
 }
 
@@ -149,13 +117,8 @@ std::optional<RecordSearch::Found> RecordSearch::ExecSearch(RecordKind kind, con
     }
     if (!isDocumentKind(kind))
         return std::nullopt;
-    const DocumentTables& t = documentTables(kind);
-    Query q(db,
-        std::string("SELECT ") + t.numberColumn + ", " + t.partyNameColumn + ", " + t.dateColumn + " FROM "
-            + t.headerTable + " WHERE " + t.numberColumn + " = ? LIMIT 1",
-        code.right(6));
-    if (q.next())
-        return Found { q.text(0), q.text(1), q.date(2) };
+    if (const auto row = DocumentStore(db, kind).numberDateAndParty(code.right(6)))
+        return Found { row->number, row->name, row->date };
     return std::nullopt;
 }
 
@@ -247,37 +210,10 @@ QString RecordSearch::documentAreaTitle(RecordKind kind)
 
 QList<DocumentListRow> RecordSearch::documentList(RecordKind kind, DocumentListOrder order, int limit) const
 {
-    QList<DocumentListRow> rows;
     if (!isDocumentKind(kind))
-        return rows;
-    const DocumentTables& t = documentTables(kind);
-    const std::string number = t.numberColumn;
-    const std::string date = t.dateColumn;
-    // The S.T.R. list shows its sending outlet like the others show their source.
-    const std::string name
-        = kind == RecordKind::Tra ? "namedesc || ' (' || tratype || ')'" : "fromdesc || ' (' || sino || ')'";
-    std::string orderBy;
-    switch (order) {
-    case DocumentListOrder::Default:
-        orderBy = number + " DESC";
-        break;
-    case DocumentListOrder::Number:
-        orderBy = number;
-        break;
-    case DocumentListOrder::Date:
-        orderBy = date + ", " + number;
-        break;
-    case DocumentListOrder::Name:
-        orderBy = std::string(kind == RecordKind::Tra ? "namedesc" : "fromdesc") + ", " + number;
-        break;
-    }
+        return {};
     Database db(m_paths.transactionDatabase, Database::Mode::ReadOnly);
-    Query q(db,
-        "SELECT " + number + ", " + date + ", " + name + " FROM " + t.headerTable + " ORDER BY " + orderBy
-            + (limit > 0 ? " LIMIT " + std::to_string(limit) : std::string()));
-    while (q.next())
-        rows.append({ q.text(0), q.date(1), q.text(2) });
-    return rows;
+    return DocumentStore(db, kind).list(order, limit);
 }
 
 } // namespace drav

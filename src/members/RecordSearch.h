@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/DatabasePaths.h"
+#include "records/DocumentStore.h"
 #include "records/RecordKind.h"
 
 #include <QDate>
@@ -20,17 +21,6 @@ struct SearchList
     // Set when the list needed the library and it is missing: the warning to show (the list is empty).
     std::optional<QString> warning;
 };
-
-// One row of a kind's document list.
-struct DocumentListRow
-{
-    QString number;
-    QDate date;
-    QString name; // "NAME (TYPE)" for a T.R.A., "SOURCE (S.I. NO.)" for the others
-};
-
-// How the document list is ordered: by number descending (the default), or by the column heading clicked.
-enum class DocumentListOrder { Default, Number, Date, Name };
 
 // The header field a look-up pane is opened for.
 enum class HeaderLookupField {

@@ -3,9 +3,24 @@
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
 #include "records/DocumentMarks.h"
+#include "records/SearchPattern.h"
 #include "records/TraStore.h"
 
 namespace drav {
+
+namespace {
+
+// The first column of every row, leaving out missing values.
+QStringList firstColumn(Query& q)
+{
+    QStringList lines;
+    while (q.next())
+        if (!q.isNull(0))
+            lines << q.text(0);
+    return lines;
+}
+
+} // namespace
 
 using namespace document_column;
 
@@ -228,6 +243,92 @@ QList<QVariantMap> DocumentStore::storedLines(const QString& number)
     QList<QVariantMap> rows;
     while (q.next())
         rows << rowValues(q);
+    return rows;
+}
+
+std::string DocumentStore::searchOrder() const
+{
+    return std::string(" ORDER BY ") + m_tables.partyNameColumn + ", " + m_tables.numberColumn + " LIMIT 500";
+}
+
+QStringList DocumentStore::searchLines()
+{
+    const std::string name = m_tables.partyNameColumn;
+    Query q(
+        m_db, "SELECT " + name + " || ' - ' || " + m_tables.numberColumn + m_header.from() + searchOrder());
+    return firstColumn(q);
+}
+
+QStringList DocumentStore::searchLinesOn(const QDate& date)
+{
+    const std::string name = m_tables.partyNameColumn;
+    Query q(m_db,
+        "SELECT " + name + " || ' - ' || ?1 || ' - ' || " + m_tables.numberColumn + m_header.from()
+            + " WHERE " + m_tables.dateColumn + " = ?2" + searchOrder(),
+        formatDate(date, patterns::numericDate), date);
+    return firstColumn(q);
+}
+
+QStringList DocumentStore::searchLinesMatching(const SearchPattern& p)
+{
+    const std::string name = m_tables.partyNameColumn;
+    const std::string number = m_tables.numberColumn;
+    std::string sql;
+    if (m_tables.kind == RecordKind::Tra)
+        sql = "SELECT " + name + " || ' - ' || " + number + m_header.from() + " WHERE " + p.fold(name)
+            + " LIKE :any ESCAPE '\\' OR " + number + " LIKE :any ESCAPE '\\'" + searchOrder();
+    else
+        // " (" S.I. number ")" when the document has one.
+        sql = "SELECT " + name + " || CASE WHEN " + Sino + " <> '' THEN ' (' || " + Sino
+            + " || ')' ELSE '' END || ' - ' || " + number + m_header.from() + " WHERE " + p.fold(name)
+            + " LIKE :any ESCAPE '\\' OR " + number + " LIKE :any ESCAPE '\\' OR " + p.fold(Sino)
+            + " LIKE :any ESCAPE '\\'" + searchOrder();
+    Query q(m_db, sql);
+    q.bind(":any", p.anywhere);
+    return firstColumn(q);
+}
+
+std::optional<DocumentListRow> DocumentStore::numberDateAndParty(const QString& number)
+{
+    Query q(m_db,
+        std::string("SELECT ") + m_tables.numberColumn + ", " + m_tables.partyNameColumn + ", "
+            + m_tables.dateColumn + headerWhere() + " LIMIT 1",
+        number);
+    if (!q.next())
+        return std::nullopt;
+    return DocumentListRow { q.text(0), q.date(2), q.text(1) };
+}
+
+QList<DocumentListRow> DocumentStore::list(DocumentListOrder order, int limit)
+{
+    const bool tra = m_tables.kind == RecordKind::Tra;
+    const std::string number = m_tables.numberColumn;
+    const std::string date = m_tables.dateColumn;
+    // The S.T.R. list shows its sending outlet like the others show their source.
+    const std::string partyColumn = tra ? tra_column::NameDesc : FromDesc;
+    const std::string name = tra ? partyColumn + " || ' (' || " + tra_column::TraType + " || ')'"
+                                 : partyColumn + " || ' (' || " + Sino + " || ')'";
+    std::string orderBy;
+    switch (order) {
+    case DocumentListOrder::Default:
+        orderBy = number + " DESC";
+        break;
+    case DocumentListOrder::Number:
+        orderBy = number;
+        break;
+    case DocumentListOrder::Date:
+        orderBy = date + ", " + number;
+        break;
+    case DocumentListOrder::Name:
+        orderBy = partyColumn + ", " + number;
+        break;
+    }
+    Query q(m_db,
+        "SELECT " + number + ", " + date + ", " + name + m_header.from() + " ORDER BY " + orderBy
+            + (limit > 0 ? " LIMIT " + std::to_string(limit) : std::string()));
+    QList<DocumentListRow> rows;
+    while (q.next())
+        rows.append({ q.text(0), q.date(1), q.text(2) });
     return rows;
 }
 

@@ -6,6 +6,7 @@
 #include "records/StoreTable.h"
 
 #include <QList>
+#include <QStringList>
 #include <QVariantMap>
 #include <optional>
 
@@ -47,6 +48,19 @@ struct LineSums
     double gross = 0;
     double net = 0;
 };
+
+// One row of a kind's document list.
+struct DocumentListRow
+{
+    QString number;
+    QDate date;
+    QString name; // "NAME (TYPE)" for a T.R.A., "SOURCE (S.I. NO.)" for the others
+};
+
+// How the document list is ordered: by number descending (the default), or by the column heading clicked.
+enum class DocumentListOrder { Default, Number, Date, Name };
+
+struct SearchPattern;
 
 // The header and item tables of one document kind in an open transaction database, named by the kind's
 // DocumentTables. What all four kinds share is here; the T.R.A.'s own columns are TraStore's. Absence comes
@@ -103,8 +117,21 @@ public:
     // Whether the document's first line, in the table's own order, arrived posted from outside.
     bool arrivedPosted(const QString& number);
 
+    // The search lines "PARTY - NUMBER" by party and number, at most 500; a line whose party is missing is
+    // left out. All of them; those of one date ("PARTY - MM/DD/YYYY - NUMBER"); or those whose party or
+    // number (or a D.R.'s, S.T.R.'s or REP.'s S.I. number) holds the pattern, where a D.R., S.T.R. or REP.
+    // line shows " (S.I. NO.)" after its party when it has one.
+    QStringList searchLines();
+    QStringList searchLinesOn(const QDate& date);
+    QStringList searchLinesMatching(const SearchPattern& pattern);
+    // The number, date and party name (alone) of a document.
+    std::optional<DocumentListRow> numberDateAndParty(const QString& number);
+    // The document list in the order asked for; limit 0 lists all.
+    QList<DocumentListRow> list(DocumentListOrder order, int limit = 0);
+
 private:
     std::string headerWhere() const;
+    std::string searchOrder() const;
     std::string linesWhere() const;
 
     Database& m_db;

@@ -5,6 +5,7 @@
 #include "foundation/Text.h"
 #include "records/SearchPattern.h"
 #include "records/StoreTable.h"
+#include "records/TraStore.h"
 
 #include <QFileInfo>
 
@@ -269,8 +270,7 @@ QStringList MemberStore::pickerLines(const QString& text, const std::optional<QS
             + " LIKE :pre ESCAPE '\\' OR " + p.fold("middlename")
             + " LIKE :pre ESCAPE '\\' OR IDNo LIKE :any " + "ESCAPE '\\')";
     if (submittedMark)
-        sql += " AND IDNo IN (SELECT NameCode FROM " + table("TRA")
-            + " WHERE tratype = 'IOU' AND substr(recdesc, -1) = :mark)";
+        sql += " AND IDNo IN (" + TraStore::iouMembersMarked(table("TRA")) + ")";
     sql += " ORDER BY lastname, firstname, middlename LIMIT 500";
     Query q(m_db, sql);
     if (!text.isEmpty())

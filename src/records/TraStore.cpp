@@ -87,6 +87,12 @@ bool TraStore::namesMember(const QString& memberCode)
     return q.next();
 }
 
+std::string TraStore::iouMembersMarked(const std::string& traTable)
+{
+    return std::string("SELECT ") + NameCode + " FROM " + traTable + " WHERE " + TraType
+        + " = 'IOU' AND substr(" + RecDesc + ", -1) = :mark";
+}
+
 void TraStore::insert(const DocumentHeader& h)
 {
     m_db.exec("INSERT INTO " + m_table.name() + " ("

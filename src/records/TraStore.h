@@ -58,6 +58,10 @@ public:
     // schema names the attached database TRA is reached through; empty for the main one.
     explicit TraStore(Database& db, const QString& schema = {});
 
+    // A sub-statement for "IN (...)": the member codes of the I.O.U. T.R.A.s whose encoder field ends with
+    // the mark bound as :mark. traTable is TRA as the enclosing statement reaches it.
+    static std::string iouMembersMarked(const std::string& traTable);
+
     // The first row stored under a number.
     std::optional<DocumentHeader> find(const QString& number);
     // The member's newest T.R.A. by date and time.

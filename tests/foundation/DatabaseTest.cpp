@@ -77,30 +77,62 @@ TEST(Database, TextComparesWithoutRegardToCaseIncludingEnye)
 
 TEST(Database, TransactionRollsBackUnlessCommitted)
 {
-    test::TestEnvironment env;
-    const QString path = env.path(QStringLiteral("korb.mdb"));
-    Database db = makeDb(path);
-    {
-        Transaction tx(db);
-        db.exec("INSERT INTO t (code) VALUES ('1')");
-        db.exec("INSERT INTO t (code) VALUES ('2')");
-        // Leaves the scope without commit, as an exception would.
+    for (const Begin begin : { Begin::Immediate, Begin::Deferred }) {
+        SCOPED_TRACE(begin == Begin::Immediate ? "immediate" : "deferred");
+        test::TestEnvironment env;
+        const QString path = env.path(QStringLiteral("korb.mdb"));
+        Database db = makeDb(path);
+        {
+            Transaction tx(db, begin);
+            db.exec("INSERT INTO t (code) VALUES ('1')");
+            db.exec("INSERT INTO t (code) VALUES ('2')");
+            // Leaves the scope without commit, as an exception would.
+        }
+        EXPECT_EQ(count(db, "SELECT count(*) FROM t"), 0);
+        try {
+            Transaction tx(db, begin);
+            db.exec("INSERT INTO t (code) VALUES ('1')");
+            db.exec("INSERT INTO missing_table (code) VALUES ('2')");
+            tx.commit();
+        } catch (const DbError&) { }
+        EXPECT_EQ(count(db, "SELECT count(*) FROM t"), 0);
+        {
+            Transaction tx(db, begin);
+            db.exec("INSERT INTO t (code) VALUES ('1')");
+            tx.commit();
+        }
+        Database other(path, Database::Mode::ReadOnly);
+        EXPECT_EQ(count(other, "SELECT count(*) FROM t"), 1);
     }
-    EXPECT_EQ(count(db, "SELECT count(*) FROM t"), 0);
-    try {
-        Transaction tx(db);
-        db.exec("INSERT INTO t (code) VALUES ('1')");
-        db.exec("INSERT INTO missing_table (code) VALUES ('2')");
-        tx.commit();
-    } catch (const DbError&) { }
-    EXPECT_EQ(count(db, "SELECT count(*) FROM t"), 0);
+}
+
+// An immediate transaction holds the write lock from its start; a deferred one that has only read leaves it
+// to another writer.
+TEST(Database, OnlyAnImmediateTransactionLocksBeforeItWrites)
+{
+    struct Case
     {
-        Transaction tx(db);
-        db.exec("INSERT INTO t (code) VALUES ('1')");
-        tx.commit();
+        Begin begin;
+        bool secondWriterRefused;
+    };
+    for (const Case& c : { Case { Begin::Immediate, true }, Case { Begin::Deferred, false } }) {
+        SCOPED_TRACE(c.begin == Begin::Immediate ? "immediate" : "deferred");
+        test::TestEnvironment env;
+        const QString path = env.path(QStringLiteral("korb.mdb"));
+        Database first = makeDb(path);
+        Transaction reading(first, c.begin);
+        EXPECT_EQ(count(first, "SELECT count(*) FROM t"), 0);
+        Database second(path);
+        second.execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+        bool refused = false;
+        try {
+            Transaction tx(second);
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Busy);
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.secondWriterRefused);
     }
-    Database other(path, Database::Mode::ReadOnly);
-    EXPECT_EQ(count(other, "SELECT count(*) FROM t"), 1);
 }
 
 TEST(Database, ASecondWriterWaitsThenFailsAsBusyWhileTheFirstHoldsTheLock)

@@ -3,8 +3,11 @@
 #include "StoreFixture.h"
 #include "foundation/DbError.h"
 #include "records/DocumentMarks.h"
+#include "records/SearchPattern.h"
+#include "records/TraStore.h"
 
 using namespace drav;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -49,8 +52,143 @@ protected:
 };
 
 const RecordKind StockKinds[] = { RecordKind::Dr, RecordKind::Str, RecordKind::Rep };
+const RecordKind AllKinds[] = { RecordKind::Tra, RecordKind::Dr, RecordKind::Str, RecordKind::Rep };
+
+// Three documents of a kind for its lists: the source (or, for an S.T.R., the receiving outlet the search
+// shows) and the list's own name column differ, so that a list reading the wrong column shows it.
+class DocumentListTest : public DocumentStoreTest
+{
+protected:
+    struct Row
+    {
+        const char* number;
+        QDate date;
+        const char* party; // namedesc or fromdesc
+        const char* outlet; // outdesc or todesc
+        const char* tag; // tratype or sino
+    };
+
+    void store(RecordKind kind)
+    {
+        const Row rows[] = {
+            { "000001", QDate(2026, 3, 3), "BETA", "OUT B", "IOU" },
+            { "000002", QDate(2026, 3, 1), "ALPHA", "OUT C", "" },
+            { "000003", QDate(2026, 3, 2), "CHARLIE", "OUT A", "OTC" },
+        };
+        for (const Row& r : rows) {
+            DocumentHeader h = stockHeader(kind, QString::fromLatin1(r.number), QStringLiteral("ANNA"));
+            h.date = r.date;
+            h.partyName = QString::fromLatin1(r.party);
+            h.outletName = QString::fromLatin1(r.outlet);
+            if (kind == RecordKind::Tra) {
+                h.traType = QString::fromLatin1(r.tag);
+                TraStore(*db).insert(h);
+            } else {
+                h.sino = QString::fromLatin1(r.tag);
+                DocumentStore(*db, kind).insertHeader(h);
+            }
+        }
+    }
+};
 
 } // namespace
+
+TEST_F(DocumentListTest, TheListIsInTheOrderAskedForWithTheKindsNameAndTag)
+{
+    struct Case
+    {
+        DocumentListOrder order;
+        int limit;
+        QStringList numbers;
+    };
+    const Case cases[] = {
+        { DocumentListOrder::Default, 0, { u"000003"_s, u"000002"_s, u"000001"_s } },
+        { DocumentListOrder::Default, 2, { u"000003"_s, u"000002"_s } },
+        { DocumentListOrder::Number, 0, { u"000001"_s, u"000002"_s, u"000003"_s } },
+        { DocumentListOrder::Date, 0, { u"000002"_s, u"000003"_s, u"000001"_s } },
+        { DocumentListOrder::Name, 0, { u"000002"_s, u"000001"_s, u"000003"_s } },
+    };
+    for (const RecordKind kind : AllKinds) {
+        SCOPED_TRACE(documentTables(kind).word);
+        store(kind);
+        DocumentStore documents(*db, kind);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(int(c.order));
+            QStringList numbers;
+            for (const DocumentListRow& row : documents.list(c.order, c.limit))
+                numbers << row.number;
+            EXPECT_EQ(numbers, c.numbers);
+        }
+        const QList<DocumentListRow> rows = documents.list(DocumentListOrder::Number);
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[0].date, QDate(2026, 3, 3));
+        // A T.R.A. shows its type; the others their S.I. number, even an empty one.
+        EXPECT_EQ(rows[0].name, u"BETA (IOU)"_s);
+        EXPECT_EQ(rows[1].name, u"ALPHA ()"_s);
+        EXPECT_EQ(rows[2].name, u"CHARLIE (OTC)"_s);
+    }
+}
+
+TEST_F(DocumentListTest, SearchLinesShowTheSearchedNameAndMatchNameNumberOrSino)
+{
+    for (const RecordKind kind : AllKinds) {
+        SCOPED_TRACE(documentTables(kind).word);
+        store(kind);
+        DocumentStore documents(*db, kind);
+        const bool str = kind == RecordKind::Str;
+        const bool tra = kind == RecordKind::Tra;
+        // By the searched name, then number: the S.T.R. is searched by its receiving outlet.
+        const QStringList all = str
+            ? QStringList { u"OUT A - 000003"_s, u"OUT B - 000001"_s, u"OUT C - 000002"_s }
+            : QStringList { u"ALPHA - 000002"_s, u"BETA - 000001"_s, u"CHARLIE - 000003"_s };
+        EXPECT_EQ(documents.searchLines(), all);
+        EXPECT_EQ(documents.searchLinesOn(QDate(2026, 3, 2)),
+            QStringList { str ? u"OUT A - 03/02/2026 - 000003"_s : u"CHARLIE - 03/02/2026 - 000003"_s });
+        EXPECT_TRUE(documents.searchLinesOn(QDate(2026, 3, 4)).isEmpty());
+
+        struct Case
+        {
+            QString text;
+            QStringList lines;
+        };
+        const Case cases[] = {
+            // Part of the number.
+            { u"0002"_s, { str ? u"OUT C - 000002"_s : u"ALPHA - 000002"_s } },
+            // Part of the name, in any case; a matching line of a kind with an S.I. number shows it.
+            { str ? u"ut a"_s : u"harl"_s,
+                { str         ? u"OUT A (OTC) - 000003"_s
+                        : tra ? u"CHARLIE - 000003"_s
+                              : u"CHARLIE (OTC) - 000003"_s } },
+            // The S.I. number matches all but a T.R.A.
+            { u"IOU"_s,
+                tra ? QStringList {}
+                    : QStringList { str ? u"OUT B (IOU) - 000001"_s : u"BETA (IOU) - 000001"_s } },
+            // A typed % is taken literally.
+            { u"%"_s, {} },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text.toStdString());
+            EXPECT_EQ(documents.searchLinesMatching(searchPatternFor(c.text)), c.lines);
+        }
+    }
+}
+
+TEST_F(DocumentListTest, NumberDateAndPartyOfOneDocument)
+{
+    for (const RecordKind kind : AllKinds) {
+        SCOPED_TRACE(documentTables(kind).word);
+        store(kind);
+        DocumentStore documents(*db, kind);
+        const std::optional<DocumentListRow> row = documents.numberDateAndParty(QStringLiteral("000003"));
+        ASSERT_TRUE(row.has_value());
+        EXPECT_EQ(row->number, QStringLiteral("000003"));
+        EXPECT_EQ(row->date, QDate(2026, 3, 2));
+        EXPECT_EQ(row->name, kind == RecordKind::Str ? u"OUT A"_s : u"CHARLIE"_s);
+        EXPECT_FALSE(documents.numberDateAndParty(QStringLiteral("000004")).has_value());
+    }
+}
+
+namespace { } // namespace
 
 TEST_F(DocumentStoreTest, AStockHeaderIsWrittenReadAndRewrittenUnderItsKindsTables)
 {

@@ -387,7 +387,14 @@ void MenuScreensTest::thePrinterChosenNamesEntryEleven()
     QCOMPARE(printerButton()->text(), before);
     QVERIFY(!report::ChosenPrinter::current());
     answer = PrinterChoice { QStringLiteral("Epson LX-310"), QStringLiteral("LPT1:"), QString() };
-    test::whenModal<SuperForm>(pass);
+    // A click on the "F5 = Login" hint logs in as F5 does.
+    test::whenModal<SuperForm>([](SuperForm* check) {
+        QTest::keyClicks(check->userNameBox(), QStringLiteral("dev"));
+        QTest::keyClicks(check->passwordBox(), QString::fromLatin1(test::ServerFixture::Password));
+        auto* hint = check->findChild<QLabel*>(QStringLiteral("loginHint"));
+        QVERIFY(hint);
+        QTest::mouseClick(hint, Qt::LeftButton);
+    });
     QTest::keyClick(m_form.get(), Qt::Key_F10, Qt::ControlModifier);
     QCOMPARE(asked, 2);
     QCOMPARE(printerButton()->text(), QStringLiteral("Epson LX-310\nat: LPT1:"));

@@ -3,6 +3,7 @@
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
 #include "foundation/ui/Appearance.h"
+#include "foundation/ui/ClickableLabel.h"
 #include "foundation/ui/ColorSquare.h"
 #include "foundation/ui/FittingLabel.h"
 #include "foundation/ui/FocusHighlight.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -57,15 +57,17 @@ FormWindow::FormWindow(const QString& colourKey, Settings& settings, Prompter& p
     titleFont.setBold(true);
     m_title->setFont(titleFont);
     m_colorSquare = new ColorSquare(prompter, m_colour, this);
-    m_close = new QLabel(QStringLiteral("X"), this);
-    m_close->setObjectName(QStringLiteral("closeLabel"));
-    m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setToolTip(QStringLiteral(" Click to close window = ESC... "));
+    auto* close = new ClickableLabel(QStringLiteral("X"), QStringLiteral("closeLabel"),
+        QStringLiteral(" Click to close window = ESC... "), this);
+    connect(close, &ClickableLabel::clicked, this, [this] {
+        if (!isSliding())
+            reject();
+    });
+    m_close = close;
     QFont closeFont = m_close->font();
     closeFont.setBold(true);
     closeFont.setPointSizeF(closeFont.pointSizeF() * 1.2);
     m_close->setFont(closeFont);
-    m_close->installEventFilter(this);
     header->addWidget(m_title, 1);
     header->addWidget(m_colorSquare, 0, Qt::AlignVCenter);
     header->addWidget(m_close, 0, Qt::AlignVCenter);
@@ -276,11 +278,6 @@ void FormWindow::closeEvent(QCloseEvent* event)
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_close && event->type() == QEvent::MouseButtonRelease) {
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !isSliding())
-            reject();
-        return true;
-    }
     if (m_swallowingKeys
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease
             || event->type() == QEvent::ShortcutOverride)) {

@@ -1,12 +1,12 @@
 #include "session/ui/SuperForm.h"
 
+#include "foundation/ui/ClickableLabel.h"
 #include "foundation/ui/FocusHighlight.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace drav::ui {
@@ -47,14 +47,14 @@ SuperForm::SuperForm(const QString& userDatabase, const QString& sessionUser, co
     form->addRow(passwordLabel, m_password);
     contentLayout()->addLayout(form);
 
-    m_loginHint = new QLabel(QStringLiteral("F5 = Login"), this);
-    m_loginHint->setObjectName(QStringLiteral("loginHint"));
+    auto* hint = new ClickableLabel(QStringLiteral("F5 = Login"), this);
+    hint->setObjectName(QStringLiteral("loginHint"));
+    connect(hint, &ClickableLabel::clicked, this, &SuperForm::tryLogin);
+    m_loginHint = hint;
     m_loginHint->setAlignment(Qt::AlignCenter);
-    m_loginHint->setCursor(Qt::PointingHandCursor);
     QFont hintFont = m_loginHint->font();
     hintFont.setBold(true);
     m_loginHint->setFont(hintFont);
-    m_loginHint->installEventFilter(this);
     followColour(m_loginHint);
     contentLayout()->addWidget(m_loginHint);
 
@@ -99,11 +99,6 @@ bool SuperForm::eventFilter(QObject* watched, QEvent* event)
             (watched == m_user ? m_password : m_user)->setFocus();
             return true;
         }
-    }
-    if (watched == m_loginHint && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        tryLogin();
-        return true;
     }
     return FormWindow::eventFilter(watched, event);
 }
