@@ -1,8 +1,8 @@
 #pragma once
 
+#include "foundation/ActionOutcome.h"
+
 #include <QString>
-#include <QStringList>
-#include <optional>
 
 namespace drav {
 
@@ -24,33 +24,12 @@ enum class DocumentField {
 };
 
 // What became of a document action. A refusal carries the system's message for the caller to show; a
-// success carries the system's confirmation; questions on the way go through the prompter.
-struct DocumentOutcome
+// success carries the document's number and the system's confirmation; questions on the way go through the
+// prompter.
+struct DocumentOutcome : ActionOutcome<DocumentOutcome, DocumentField>
 {
-    enum class Status { Done, Refused, Cancelled };
-    Status status = Status::Refused;
     QString number;
-    QString message;
-    std::optional<DocumentField> field;
-    // What went wrong after the change was stored (the deletion log, an alert).
-    QStringList warnings;
 
-    bool done() const { return status == Status::Done; }
-
-    static DocumentOutcome refused(const QString& message, std::optional<DocumentField> field = std::nullopt)
-    {
-        DocumentOutcome o;
-        o.message = message;
-        o.field = field;
-        return o;
-    }
-    static DocumentOutcome cancelled(std::optional<DocumentField> field = std::nullopt)
-    {
-        DocumentOutcome o;
-        o.status = Status::Cancelled;
-        o.field = field;
-        return o;
-    }
     static DocumentOutcome success(const QString& number, const QString& message = {})
     {
         DocumentOutcome o;

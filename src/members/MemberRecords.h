@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ActionOutcome.h"
 #include "members/MemberEntry.h"
 #include "members/MemberRecord.h"
 
@@ -17,17 +18,9 @@ struct Session;
 
 // What became of a save or a deletion. A refusal carries the system's message (and, for a save, the field
 // the cursor goes to); the caller shows it. Questions on the way are put through the prompter.
-struct MemberOutcome
+struct MemberOutcome : ActionOutcome<MemberOutcome, MemberField>
 {
-    enum class Status { Done, Refused, Cancelled };
-    Status status = Status::Refused;
-    QString idNo;
-    QString message;
-    std::optional<MemberField> field;
-    // Things that went wrong after the change was stored (a picture, the deletion log, an alert).
-    QStringList warnings;
-
-    bool done() const { return status == Status::Done; }
+    QString idNo; // the member's code on success
 };
 
 // Member records of the active branch and year: adding, changing and deleting members with their details,
