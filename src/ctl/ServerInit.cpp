@@ -13,6 +13,7 @@
 #include "foundation/Schema.h"
 #include "members/MemberCodes.h"
 #include "records/AreaStore.h"
+#include "records/MemberStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,8 +69,7 @@ void createYearDatabases(const QString& yearFolder)
 bool hasMember(const QString& transactionDatabase, const QString& code)
 {
     Database korb(transactionDatabase, Database::Mode::ReadOnly);
-    Query q(korb, "SELECT 1 FROM MEMBERS WHERE IDNo = ?", code);
-    return q.next();
+    return MemberStore(korb).exists(code);
 }
 
 bool isEmptyFolder(const QString& path)
