@@ -212,7 +212,7 @@ TEST_F(DocumentCtl, AmountsAreStoredToTheCentavo)
     EXPECT_EQ(run.exitCode, 1);
     run = ctl(member + QStringList { QStringLiteral("1.005") });
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(column("SELECT credits FROM MEMBERS WHERE IDNo = '" + run.out.trimmed().toStdString() + "'"),
+    EXPECT_EQ(column("SELECT credits FROM MEMBERS WHERE IDNo = ?", run.out.trimmed()),
         QStringList { QStringLiteral("1.01") });
 
     const CtlRun add = ctl({ QStringLiteral("--json"), QStringLiteral("doc"), QStringLiteral("add"),
