@@ -1,33 +1,16 @@
 #pragma once
 
+#include "records/MemberStore.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
 
 namespace drav {
 
-// One member as stored: the MEMBERS row, its MEMBERSExt row and its upline link.
-struct MemberRecord
+// One member as stored: the MEMBERS row (its code in `code`), its MEMBERSExt row and its upline link.
+struct MemberRecord : MemberRow
 {
-    QString idNo;
-    QString lastName;
-    QString firstName;
-    QString middleName;
-    QString sex;
-    QString statCode;
-    QString statDesc;
-    QString address;
-    QString address2;
-    QString outlet;
-    QString telno;
-    QDate dateRegistered;
-    QDate dateCI;
-    double creditMax = 0;
-    double creditMin = 0;
-    double percentDown = 0;
-    QString remarks;
-    QString active;
-
     bool hasExtension = false; // a MEMBERSExt row exists
     QDate birthDate;
     QString contact;

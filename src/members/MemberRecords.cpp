@@ -465,24 +465,7 @@ std::optional<MemberRecord> MemberRecords::load(const QString& idNo) const
     if (!row)
         return std::nullopt;
     MemberRecord r;
-    r.idNo = row->code;
-    r.lastName = row->lastName;
-    r.firstName = row->firstName;
-    r.middleName = row->middleName;
-    r.sex = row->sex;
-    r.statCode = row->statCode;
-    r.statDesc = row->statDesc;
-    r.address = row->address;
-    r.address2 = row->address2;
-    r.outlet = row->outlet;
-    r.telno = row->telno;
-    r.dateRegistered = row->dateRegistered;
-    r.dateCI = row->dateCI;
-    r.creditMax = row->creditMax;
-    r.creditMin = row->creditMin;
-    r.percentDown = row->percentDown;
-    r.remarks = row->remarks;
-    r.active = row->active;
+    static_cast<MemberRow&>(r) = *row;
 
     if (const auto details = members.details(idNo)) {
         r.hasExtension = true;

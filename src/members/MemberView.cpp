@@ -41,7 +41,7 @@ MemberView memberView(const MemberRecord& m, const QString& picturesFolder, cons
             + QStringLiteral(" - ") + m.uplineCode;
 
     view.lines = {
-        { QStringLiteral("I.D. No.:"), m.idNo },
+        { QStringLiteral("I.D. No.:"), m.code },
         { QStringLiteral("Status:"), m.statDesc },
         { QStringLiteral("Registered On:"), formatDate(m.dateRegistered, patterns::longDate) },
         { QStringLiteral("Outlet:"), m.outlet },
@@ -70,10 +70,10 @@ MemberView memberView(const MemberRecord& m, const QString& picturesFolder, cons
         view.lines.append({ QStringLiteral("Other Info: "), other.join(QStringLiteral(", ")) });
 
     const MemberPictures pictures(picturesFolder);
-    if (pictures.hasPicture(m.idNo))
-        view.picturePath = pictures.picturePath(m.idNo);
-    if (pictures.hasSignature(m.idNo))
-        view.signaturePath = pictures.signaturePath(m.idNo);
+    if (pictures.hasPicture(m.code))
+        view.picturePath = pictures.picturePath(m.code);
+    if (pictures.hasSignature(m.code))
+        view.signaturePath = pictures.signaturePath(m.code);
     return view;
 }
 

@@ -396,7 +396,7 @@ void SearchBar::ExecSearch(const QString& code)
         if (found && kind() == RecordKind::Member) {
             const std::optional<MemberRecord> record = memberRecords().load(found->code);
             if (record) {
-                m_shownCode = record->idNo;
+                m_shownCode = record->code;
                 if (m_view) {
                     const QString pictures = paths::ServerLayout(session.paths.serverFolder)
                                                  .picturesFolder(session.activeBranch);
