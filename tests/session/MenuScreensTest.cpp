@@ -173,6 +173,12 @@ void MenuScreensTest::aLevelOneUserSeesOnlySystemReports()
     QCOMPARE(m_prompter->shown,
         QStringList { QStringLiteral("System Reports (Cash/Charge Sales and Other Reports)\n\nThis screen is "
                                      "not available in this build yet.") });
+    // A subsystem's screen takes the placeholder's place.
+    int opened = 0;
+    m_form->setMenuEntryScreen(menuentry::Reports, [&opened] { ++opened; });
+    QTest::keyClick(m_form.get(), Qt::Key_F7);
+    QCOMPARE(opened, 1);
+    QCOMPARE(m_prompter->shown.size(), 1);
 }
 
 void MenuScreensTest::ctrlF3OpensThePasswordEditorOnlyOnline()

@@ -614,6 +614,18 @@ MenuHandlerTable MainForm::buildMenu()
     };
 }
 
+void MainForm::setMenuEntryScreen(int entry, std::function<void()> open)
+{
+    for (MenuHandler& handler : m_menu) {
+        if (handler.entry == entry) {
+            handler.open = std::move(open);
+            return;
+        }
+    }
+    // Only the entries of the menu table exist; a number outside it is a programming error.
+    Q_ASSERT_X(false, "MainForm::setMenuEntryScreen", "no such menu entry");
+}
+
 void MainForm::setModalStatus(int entry)
 {
     const bool modal = entry >= 0;

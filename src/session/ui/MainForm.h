@@ -84,6 +84,11 @@ public:
     // The printer dialog of the printer setup entry; tests script it.
     using PrinterChooser = std::function<std::optional<PrinterChoice>()>;
     void setPrinterChooser(PrinterChooser chooser) { m_printerChooser = std::move(chooser); }
+    // A subsystem's screen for a menu entry (the cashier, the past-due list, the reports, the library
+    // setup...): opened like the built-in entries, behind the supervisor check and the entry's refusals.
+    // Until a subsystem plugs in, the entry says that its screen is not available in this build. The entry
+    // must be one of the menu table's.
+    void setMenuEntryScreen(int entry, std::function<void()> open);
     // The rate marker beside the document options ("$" or "7"), shown for search type 2 only.
     QLabel* rateMarker() const { return m_statusBar->rateMarker(); }
     void setRateMarkerShown(bool shown);
