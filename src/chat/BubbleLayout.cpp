@@ -21,8 +21,7 @@ BubbleGeometry BubbleLayout::place(const Bubble& bubble, int textTop) const
     geometry.shape = geometry.text.adjusted(-ShapeMargin, -ShapeMargin, ShapeMargin, ShapeMargin);
     if (!bubble.caption.isEmpty()) {
         const int captionTop = geometry.shape.top() - CaptionAbove;
-        geometry.caption
-            = QRect(geometry.shape.left(), captionTop, std::max(geometry.shape.width(), wrap), CaptionHeight);
+        geometry.caption = QRect(geometry.shape.left(), captionTop, geometry.shape.width(), CaptionHeight);
     }
     return geometry;
 }
