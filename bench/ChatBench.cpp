@@ -6,6 +6,7 @@
 #include "chat/ui/ChatView.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
+#include "foundation/Prompter.h"
 #include "foundation/Schema.h"
 #include "foundation/Settings.h"
 
@@ -60,7 +61,7 @@ struct ChatData
         for (int i = 0; i < rows; ++i) {
             const QString user = users[i % users.size()];
             QString text = u"message number %1 about the stock of the day"_s.arg(i);
-            text += QString(u" and more words").repeated(i % 12);
+            text += QString(u" and more words"_s).repeated(i % 12);
             store.insert(
                 start.addSecs(i * 900), user, i % 40 == 0 ? chat::joinText(user) : text + u" -NORTH v5.1"_s);
         }
