@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -67,6 +68,8 @@ private slots:
     void aCallByNameOpensTheHiddenPaneAndSpeaks();
     void switchUserLeavesTheRoom();
     void aDamagedChatDatabaseLeavesOneLine();
+    void publicMessageFromTheBoxSwitchesTheMainScreen();
+    void clickingATutorialBubbleSelectsItsTopic();
     void thePaneAsPeopleSeeIt();
 
 private:
@@ -260,6 +263,59 @@ void ChatPaneTest::aDamagedChatDatabaseLeavesOneLine()
     QFile::remove(m_chatDatabase);
     m_chat->poll();
     QCOMPARE(m_chat->room()->problem(), u"The chat room is not available: its database cannot be found."_s);
+}
+
+void ChatPaneTest::publicMessageFromTheBoxSwitchesTheMainScreen()
+{
+    start();
+    logIn(u"boss"_s);
+    QVERIFY(!m_form->adminMessageShown());
+    QLineEdit* box = m_chat->pane()->messageBox();
+    QTest::keyClicks(box, u"/PUBLIC Branch closes at 3 PM"_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(m_form->adminMessageShown());
+    QCOMPARE(m_form->adminMessageLabel()->text(), u"Branch closes at 3 PM"_s);
+    QCOMPARE(m_prompter->shown.last(), u"Public message successfully posted."_s);
+    QVERIFY(m_sent.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_chat->pane()->locked(), 5000);
+    QTest::keyClicks(box, u"/clearpublic"_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(!m_form->adminMessageShown());
+    QCOMPARE(m_prompter->shown.last(), u"Public message successfully cleared."_s);
+}
+
+void ChatPaneTest::clickingATutorialBubbleSelectsItsTopic()
+{
+    addRow(u"2026-03-09 09:10:00"_s, u"MORVANE"_s,
+        u"<Click this Message to View Online Tutorial No. 12> -v5.1"_s);
+    start();
+    logIn(u"anna"_s);
+    QSignalSpy selected(m_chat, &ChatScreens::tutorialSelected);
+    ChatView* view = m_chat->pane()->view();
+    const QList<chat::Bubble>& bubbles = m_chat->room()->conversation().bubbles();
+    int index = -1;
+    for (int i = 0; i < bubbles.size(); ++i) {
+        if (bubbles[i].tutorial >= 0)
+            index = i;
+    }
+    QVERIFY(index > 0);
+    // The point of the bubble's text as the view shows it.
+    QPoint point;
+    for (int y = 0; y < view->viewport()->height() && point.isNull(); y += 2) {
+        for (int x = 0; x < view->viewport()->width(); x += 4) {
+            if (view->bubbleAt(QPoint(x, y)) == index) {
+                point = QPoint(x, y);
+                break;
+            }
+        }
+    }
+    QVERIFY(!point.isNull());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(m_chat->selectedTutorial(), 12);
+    // Another bubble selects nothing.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+    QCOMPARE(selected.count(), 1);
 }
 
 void ChatPaneTest::thePaneAsPeopleSeeIt()
