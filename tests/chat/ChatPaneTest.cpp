@@ -69,6 +69,7 @@ private slots:
     void switchUserLeavesTheRoom();
     void aDamagedChatDatabaseLeavesOneLine();
     void publicMessageFromTheBoxSwitchesTheMainScreen();
+    void onlineJoinAndChangeBranchKeepTheOnlineList();
     void clickingATutorialBubbleSelectsItsTopic();
     void thePaneAsPeopleSeeIt();
 
@@ -282,6 +283,30 @@ void ChatPaneTest::publicMessageFromTheBoxSwitchesTheMainScreen()
     QTest::keyClick(box, Qt::Key_Return);
     QVERIFY(!m_form->adminMessageShown());
     QCOMPARE(m_prompter->shown.last(), u"Public message successfully cleared."_s);
+}
+
+void ChatPaneTest::onlineJoinAndChangeBranchKeepTheOnlineList()
+{
+    start(u"ONLINE"_s);
+    logIn(u"anna"_s);
+    QCOMPARE(m_chat->pane()->onlineLabel()->text(), u"Online User(s): "_s);
+    m_chat->poll();
+    // The join row is stored at the company's own installation and shows as the user's join bubble.
+    QCOMPARE(m_chat->pane()->onlineLabel()->text(), u"Online User(s): anna"_s);
+    QCOMPARE(m_chat->room()->conversation().bubbles().last().kind, chat::Bubble::Kind::Join);
+    QVERIFY(m_chat->room()->conversation().bubbles().last().text.startsWith(u"You joined the chatroom..."_s));
+    // The change-branch button leaves the room and the login that follows joins it again.
+    m_chooser.answers << BranchSelection { u"MAIN"_s, u"2026"_s };
+    QTest::mouseClick(m_form->changeBranchLabel(), Qt::LeftButton);
+    Database db(m_chatDatabase);
+    const QList<chat::ChatRow> rows = chat::ChatStore(db).rowsAfter(0);
+    QStringList texts;
+    for (const chat::ChatRow& row : rows)
+        texts << row.messagez;
+    QCOMPARE(texts.mid(3),
+        (QStringList { chat::joinText(u"anna"_s), chat::leftText(u"anna"_s), chat::joinText(u"anna"_s) }));
+    QCOMPARE(chat::ChatStore(db).onlineUsers(), QStringList { u"anna"_s });
+    QVERIFY(m_chat->pane()->isVisible());
 }
 
 void ChatPaneTest::clickingATutorialBubbleSelectsItsTopic()
