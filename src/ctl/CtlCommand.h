@@ -118,5 +118,7 @@ void addAccountCommands(QList<Command>& commands);
 void addUserCommands(QList<Command>& commands);
 // pay, receipt edit|delete, ledger, calc: the cashier's payments, P.R. editor and calculators.
 void addPaymentCommands(QList<Command>& commands);
+// chat post|show|collect: the chat room and the company's collector.
+void addChatCommands(QList<Command>& commands);
 
 } // namespace drav::ctl

@@ -224,6 +224,9 @@ QList<SettingKey> buildKnownSettings()
     // Not a secret: the user administration shows it to the administrator who resets a password.
     add(u"Security"_s, u"DefaultPassphrase"_s, T::Text, u"tivrelon"_s,
         u"password of a new account and of a reset one"_s);
+    add(u"Payroll"_s, u"Program"_s, T::Text, {},
+        u"the payroll program the chat's /PAYROLL starts (a name in the program folder or a full path)"_s);
+    add(u"Payroll"_s, u"Passphrase"_s, T::Text, {}, u"the pass phrase handed to the payroll program"_s, true);
     return keys;
 }
 

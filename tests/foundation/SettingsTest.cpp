@@ -681,9 +681,11 @@ TEST(Catalogue, EveryKeyIsListedOnceAndSecretsHaveNoDefault)
             EXPECT_TRUE(key.defaultValue.isEmpty()) << name.toStdString();
         }
     }
-    EXPECT_EQ(secrets, 4);
+    EXPECT_EQ(
+        secrets, 5); // two FTP passwords, the SMS account code, the master hash, the payroll pass phrase
     for (const char* name : { "Options/SysOption17", "Quillfen/PrintSetting", "FleaTick/DateSMS",
-             "MonthInterval5/Value", "MorvaneServ/TimeInterval", "Alerts/Number", "Colors/SMSForm" })
+             "MonthInterval5/Value", "MorvaneServ/TimeInterval", "Alerts/Number", "Colors/SMSForm",
+             "Payroll/Program", "Payroll/Passphrase" })
         EXPECT_TRUE(seen.contains(QString::fromLatin1(name))) << name;
 }
 

@@ -1,5 +1,9 @@
 // Dravenle, the main program: the branch back-office. The command line is empty on a branch PC and
 // "ONLINE" at the company's central site.
+#include "agents/CurlFtpClient.h"
+#include "agents/FtpTimeouts.h"
+#include "chat/FtpChatSender.h"
+#include "chat/ui/ChatScreens.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/FileModes.h"
@@ -17,8 +21,10 @@
 #include "session/ui/MainForm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QStringList>
+#include <QTemporaryDir>
 
 int main(int argc, char* argv[])
 {
@@ -55,6 +61,15 @@ int main(int argc, char* argv[])
     drav::RecordingAlertSender alerts;
     const drav::ui::MemberScreenContext members { shell.session(), settings, clock, prompter, alerts };
     drav::ui::attachMemberScreens(form, members);
+    // The chat room: a branch's messages go to the company by FTP, each file written in a private folder
+    // first.
+    QTemporaryDir chatWork(QDir::tempPath() + QStringLiteral("/dravenle-chat-XXXXXX"));
+    const drav::agents::FtpTimeouts timeouts = drav::agents::FtpTimeouts::fromSettings(settings);
+    auto chatSender = std::make_unique<drav::chat::FtpChatSender>(
+        settings, [timeouts] { return std::make_unique<drav::agents::CurlFtpClient>(timeouts); },
+        chatWork.path());
+    new drav::ui::ChatScreens(form, shell.session(), settings, prompter, clock, voice, std::move(chatSender),
+        shell.startup().folders);
     // The window covers the screen's available area (without panels), also where no window manager
     // maximises it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())

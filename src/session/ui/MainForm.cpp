@@ -177,6 +177,13 @@ MainForm::MainForm(MainShell& shell, Settings& settings, Prompter& prompter, con
 
 MainForm::~MainForm() = default;
 
+void MainForm::setChatPane(QWidget* chatPane)
+{
+    chatPane->setParent(this);
+    chatPane->hide();
+    m_body->addWidget(chatPane);
+}
+
 void MainForm::setBranchChooser(BranchChooser* chooser)
 {
     m_chooser = chooser ? chooser : m_ownChooser.get();
@@ -514,6 +521,7 @@ void MainForm::login()
         applyConventions();
         refresh();
         setFocus();
+        emit sessionOpened();
         return;
     }
     // Every refusal leaves the login panel in front with the user name kept.
@@ -528,6 +536,8 @@ void MainForm::requestQuit()
     m_busy = true;
     const MainShell::CloseAction action = m_shell.requestClose();
     m_busy = false;
+    if (action != MainShell::CloseAction::Stay)
+        emit sessionClosing();
     switch (action) {
     case MainShell::CloseAction::Quit:
         closeWindowsByTitle(QStringLiteral("Morvane Help"));
@@ -550,6 +560,7 @@ void MainForm::changeBranch()
 {
     if (m_busy || !m_shell.loggedIn())
         return;
+    emit sessionClosing();
     const QString password = m_shell.prepareChangeBranch();
     applyConventions();
     refresh();

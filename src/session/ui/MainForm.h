@@ -97,6 +97,12 @@ public:
     // control messages switch it).
     void showAdminMessage(bool shown);
     bool adminMessageShown() const { return m_adminShown; }
+    // The chat pane: placed at the right edge of the window, beside the member view. The window takes
+    // ownership; the chat screens show and hide it.
+    void setChatPane(QWidget* chatPane);
+    // A menu action runs (a screen is open over the window, a login or a question is under way): the chat
+    // does not poll meanwhile.
+    bool menuActionRunning() const { return m_busy || m_blockedByScreen; }
     // The chat panel is open: Ctrl-F4 leaves it and the caption panel offers to hide it.
     void setChatOpen(bool open) { m_chatOpen = open; }
     bool chatOpen() const { return m_chatOpen; }
@@ -155,6 +161,11 @@ signals:
     void menuEntryOpening(int entry);
     // Entry 1, Ctrl-F4: the chat room joins or leaves (the chat screens connect here).
     void chatToggleRequested();
+    // A login opened the session (the chat room joins here).
+    void sessionOpened();
+    // The user leaves the session: quit, switch user or the change-branch button, before the session's
+    // values are cleared (the chat room posts its leave row here).
+    void sessionClosing();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
