@@ -69,7 +69,11 @@ QString unitFileText(const ServiceDefinition& service, bool systemScope)
     lines << QStringLiteral("Wants=network-online.target") << QStringLiteral("After=network-online.target");
     lines << QString() << QStringLiteral("[Service]") << QStringLiteral("Type=simple");
     lines << QStringLiteral("ExecStart=%1").arg(unitValue(service.program));
-    lines << QStringLiteral("WorkingDirectory=%1").arg(unitValue(service.workingDirectory));
+    // A path setting takes the rest of its line as it stands: no quotes, only the specifiers escaped.
+    QString folder = service.workingDirectory;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    lines << QStringLiteral("WorkingDirectory=%1").arg(unitLine(folder));
     if (systemScope && !service.account.isEmpty())
         lines << QStringLiteral("User=%1").arg(unitLine(service.account));
     // Files the services write stay readable and writable for the branch's group, never for others.
