@@ -118,5 +118,7 @@ void addAccountCommands(QList<Command>& commands);
 void addUserCommands(QList<Command>& commands);
 // pay, receipt edit|delete, ledger, calc: the cashier's payments, P.R. editor and calculators.
 void addPaymentCommands(QList<Command>& commands);
+// launcher status, server setup, service, maintenance: the branch launcher's work without its window.
+void addLauncherCommands(QList<Command>& commands);
 
 } // namespace drav::ctl

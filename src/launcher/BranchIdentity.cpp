@@ -131,12 +131,17 @@ bool hasDatabaseFolder(const QString& serverFolder, const QString& branch)
     return folderListed(databaseFolders(serverFolder), branch.trimmed().toUpper());
 }
 
-IdentityDecision checkBranchIdentity(Settings& settings, const QString& serverFolder)
+IdentityDecision readBranchIdentity(const Settings& settings, const QString& serverFolder)
 {
     const QString registry = settings.serverBranch().trimmed().toUpper();
+    const QString branchFile = readFirstLine(branchFilePath(serverFolder)).trimmed().toUpper();
+    return decideBranchIdentity(registry, branchFile, databaseFolders(serverFolder));
+}
+
+IdentityDecision checkBranchIdentity(Settings& settings, const QString& serverFolder)
+{
     const QString fileName = branchFilePath(serverFolder);
-    const QString branchFile = readFirstLine(fileName).trimmed().toUpper();
-    IdentityDecision d = decideBranchIdentity(registry, branchFile, databaseFolders(serverFolder));
+    IdentityDecision d = readBranchIdentity(settings, serverFolder);
     if (d.rewriteSettings)
         settings.setServerBranch(d.branch);
     if (d.rewriteBranchFile)

@@ -37,6 +37,9 @@ IdentityDecision decideBranchIdentity(
 // and the call for the technicians, each separated by a blank line.
 QString identityMessage(const QString& first, const QString& branch, const QString& second);
 
+// The decision for a server folder, without writing anything back.
+IdentityDecision readBranchIdentity(const Settings& settings, const QString& serverFolder);
+
 // The check on a server folder: reads the three records, decides, and writes back the settings copy or the
 // branch file where the decision says so.
 IdentityDecision checkBranchIdentity(Settings& settings, const QString& serverFolder);
