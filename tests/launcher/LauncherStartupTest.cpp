@@ -2,6 +2,7 @@
 
 #include "LauncherFixtures.h"
 #include "foundation/Clock.h"
+#include "foundation/Database.h"
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
 #include "launcher/FolderSharing.h"
@@ -10,6 +11,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -122,6 +124,44 @@ TEST_F(LauncherStartupTest, ClientReadsTheServersVersionAndDerivesItsName)
     EXPECT_EQ(r.state.branch, QStringLiteral("NORTH"));
     EXPECT_TRUE(r.state.serverName.isEmpty()) << "a local folder names no server";
     EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+// A known branch that no outlet names: Yes opens the download page and ends, Cancel ends, No takes a
+// downloaded branch file in place of the user database and goes on when it names the branch.
+TEST_F(LauncherStartupTest, UnknownOutletOffersTheBranchFile)
+{
+    setUpServer(root, server, QStringLiteral("NORTH"), 2026, settings, sharing);
+    QStringList opened;
+    hooks.openAddress = [&](const QString& address) { opened << address; };
+    settings.writeText(QStringLiteral("Company"), QStringLiteral("BranchFileURL"),
+        QStringLiteral("https://example.invalid/holvard.exe"));
+
+    prompter.messageAnswers = { 1 };
+    EXPECT_FALSE(start(Role::Server).proceed);
+    EXPECT_EQ(opened, QStringList { QStringLiteral("https://example.invalid/holvard.exe") });
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_TRUE(prompter.shown.first().startsWith(
+        QStringLiteral(" Branch File is Invalid!!!\nPlease Select an Option:")));
+
+    prompter.messageAnswers = { 3 };
+    EXPECT_FALSE(start(Role::Server).proceed);
+
+    // The downloaded branch file: a user database whose outlets name the branch.
+    const QString downloaded = env.path(QStringLiteral("Downloads/holvard2026.exe"));
+    QFile::copy(paths::join(root, QStringLiteral("Systems/temp/holvard.mdb")), downloaded);
+    {
+        Database db(downloaded);
+        db.exec("INSERT INTO outlets (codes, descriptions, branchadd) VALUES (?, ?, ?)", QStringLiteral("01"),
+            QStringLiteral("North"), QStringLiteral("North"));
+    }
+    hooks.chooseBranchFile = [&] { return std::optional<QString>(downloaded); };
+    prompter.messageAnswers = { 2 };
+    prompter.shown.clear();
+    const StartupOutcome r = start(Role::Server);
+    ASSERT_TRUE(r.proceed) << prompter.shown.join(u'\n').toStdString();
+    EXPECT_EQ(r.state.branch, QStringLiteral("NORTH"));
+    EXPECT_EQ(readFile(paths::join(server, QStringLiteral("Holvard/holvard.mdb"))), readFile(downloaded));
+    EXPECT_EQ(prompter.shown.size(), 1) << "only the branch file question was asked";
 }
 
 } // namespace
