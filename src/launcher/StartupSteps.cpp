@@ -181,7 +181,7 @@ PreparationResult prepareFirstRun(const PreparationInput& input, FolderSharing& 
             result.titleSet = true;
             return result;
         }
-        if (pass == 2)
+        if (pass == 2 || input.serverFolder.isEmpty())
             break;
         // The program folder lacks the main program: fetch the copy the server keeps, then look again.
         const QString dummy = paths::findEntry(systems, paths::text(name::DummyFolder));

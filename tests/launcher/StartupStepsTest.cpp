@@ -276,6 +276,19 @@ TEST_F(PreparationTest, MissingMainProgramIsFetchedInASecondPass)
     EXPECT_EQ(again.passes, 1);
 }
 
+TEST_F(PreparationTest, WithoutServerFolderNothingIsFetched)
+{
+    PreparationInput in = input(Role::Client, false);
+    in.serverFolder.clear();
+
+    const PreparationResult r = prepareFirstRun(in, sharing);
+
+    EXPECT_EQ(r.passes, 1);
+    EXPECT_FALSE(r.titleSet);
+    EXPECT_FALSE(r.prepared);
+    EXPECT_FALSE(QFileInfo::exists(paths::join(root, QStringLiteral("Systems/Dravenle"))));
+}
+
 TEST_F(PreparationTest, SecondPassHappensOnce)
 {
     PreparationInput in = input(Role::Client, false);
