@@ -100,7 +100,7 @@ void ServiceControlsPanel::refresh()
     m_controls.refresh();
     // The caption of the start button names the interval chosen now.
     const ServiceControlsView v = serviceControlsView(
-        m_controls.mainState(), intervalMinutes(intervalPosition()), m_interval->isVisible());
+        m_controls.mainState(), intervalMinutes(intervalPosition()), !m_interval->isHidden());
     const ServiceControlsView& shown = m_controls.managerRuns() ? v : m_controls.view();
     m_install->setText(shown.installCaption);
     m_install->setEnabled(shown.installEnabled);
