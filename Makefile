@@ -1,6 +1,7 @@
 # Two commands set up a fresh machine:
 #   make run   installs what is missing, builds, and starts the main program on a demo server folder
 #   make test  installs what is missing, builds, and runs every test
+#   make package  builds the Debian package of the installation tree (build/package/*.deb)
 # Other targets: make build, make asan (tests under the sanitizers), make bench (every benchmark beside its
 # raw SQLite baseline), make lint (the .clang-tidy checks), make format, make clean.
 
@@ -9,7 +10,7 @@ BUILD  := build
 ROOT   := $(BUILD)/root
 DEMO   := $(BUILD)/demo
 
-.PHONY: deps configure build run test asan bench lint format clean
+.PHONY: deps configure build run test asan bench lint format clean package
 
 deps:
 	@bash scripts/install-deps.sh
@@ -45,6 +46,9 @@ run: build
 # sources exist). Not part of make test.
 lint: build
 	@run-clang-tidy -p $(BUILD) -quiet -j2 '^$(CURDIR)/(src|tests|bench)/.*\.cpp$$'
+
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

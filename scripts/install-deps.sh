@@ -3,6 +3,18 @@
 # apt-get is only called when a package is missing.
 set -euo pipefail
 
+# What the installed programs need at run time. The Debian package (make package) declares exactly these as its
+# dependencies; keep one package per line.
+runtime_packages=(
+  libc6 libstdc++6 libgcc-s1
+  libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6
+  qt6-qpa-plugins       # the windows' platform plugins
+  libsqlite3-0
+  libsodium23
+  libcurl4
+  sqlite3               # the database repair's .recover
+)
+
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev          # Qt Core, Gui, Widgets, PrintSupport
@@ -15,11 +27,12 @@ packages=(
   poppler-utils         # pdftotext, for checking rendered PDFs in tests
   python3 python3-pyftpdlib  # the real FTP server the agent tests run on 127.0.0.1
   clang-tidy            # make lint
+  lintian               # checks the Debian package of make package
   # Add new packages above this line, one per line, with what uses them.
 )
 
 missing=()
-for p in "${packages[@]}"; do
+for p in "${packages[@]}" "${runtime_packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi

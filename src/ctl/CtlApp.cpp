@@ -102,6 +102,7 @@ QList<Command> allCommands()
     addUserCommands(commands);
     addPaymentCommands(commands);
     addChatCommands(commands);
+    addLauncherCommands(commands);
     // Last: it joins `receipt print` to the receipt command registered before it.
     addAccountCommands(commands);
     return commands;

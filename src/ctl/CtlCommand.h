@@ -120,5 +120,7 @@ void addUserCommands(QList<Command>& commands);
 void addPaymentCommands(QList<Command>& commands);
 // chat post|show|collect: the chat room and the company's collector.
 void addChatCommands(QList<Command>& commands);
+// launcher status, server setup, service, maintenance: the branch launcher's work without its window.
+void addLauncherCommands(QList<Command>& commands);
 
 } // namespace drav::ctl
