@@ -1,5 +1,8 @@
 // `dravctl chat`: posting with the pane's rules, listing, and the company's collector.
+#include "FtpTestServer.h"
 #include "chat/ChatHandOver.h"
+#include "chat/PostMes.h"
+#include "foundation/Settings.h"
 #include "support/CtlProcess.h"
 #include "support/QStringPrinter.h"
 
@@ -73,6 +76,31 @@ TEST_F(ChatCtlTest, PrintLogWritesThePdfOfTheConversation)
     const drav::test::CtlRun missing = ctl({ u"chat"_s, u"post"_s, u"/PRINTLOG 2"_s, u"--pdf"_s, pdf });
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.contains(u"chatter02.mdb"_s)) << missing.err.toStdString();
+}
+
+TEST_F(ChatCtlTest, BranchPostGoesToTheCompanyAsAFileOfItsOwn)
+{
+    drav::test::FtpTestServer ftp;
+    ASSERT_TRUE(ftp.isRunning()) << ftp.error().toStdString();
+    ftp.makeFolders(u"DRAVENLIB/Chatter"_s);
+    Settings settings; // the test's own store, which dravctl reads too
+    settings.setFtpAccount(1, ftp.account());
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject sent = json(ctl({ u"chat"_s, u"post"_s, u"same text twice"_s, u"--json"_s }));
+        EXPECT_EQ(sent.value(u"result"_s).toString(), u"sent"_s);
+        EXPECT_EQ(sent.value(u"message"_s).toString(), sentMessage());
+    }
+    const QStringList files
+        = QDir(ftp.pathOf(u"DRAVENLIB/Chatter"_s)).entryList({ u"*.json"_s }, QDir::Files);
+    ASSERT_EQ(files.size(), 2);
+    const QJsonObject message
+        = QJsonDocument::fromJson(drav::test::readFile(ftp.pathOf(u"DRAVENLIB/Chatter/"_s + files[0])))
+              .object();
+    EXPECT_EQ(message.value(u"userz"_s).toString(), u"SUPERVISOR"_s);
+    EXPECT_EQ(message.value(u"outlet"_s).toString(), u"MAIN"_s);
+    EXPECT_TRUE(message.value(u"messagez"_s).toString().startsWith(u"same text twice -MAIN v"_s));
+    // Nothing reaches the branch's own copy: the chat agent brings it back from the company.
+    EXPECT_TRUE(rows().isEmpty());
 }
 
 TEST_F(ChatCtlTest, CollectStoresGoodFilesRejectsBadOnesAndPublishes)
