@@ -17,6 +17,8 @@
 #include "session/ServerFixture.h"
 #include "session/Voice.h"
 #include "session/ui/MainForm.h"
+#include "session/ui/SuperForm.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QDir>
@@ -197,10 +199,18 @@ void ChatPaneTest::closeLabelHidesAndF4ShowsAgain()
     QVERIFY(!m_form->chatOpen());
     QCOMPARE(m_chat->pollTimer()->interval(), chat::ChatRoom::HiddenIntervalMs);
     QVERIFY(m_chat->pollTimer()->isActive());
+    // The messenger's entry asks the supervisor check, as every entry not granted when logged in does.
+    auto passCheck = [](SuperForm* check) {
+        QTest::keyClicks(check->userNameBox(), u"dev"_s);
+        QTest::keyClicks(check->passwordBox(), QString::fromLatin1(test::ServerFixture::Password));
+        QTest::keyClick(check->passwordBox(), Qt::Key_F5);
+    };
     m_form->setFocus();
+    test::whenModal<SuperForm>(passCheck);
     QTest::keyClick(m_form.get(), Qt::Key_F4);
     QVERIFY(m_chat->pane()->isVisible());
     QCOMPARE(m_chat->pollTimer()->interval(), chat::ChatRoom::ShownIntervalMs);
+    // Ctrl-F4 leaves the open chat at once.
     m_form->setFocus();
     QTest::keyClick(m_form.get(), Qt::Key_F4, Qt::ControlModifier);
     QVERIFY(!m_chat->pane()->isVisible());

@@ -491,10 +491,27 @@ void MenuScreensTest::theCaptionPanelAndTheMessengerEntry()
     QApplication::sendEvent(messenger, &enter);
     QCOMPARE(m_form->captionPanel()->text(), QStringLiteral("Hide Morvane Messenger"));
 
-    // The messenger is no modal screen: no supervisor check, no modal status; the chat is asked to toggle.
+    // The messenger is not granted when logged in: it asks the supervisor check first, then the chat is
+    // asked to toggle. It shows no modal status: the top strip stays.
     QSignalSpy toggled(m_form.get(), &MainForm::chatToggleRequested);
+    bool stripShownDuringCheck = false;
+    auto passCheck = [&](SuperForm* check) {
+        stripShownDuringCheck = m_form->topStrip()->isVisible();
+        QTest::keyClicks(check->userNameBox(), QStringLiteral("dev"));
+        QTest::keyClicks(check->passwordBox(), QString::fromLatin1(test::ServerFixture::Password));
+        QTest::keyClick(check->passwordBox(), Qt::Key_F5);
+    };
+    test::whenModal<SuperForm>(passCheck);
     QTest::keyClick(m_form.get(), Qt::Key_F4);
+    QCOMPARE(toggled.count(), 1);
+    QVERIFY(stripShownDuringCheck);
+    // Ctrl-F4 while the chat is open leaves it at once: that key is no menu entry then.
     QTest::keyClick(m_form.get(), Qt::Key_F4, Qt::ControlModifier);
+    QCOMPARE(toggled.count(), 2);
+    QVERIFY(!QApplication::activeModalWidget());
+    // A check left with Escape toggles nothing.
+    test::whenModal<SuperForm>([](SuperForm* check) { QTest::keyClick(check, Qt::Key_Escape); });
+    QTest::keyClick(m_form.get(), Qt::Key_F4);
     QCOMPARE(toggled.count(), 2);
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(m_prompter->shown.isEmpty());

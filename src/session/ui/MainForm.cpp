@@ -578,19 +578,26 @@ void MainForm::openMenuEntry(int entry)
         return;
     emit menuEntryOpening(entry);
     m_captionPanel->clear();
+    // An entry not granted at the user's level opens only after the supervisor check; that holds for the
+    // messenger's panel too, which alone opens without the modal status.
+    auto supervisorAllows = [this, entry] {
+        if (m_shell.grants().isGranted(entry))
+            return true;
+        SuperForm check(m_shell.session().paths.userDatabase, m_shell.session().userName,
+            modalCaption(entry, m_shell.printer()), m_settings, m_prompter, this);
+        return check.exec() == QDialog::Accepted;
+    };
     if (handler->opening == MenuOpening::Panel) {
-        handler->open();
+        m_busy = true;
+        const bool allowed = supervisorAllows();
+        m_busy = false;
+        if (allowed)
+            handler->open();
         return;
     }
     m_busy = true;
     setModalStatus(entry);
-    bool allowed = m_shell.grants().isGranted(entry);
-    if (!allowed) {
-        SuperForm check(m_shell.session().paths.userDatabase, m_shell.session().userName,
-            modalCaption(entry, m_shell.printer()), m_settings, m_prompter, this);
-        allowed = check.exec() == QDialog::Accepted;
-    }
-    if (allowed) {
+    if (supervisorAllows()) {
         if (const std::optional<QString> refusal = m_shell.entryRefusal(entry)) {
             m_prompter.messageBox(Prompter::Icon::Warning, *refusal);
         } else {
