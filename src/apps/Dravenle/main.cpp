@@ -1,11 +1,18 @@
 // Dravenle, the main program: the branch back-office. The command line is empty on a branch PC and
 // "ONLINE" at the company's central site.
+#include "cashier/TraAccountComputation.h"
+#include "documents/ui/DocumentScreen.h"
+#include "documents/ui/MainFormDocuments.h"
+#include "documents/ui/ScreenDocumentPrinter.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
+#include "foundation/DbError.h"
 #include "foundation/FileModes.h"
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
 #include "foundation/SingleInstance.h"
+#include "foundation/report/ReportWorkFolder.h"
+#include "foundation/report/ui/GuiReportRunner.h"
 #include "foundation/ui/DialogPrompter.h"
 #include "foundation/ui/FocusHighlight.h"
 #include "members/RecordingAlertSender.h"
@@ -17,6 +24,8 @@
 #include "session/ui/MainForm.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QLabel>
 #include <QScreen>
 #include <QStringList>
 
@@ -54,7 +63,48 @@ int main(int argc, char* argv[])
     // The search bar and the member view. Deletion alerts are kept, not sent, until there is an SMS client.
     drav::RecordingAlertSender alerts;
     const drav::ui::MemberScreenContext members { shell.session(), settings, clock, prompter, alerts };
-    drav::ui::attachMemberScreens(form, members);
+    const drav::ui::MainFormMembers memberScreens = drav::ui::attachMemberScreens(form, members);
+    qWarning("Deletion alerts are recorded, not sent: this build has no SMS client.");
+
+    // The document screen: prints go through the preview window or the printer; a T.R.A.'s submission runs
+    // the member's account computation on the files of the login of the moment.
+    drav::report::ReportWorkFolder work(folders.dummyFolder());
+    drav::report::GuiReportRunner runner(&prompter, &form);
+    drav::PrintContext print;
+    print.runner = &runner;
+    print.prompter = &prompter;
+    print.programFolder = folders.programFolder;
+    try {
+        print.reportDatabase = work.reportDatabase();
+    } catch (const drav::DbError& error) {
+        qWarning().noquote() << error.message();
+    }
+    drav::ui::ScreenDocumentPrinter printer(shell.session(), settings, print);
+    drav::AccountContext accountContext;
+    std::unique_ptr<drav::TraAccountComputation> accounts;
+    drav::ui::DocumentScreenContext documents { shell.session(), settings, clock, prompter, alerts, printer,
+        {}, {}, {} };
+    documents.accounts = [&]() -> drav::AccountComputation* {
+        const drav::Session& session = shell.session();
+        accountContext = drav::AccountContext();
+        accountContext.readSettings(settings);
+        accountContext.clock = &clock;
+        accountContext.cashierName
+            = settings.option(drav::SystemOption::EncoderNameOnTra, drav::OptionRead::ExactlyOne)
+            ? session.realName
+            : QString();
+        drav::AccountFiles files;
+        files.transactionDatabase = session.paths.transactionDatabase;
+        files.libraryDatabase = session.paths.libraryDatabase;
+        files.reportDatabase = print.reportDatabase;
+        accounts = std::make_unique<drav::TraAccountComputation>(files, accountContext);
+        return accounts.get();
+    };
+    documents.refreshCashMonitor = [&form, &shell] {
+        shell.refreshCashMonitor();
+        form.cashValueLabel()->setText(shell.cashMonitorValue());
+    };
+    drav::ui::attachDocumentScreen(form, memberScreens, documents);
     // The window covers the screen's available area (without panels), also where no window manager
     // maximises it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
