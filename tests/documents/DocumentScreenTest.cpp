@@ -151,6 +151,7 @@ private slots:
     void deleteIsOnlyOfferedWithoutItemRows();
     void aDiscountLineFromTheDiscountEditor();
     void badInputIsNotAccepted();
+    void aDoubleClickOnTheQuantityTracesTheItem();
     void theHeaderFollowsTheKind_data();
     void theHeaderFollowsTheKind();
 
@@ -509,6 +510,25 @@ void DocumentScreenTest::badInputIsNotAccepted()
     QVERIFY(!s->quantityField()->isEnabled());
     QTest::keyClick(s->priceCodeField(), Qt::Key_F2);
     QCOMPARE(b().korbCount("SELECT count(*) FROM DRDetails WHERE drno = '000100'"), 2);
+}
+
+void DocumentScreenTest::aDoubleClickOnTheQuantityTracesTheItem()
+{
+    QStringList traced;
+    m_context->traceItem = [&traced](const QString& code) { traced << code; };
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemCodeField()->hasFocus());
+    // Nothing to trace before an item is chosen.
+    QTest::mouseDClick(s->quantityField(), Qt::LeftButton);
+    QVERIFY(traced.isEmpty());
+    type(s->itemCodeField(), QStringLiteral("$10000028"));
+    enter(s->itemCodeField());
+    QCOMPARE(s->itemCodeField()->text(), QStringLiteral("10000028"));
+    QTest::mouseDClick(s->quantityField(), Qt::LeftButton);
+    QCOMPARE(traced, QStringList { QStringLiteral("10000028") });
 }
 
 void DocumentScreenTest::theHeaderFollowsTheKind_data()

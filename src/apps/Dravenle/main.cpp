@@ -17,6 +17,7 @@
 #include "foundation/ui/FocusHighlight.h"
 #include "members/RecordingAlertSender.h"
 #include "members/ui/MainFormMembers.h"
+#include "reports/ItemTracePrint.h"
 #include "session/MainShell.h"
 #include "session/SoundzSpeaker.h"
 #include "session/StartupSequence.h"
@@ -103,6 +104,15 @@ int main(int argc, char* argv[])
     documents.refreshCashMonitor = [&form, &shell] {
         shell.refreshCashMonitor();
         form.cashValueLabel()->setText(shell.cashMonitorValue());
+    };
+    // The item trace of a line's quantity: the year to date at the branch's outlet, in the preview window.
+    documents.traceItem = [&](const QString& itemCode) {
+        const drav::Session& session = shell.session();
+        drav::PrintContext context = print;
+        context.versionText = session.versionText;
+        drav::printItemTrace(context,
+            { session.paths.transactionDatabase, session.paths.libraryDatabase, print.reportDatabase },
+            session.areaCode, itemCode, clock.today());
     };
     drav::ui::attachDocumentScreen(form, memberScreens, documents);
     // The window covers the screen's available area (without panels), also where no window manager
