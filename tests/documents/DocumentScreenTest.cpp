@@ -152,6 +152,8 @@ private slots:
     void aDiscountLineFromTheDiscountEditor();
     void badInputIsNotAccepted();
     void aDoubleClickOnTheQuantityTracesTheItem();
+    void aClickOnTheMemberShowsTheIouBreakdown();
+    void scannedCodesAreSavedAtOnceWithTheScanningQuantity();
     void theHeaderFollowsTheKind_data();
     void theHeaderFollowsTheKind();
 
@@ -529,6 +531,63 @@ void DocumentScreenTest::aDoubleClickOnTheQuantityTracesTheItem()
     QCOMPARE(s->itemCodeField()->text(), QStringLiteral("10000028"));
     QTest::mouseDClick(s->quantityField(), Qt::LeftButton);
     QCOMPARE(traced, QStringList { QStringLiteral("10000028") });
+}
+
+void DocumentScreenTest::aClickOnTheMemberShowsTheIouBreakdown()
+{
+    b().addTra(
+        QStringLiteral("000005"), QStringLiteral("000002"), QStringLiteral("IOU"), QStringLiteral("ANNA"));
+    b().addLine("TRADetails", "trano", QStringLiteral("000005"), QStringLiteral("10000158"), 2, 100);
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Tra, QStringLiteral("000005"));
+    // Not submitted yet: nothing is owed.
+    QTest::mouseClick(s->partyName(), Qt::LeftButton);
+    QCOMPARE(lastShown(), QStringLiteral("There's no I.O.U. balance detected as of this moment."));
+    {
+        Database db(b().session.paths.transactionDatabase);
+        db.exec("UPDATE TRA SET recdesc = recdesc || ? WHERE TRANo = '000005'", Sub);
+    }
+    QTest::mouseClick(s->partyName(), Qt::LeftButton);
+    const QString shown = lastShown();
+    QVERIFY2(shown.contains(QStringLiteral("HEALTH - 200.00")), qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("TOTAL I.O.U. >>> 200.00")));
+    QVERIFY(shown.endsWith(QStringLiteral("PRESS ESCAPE TO HIDE...")));
+}
+
+void DocumentScreenTest::scannedCodesAreSavedAtOnceWithTheScanningQuantity()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemCodeField()->hasFocus());
+    QCOMPARE(s->lookUpLabel()->text(), QStringLiteral("Look-Up"));
+    // F5 scans with 1, F6 adds one, F7 takes one away but never below 1.
+    const struct
+    {
+        int key;
+        const char* label;
+    } keys[] = { { Qt::Key_F5, "1" }, { Qt::Key_F6, "2" }, { Qt::Key_F6, "3" }, { Qt::Key_F7, "2" } };
+    for (const auto& k : keys) {
+        QTest::keyClick(s->itemCodeField(), Qt::Key(k.key));
+        QCOMPARE(s->lookUpLabel()->text(), QString::fromLatin1(k.label));
+    }
+    type(s->itemCodeField(), QStringLiteral("$10000158"));
+    enter(s->itemCodeField());
+    QCOMPARE(b().korbText(
+                 "SELECT pricecode || '|' || qty || '|' || price FROM DRDetails WHERE drno = '000100' AND "
+                 "itemcode = '10000158'"),
+        QStringLiteral("001|2.0|185.5"));
+    QVERIFY(s->itemCodeField()->text().isEmpty());
+    QCOMPARE(s->itemGrid()->rowCount(), 3);
+    // F4 goes back to looking up: Enter only moves on.
+    QTest::keyClick(s->itemCodeField(), Qt::Key_F4);
+    QCOMPARE(s->lookUpLabel()->text(), QStringLiteral("Look-Up"));
+    type(s->itemCodeField(), QStringLiteral("10000011"));
+    enter(s->itemCodeField());
+    QVERIFY(s->priceCodeField()->hasFocus());
+    QCOMPARE(s->itemGrid()->rowCount(), 3);
 }
 
 void DocumentScreenTest::theHeaderFollowsTheKind_data()

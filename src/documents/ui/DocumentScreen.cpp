@@ -177,6 +177,7 @@ void DocumentScreen::buildHeader(QGridLayout* g)
     m_captionParty = new QLabel;
     m_fieldParty = field(QStringLiteral("PartyField"), 7, DigitsAndSeparators + QStringLiteral("$"));
     m_partyName = valueLabel(QStringLiteral("PartyName"));
+    m_partyName->installEventFilter(this);
     m_captionThird = new QLabel;
     m_thirdLine = valueLabel(QStringLiteral("ThirdLine"));
     m_encoder = valueLabel(QStringLiteral("Encoder"));
@@ -292,20 +293,27 @@ void DocumentScreen::buildItemEditor()
     connect(m_saveLine, &QPushButton::clicked, this, &DocumentScreen::saveLine);
     connect(m_closeEditor, &QPushButton::clicked, this, &DocumentScreen::closeItemEditor);
 
-    g->addWidget(new QLabel(QStringLiteral("Look-Up")), 1, 0);
+    m_lookUpLabel = new QLabel(QStringLiteral("Look-Up"));
+    m_lookUpLabel->setObjectName(QStringLiteral("LookUpLabel"));
+    g->addWidget(m_lookUpLabel, 1, 0);
     g->addWidget(m_itemCode, 1, 1);
     g->addWidget(m_itemName, 1, 2, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("&Price Code")), 2, 0);
+    auto buddied = [](const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text);
+        label->setBuddy(buddy);
+        return label;
+    };
+    g->addWidget(buddied(QStringLiteral("&Price Code"), m_priceCode), 2, 0);
     g->addWidget(m_priceCode, 2, 1);
     g->addWidget(new QLabel(QStringLiteral("Unit Price")), 2, 2);
     g->addWidget(m_unitPrice, 2, 3);
     g->addWidget(new QLabel(QStringLiteral("Price Description")), 3, 0);
     g->addWidget(m_priceDesc, 3, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("&QTY")), 4, 0);
+    g->addWidget(buddied(QStringLiteral("&QTY"), m_quantity), 4, 0);
     g->addWidget(m_quantity, 4, 1);
     g->addWidget(new QLabel(QStringLiteral("Gross Amount")), 4, 2);
     g->addWidget(m_gross, 4, 3);
-    g->addWidget(new QLabel(QStringLiteral("% Disc&ount")), 5, 0);
+    g->addWidget(buddied(QStringLiteral("% Disc&ount"), m_lineDiscount), 5, 0);
     g->addWidget(m_lineDiscount, 5, 1);
     g->addWidget(new QLabel(QStringLiteral("Net Amount")), 5, 2);
     g->addWidget(m_net, 5, 3);
@@ -1213,6 +1221,36 @@ void DocumentScreen::saveLine()
     m_itemCode->setFocus();
 }
 
+void DocumentScreen::saveScanned()
+{
+    leaveItemCode();
+    if (!m_itemKnown)
+        return;
+    std::optional<PriceRow> first;
+    try {
+        const QList<PriceRow> prices = ItemLines(m_context.session, m_context.settings, m_context.prompter)
+                                           .pricesOn(m_itemCode->text(), m_header ? m_header->date : QDate());
+        if (!prices.isEmpty())
+            first = prices.first();
+    } catch (const DbError& error) {
+        m_context.prompter.messageBox(Prompter::Icon::Warning, error.message());
+        return;
+    }
+    if (!first) {
+        // No price on the document's date: the price is typed.
+        m_priceCode->setText(OverrideCode);
+        leavePriceCode();
+        m_priceCode->setFocus();
+        return;
+    }
+    m_priceCode->setText(first->code);
+    leavePriceCode();
+    m_quantity->setText(amount(m_scanQuantity));
+    m_lineDiscount->setText(QStringLiteral("0.00"));
+    recomputeLine();
+    saveLine();
+}
+
 void DocumentScreen::openDiscountEditor()
 {
     if (m_kind != RecordKind::Tra || !m_itemKnown || m_itemType.toUpper() != QStringLiteral("DISCOUNT"))
@@ -1290,8 +1328,33 @@ void DocumentScreen::moveInHeader(QWidget* from, int step)
 
 // ---- Keys -----------------------------------------------------------------------------------------------
 
+void DocumentScreen::showIouBreakdown()
+{
+    if ((m_kind != RecordKind::Tra && m_kind != RecordKind::Rep) || m_partyName->text().isEmpty())
+        return;
+    try {
+        const IouBreakdown breakdown = DocumentHeaders(
+            m_context.session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts)
+                                           .iouBreakdown(m_fieldParty->text());
+        if (breakdown.empty()) {
+            m_context.prompter.messageBox(Prompter::Icon::Information,
+                QStringLiteral("There's no I.O.U. balance detected as of this moment."));
+            return;
+        }
+        m_context.prompter.messageBox(Prompter::Icon::Information,
+            m_partyName->text() + QStringLiteral("\n\n") + breakdown.lines.join(QLatin1Char('\n'))
+                + QStringLiteral("\n\nPRESS ESCAPE TO HIDE..."));
+    } catch (const DbError& error) {
+        m_context.prompter.messageBox(Prompter::Icon::Warning, error.message());
+    }
+}
+
 bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_partyName && event->type() == QEvent::MouseButtonPress) {
+        showIouBreakdown();
+        return true;
+    }
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (!edit)
         return QFrame::eventFilter(watched, event);
@@ -1311,6 +1374,10 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
             const int step = key->key() == Qt::Key_Up ? -1 : 1;
             // The field is checked before the next one is chosen: what it holds decides which are open.
             leaveField(edit);
+            if (inEditor && enter && edit == m_itemCode && m_scanQuantity > 0) {
+                saveScanned();
+                return true;
+            }
             if (inEditor) {
                 moveInEditor(edit, step);
                 return true;
@@ -1380,6 +1447,28 @@ bool DocumentScreen::handleKey(int key, Qt::KeyboardModifiers modifiers)
             return true;
         case Qt::Key_Escape:
             closeItemEditor();
+            return true;
+        case Qt::Key_F4:
+        case Qt::Key_F5:
+        case Qt::Key_F6:
+        case Qt::Key_F7:
+            // The barcode keys: look-up, scanning with 1, one more (up to 999), one less (down to 1).
+            if (key == Qt::Key_F4)
+                m_scanQuantity = 0;
+            else if (key == Qt::Key_F5)
+                m_scanQuantity = 1;
+            else if (m_scanQuantity > 0)
+                m_scanQuantity = qBound(1, m_scanQuantity + (key == Qt::Key_F6 ? 1 : -1), 999);
+            m_lookUpLabel->setText(
+                m_scanQuantity > 0 ? QString::number(m_scanQuantity) : QStringLiteral("Look-Up"));
+            m_itemCode->setFocus();
+            return true;
+        case Qt::Key_F9:
+            m_context.prompter.messageBox(Prompter::Icon::Information,
+                QStringLiteral(
+                    "Available Barcode Function Key Options:\n   F4 = Look-Up\n   F5 = 1 Qty Auto Entry\n"
+                    "   F6 = Plus 1 Qty\n   F7 = Minus 1 Qty\n   F8 = Discount\n   F9 = Barcode Options "
+                    "Pop-up"));
             return true;
         case Qt::Key_F8: {
             for (;;) {

@@ -88,6 +88,8 @@ public:
     QLabel* stockPane() const { return m_stock; }
     QLabel* memberInfo() const { return m_memberInfo; }
     QPushButton* saveLineButton() const { return m_saveLine; }
+    // "Look-Up", or the quantity each scanned code is saved with.
+    QLabel* lookUpLabel() const { return m_lookUpLabel; }
 
 signals:
     // Cancel while adding with no document before it: the screen closes.
@@ -113,6 +115,8 @@ private:
     void lookUpOutlet();
     void lookUpParty();
     void leaveDate();
+    // A click on the member's name of a T.R.A. or REP.: the member's I.O.U. balance by item type.
+    void showIouBreakdown();
     void leaveDiscount();
     // The check of a field being left (look-ups, padding, number formats).
     void leaveField(QLineEdit* edit);
@@ -137,6 +141,8 @@ private:
     void showStock();
     void saveLine();
     void openDiscountEditor();
+    // Scanning: the code read is saved at once with its first price and the scanning quantity.
+    void saveScanned();
     QList<QWidget*> editorChain() const;
     void moveInEditor(QWidget* from, int step);
 
@@ -166,6 +172,7 @@ private:
     QString m_time;
     QString m_itemType;
     bool m_itemKnown = false;
+    int m_scanQuantity = 0; // 0: normal entry ("Look-Up")
 
     QLabel* m_title = nullptr;
     QLabel* m_cover = nullptr;
@@ -202,6 +209,7 @@ private:
 
     QFrame* m_editor = nullptr;
     QLabel* m_editorTitle = nullptr;
+    QLabel* m_lookUpLabel = nullptr;
     QLineEdit* m_itemCode = nullptr;
     QLabel* m_itemName = nullptr;
     QLineEdit* m_priceCode = nullptr;
