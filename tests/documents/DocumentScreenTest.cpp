@@ -13,6 +13,7 @@
 #include "foundation/Formats.h"
 #include "foundation/ui/WindowConventions.h"
 #include "members/ui/DocumentPanel.h"
+#include "members/ui/HeaderLookupPane.h"
 #include "members/ui/SearchBar.h"
 #include "records/DocumentMarks.h"
 #include "records/DocumentStore.h"
@@ -20,6 +21,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -154,6 +156,7 @@ private slots:
     void aDoubleClickOnTheQuantityTracesTheItem();
     void aClickOnTheMemberShowsTheIouBreakdown();
     void scannedCodesAreSavedAtOnceWithTheScanningQuantity();
+    void insertOpensTheListOfMembersOrOutlets();
     void theHeaderFollowsTheKind_data();
     void theHeaderFollowsTheKind();
 
@@ -588,6 +591,32 @@ void DocumentScreenTest::scannedCodesAreSavedAtOnceWithTheScanningQuantity()
     enter(s->itemCodeField());
     QVERIFY(s->priceCodeField()->hasFocus());
     QCOMPARE(s->itemGrid()->rowCount(), 3);
+}
+
+void DocumentScreenTest::insertOpensTheListOfMembersOrOutlets()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    addNewWithKey(Qt::Key_F6);
+    s->partyField()->clear();
+    QTest::keyClick(s->partyField(), Qt::Key_Insert);
+    HeaderLookupPane* pane = s->lookUpPane();
+    QVERIFY(pane->isVisible());
+    QTest::keyClicks(pane->searchBox(), QStringLiteral("SANTOS"));
+    QTRY_VERIFY(pane->list()->count() >= 2);
+    pane->choose(1);
+    QVERIFY(!pane->isVisible());
+    QCOMPARE(s->partyField()->text(), QStringLiteral("000002"));
+    QCOMPARE(s->partyName()->text(), QStringLiteral("SANTOS, MARIA C."));
+    QCOMPARE(s->thirdLine()->text(), QStringLiteral("12 RIZAL ST."));
+    QVERIFY(s->uplineBox()->text().startsWith(QStringLiteral("000001 ")));
+
+    // Escape closes the list before it cancels the new document.
+    QTest::keyClick(s->outletField(), Qt::Key_Insert);
+    QVERIFY(pane->isVisible());
+    QTest::keyClick(pane->searchBox(), Qt::Key_Escape);
+    QVERIFY(!pane->isVisible());
+    QCOMPARE(s->mode(), DocumentScreen::Mode::Adding);
 }
 
 void DocumentScreenTest::theHeaderFollowsTheKind_data()

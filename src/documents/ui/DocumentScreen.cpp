@@ -14,6 +14,7 @@
 #include "foundation/Formats.h"
 #include "foundation/Prompter.h"
 #include "members/MemberNames.h"
+#include "members/ui/HeaderLookupPane.h"
 #include "session/Session.h"
 
 #include <QGridLayout>
@@ -148,6 +149,16 @@ DocumentScreen::DocumentScreen(const DocumentScreenContext& context, QWidget* pa
     for (QLineEdit* f : fields)
         f->installEventFilter(this);
     m_unitPrice->installEventFilter(this);
+
+    m_lookUp = new HeaderLookupPane(m_context.session.paths, m_context.settings.companyWebAddress(), this);
+    m_lookUp->hide();
+    connect(m_lookUp, &HeaderLookupPane::warning, this,
+        [this](const QString& text) { m_context.prompter.messageBox(Prompter::Icon::Warning, text); });
+    connect(m_lookUp, &HeaderLookupPane::chosen, this, [this](const QString&, const QString&) {
+        // The member's address, status and upline come with the choice.
+        if (m_kind == RecordKind::Tra || m_kind == RecordKind::Rep)
+            lookUpParty();
+    });
 
     m_autoOutlet = m_context.session.areaCode;
     m_autoDetected = !m_autoOutlet.isEmpty();
@@ -848,8 +859,10 @@ void DocumentScreen::save()
         break;
     }
     // Without a detected outlet, the first one saved stands for the branch's from now on.
-    if (m_autoOutlet.isEmpty())
+    if (m_autoOutlet.isEmpty()) {
         m_autoOutlet = m_kind == RecordKind::Str ? entry.partyCode : entry.outletCode;
+        m_autoDetected = true;
+    }
     showDocument(m_kind, outcome.number);
     if (adding && !entry.imported)
         openItemEditor();
@@ -1369,6 +1382,10 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
                     return true; // refused
         }
         const bool inEditor = m_editor->isAncestorOf(edit);
+        if (key->key() == Qt::Key_Insert && (edit == m_fieldOutlet || edit == m_fieldParty)) {
+            openLookUp(edit);
+            return true;
+        }
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter || key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) {
             const int step = key->key() == Qt::Key_Up ? -1 : 1;
@@ -1407,6 +1424,16 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QFrame::eventFilter(watched, event);
+}
+
+void DocumentScreen::openLookUp(QLineEdit* field)
+{
+    if (field->isReadOnly())
+        return;
+    const bool party = field == m_fieldParty;
+    m_lookUp->open(m_kind, party ? HeaderLookupField::Party : HeaderLookupField::Outlet, field,
+        party ? m_partyName : m_outletName, headerChain().mid(int(headerChain().indexOf(field)) + 1),
+        m_buttons[SaveButton], m_fieldDate);
 }
 
 void DocumentScreen::leaveField(QLineEdit* edit)
@@ -1496,6 +1523,10 @@ bool DocumentScreen::handleKey(int key, Qt::KeyboardModifiers modifiers)
         default:
             return false;
         }
+    }
+    if (key == Qt::Key_Escape && m_lookUp->isVisible()) {
+        m_lookUp->closePane();
+        return true;
     }
     switch (key) {
     case Qt::Key_F2:

@@ -17,6 +17,8 @@ class QVBoxLayout;
 
 namespace drav::ui {
 
+class HeaderLookupPane;
+
 // The document screen: one T.R.A., D.R., S.T.R. or REP. with its header fields above (one set of fields,
 // captioned and shown by the kind), the item grid with its totals below, the item editor over the grid, and
 // the column of seven command buttons at the right. Every rule, message and number comes from the
@@ -88,6 +90,8 @@ public:
     QLabel* stockPane() const { return m_stock; }
     QLabel* memberInfo() const { return m_memberInfo; }
     QPushButton* saveLineButton() const { return m_saveLine; }
+    // The list look-up of the outlet and the second party (Insert on the field).
+    HeaderLookupPane* lookUpPane() const { return m_lookUp; }
     // "Look-Up", or the quantity each scanned code is saved with.
     QLabel* lookUpLabel() const { return m_lookUpLabel; }
 
@@ -120,6 +124,8 @@ private:
     void leaveDiscount();
     // The check of a field being left (look-ups, padding, number formats).
     void leaveField(QLineEdit* edit);
+    // Insert on the outlet or the second party: the list of outlets or members to choose from.
+    void openLookUp(QLineEdit* field);
     QList<QWidget*> headerChain() const;
     void moveInHeader(QWidget* from, int step);
 
@@ -207,6 +213,7 @@ private:
     QTableWidget* m_grid = nullptr;
     QLabel* m_totals = nullptr;
 
+    HeaderLookupPane* m_lookUp = nullptr;
     QFrame* m_editor = nullptr;
     QLabel* m_editorTitle = nullptr;
     QLabel* m_lookUpLabel = nullptr;
