@@ -157,6 +157,7 @@ private slots:
     void aClickOnTheMemberShowsTheIouBreakdown();
     void scannedCodesAreSavedAtOnceWithTheScanningQuantity();
     void insertOpensTheListOfMembersOrOutlets();
+    void thePriceListOffersThePricesOfTheDocumentsDate();
     void theHeaderFollowsTheKind_data();
     void theHeaderFollowsTheKind();
 
@@ -617,6 +618,35 @@ void DocumentScreenTest::insertOpensTheListOfMembersOrOutlets()
     QTest::keyClick(pane->searchBox(), Qt::Key_Escape);
     QVERIFY(!pane->isVisible());
     QCOMPARE(s->mode(), DocumentScreen::Mode::Adding);
+}
+
+void DocumentScreenTest::thePriceListOffersThePricesOfTheDocumentsDate()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    // Opened from the search bar: the document area is shown.
+    m_panel->show();
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemCodeField()->hasFocus());
+    type(s->itemCodeField(), QStringLiteral("10000158"));
+    enter(s->itemCodeField());
+    // The 2024 price is not valid on 03/02/2026: one row.
+    QTableWidget* prices = s->priceList();
+    QVERIFY(prices->isVisible());
+    QCOMPARE(prices->rowCount(), 1);
+    QCOMPARE(prices->item(0, 1)->text(), QStringLiteral("REGULAR PRICE"));
+    QCOMPARE(prices->item(0, 2)->text(), QStringLiteral("01/01/2025"));
+    // A click takes the cursor into the list; Enter chooses the row.
+    QTest::mouseClick(
+        prices->viewport(), Qt::LeftButton, {}, prices->visualItemRect(prices->item(0, 0)).center());
+    QVERIFY(prices->isVisible());
+    QTest::keyClick(prices, Qt::Key_Return);
+    QVERIFY(!prices->isVisible());
+    QCOMPARE(s->priceCodeField()->text(), QStringLiteral("001"));
+    QCOMPARE(s->unitPriceField()->text(), QStringLiteral("185.50"));
+    QVERIFY(s->unitPriceField()->isReadOnly());
+    QVERIFY(s->quantityField()->hasFocus());
 }
 
 void DocumentScreenTest::theHeaderFollowsTheKind_data()

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -335,6 +336,19 @@ void DocumentScreen::buildItemEditor()
     buttons->addWidget(m_saveLine);
     buttons->addWidget(m_closeEditor);
     g->addLayout(buttons, 6, 0, 1, 6);
+    m_prices = new QTableWidget(0, 5, m_editor);
+    m_prices->setObjectName(QStringLiteral("PriceList"));
+    m_prices->setHorizontalHeaderLabels({ QStringLiteral("Price Code"), QStringLiteral(" Price Description"),
+        QStringLiteral("Start Date"), QStringLiteral("End Date"), QStringLiteral("Price") });
+    m_prices->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_prices->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_prices->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_prices->verticalHeader()->hide();
+    m_prices->horizontalHeader()->setStretchLastSection(true);
+    m_prices->setFocusPolicy(Qt::ClickFocus);
+    m_prices->hide();
+    connect(m_prices, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { choosePrice(row); });
+    m_prices->installEventFilter(this);
     g->setColumnStretch(3, 1);
     g->setColumnStretch(5, 2);
     m_editor->hide();
@@ -1234,6 +1248,50 @@ void DocumentScreen::saveLine()
     m_itemCode->setFocus();
 }
 
+void DocumentScreen::showPriceList()
+{
+    m_prices->hide();
+    if (!m_itemKnown)
+        return;
+    QList<PriceRow> prices;
+    try {
+        prices = ItemLines(m_context.session, m_context.settings, m_context.prompter)
+                     .pricesOn(m_itemCode->text(), m_header ? m_header->date : QDate());
+    } catch (const DbError& error) {
+        m_context.prompter.messageBox(Prompter::Icon::Warning, error.message());
+        return;
+    }
+    if (prices.isEmpty())
+        return;
+    m_prices->setRowCount(int(prices.size()));
+    for (int row = 0; row < prices.size(); ++row) {
+        const PriceRow& p = prices.at(row);
+        const QString cells[5] = { p.code, p.description, formatDate(p.from, patterns::numericDate),
+            formatDate(p.to, patterns::numericDate), amount(p.price) };
+        for (int c = 0; c < 5; ++c)
+            m_prices->setItem(row, c, new QTableWidgetItem(cells[c]));
+    }
+    const QPoint at = m_priceCode->mapTo(m_editor, QPoint(0, m_priceCode->height()));
+    m_prices->setGeometry(at.x(), at.y(), qMin(560, m_editor->width() - at.x() - 4),
+        qMin(m_editor->height() - at.y() - 4, 30 + 26 * int(prices.size())));
+    m_prices->selectRow(0);
+    m_prices->show();
+    m_prices->raise();
+}
+
+void DocumentScreen::choosePrice(int row)
+{
+    if (row < 0 || row >= m_prices->rowCount())
+        return;
+    m_priceCode->setText(m_prices->item(row, 0)->text());
+    leavePriceCode();
+    // The cursor moves on before the list goes, so that it does not fall back on the price code.
+    QWidget* next = m_quantity->isEnabled() ? static_cast<QWidget*>(m_quantity) : m_itemCode;
+    next->setFocus();
+    m_quantity->selectAll();
+    m_prices->hide();
+}
+
 void DocumentScreen::saveScanned()
 {
     leaveItemCode();
@@ -1364,6 +1422,18 @@ void DocumentScreen::showIouBreakdown()
 
 bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_prices && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            choosePrice(m_prices->currentRow());
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            m_priceCode->setFocus();
+            m_prices->hide();
+            return true;
+        }
+    }
     if (watched == m_partyName && event->type() == QEvent::MouseButtonPress) {
         showIouBreakdown();
         return true;
@@ -1413,6 +1483,8 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
         leaveField(edit);
     } else if (event->type() == QEvent::FocusIn && edit == m_quantity) {
         showStock();
+    } else if (event->type() == QEvent::FocusIn && edit == m_priceCode && m_scanQuantity == 0) {
+        showPriceList();
     } else if (event->type() == QEvent::MouseButtonDblClick) {
         if (edit == m_unitPrice) {
             openDiscountEditor();
@@ -1450,9 +1522,14 @@ void DocumentScreen::leaveField(QLineEdit* edit)
         leaveDiscount();
     else if (edit == m_itemCode)
         leaveItemCode();
-    else if (edit == m_priceCode)
+    else if (edit == m_priceCode) {
+        // The list stays while the cursor goes into it.
+        QTimer::singleShot(0, m_prices, [this] {
+            if (!m_prices->hasFocus() && !m_priceCode->hasFocus())
+                m_prices->hide();
+        });
         leavePriceCode();
-    else if (edit == m_unitPrice)
+    } else if (edit == m_unitPrice)
         leaveLineNumber(edit, DocumentField::Price);
     else if (edit == m_quantity)
         leaveLineNumber(edit, DocumentField::Quantity);

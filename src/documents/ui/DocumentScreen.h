@@ -90,6 +90,8 @@ public:
     QLabel* stockPane() const { return m_stock; }
     QLabel* memberInfo() const { return m_memberInfo; }
     QPushButton* saveLineButton() const { return m_saveLine; }
+    // The item's prices valid on the document's date, shown while the price code has the cursor.
+    QTableWidget* priceList() const { return m_prices; }
     // The list look-up of the outlet and the second party (Insert on the field).
     HeaderLookupPane* lookUpPane() const { return m_lookUp; }
     // "Look-Up", or the quantity each scanned code is saved with.
@@ -149,6 +151,8 @@ private:
     void openDiscountEditor();
     // Scanning: the code read is saved at once with its first price and the scanning quantity.
     void saveScanned();
+    void showPriceList();
+    void choosePrice(int row);
     QList<QWidget*> editorChain() const;
     void moveInEditor(QWidget* from, int step);
 
@@ -214,6 +218,7 @@ private:
     QLabel* m_totals = nullptr;
 
     HeaderLookupPane* m_lookUp = nullptr;
+    QTableWidget* m_prices = nullptr;
     QFrame* m_editor = nullptr;
     QLabel* m_editorTitle = nullptr;
     QLabel* m_lookUpLabel = nullptr;
