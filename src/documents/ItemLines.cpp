@@ -204,6 +204,14 @@ std::optional<ItemRow> ItemLines::item(const QString& typedCode) const
     return ItemStore(lib).find(code);
 }
 
+QList<ItemRow> ItemLines::itemList(const QString& typeCode) const
+{
+    if (!QFileInfo(m_session.paths.libraryDatabase).isFile())
+        return {};
+    Database lib(m_session.paths.libraryDatabase, Database::Mode::ReadOnly);
+    return ItemStore(lib).list(typeCode, ItemOrder::Name, false);
+}
+
 DocumentOutcome ItemLines::beginAdding(RecordKind kind, const QString& number)
 {
     DocumentHeader header;

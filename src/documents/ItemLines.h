@@ -97,6 +97,10 @@ public:
     // The library's item under a typed or scanned code; nothing when it is unknown or the library is missing.
     std::optional<ItemRow> item(const QString& typedCode) const;
 
+    // The library's items of one type code ("01", "02", ...; every item when empty), by name: the item
+    // look-up list of the editor. Empty when the library is missing.
+    QList<ItemRow> itemList(const QString& typeCode) const;
+
     // Add Item: the rights and guards of a line change, then the submission of a submitted document is
     // withdrawn at once, before any line is typed. Done tells whether a mark was removed in its message
     // ("withdrawn") so that the caller refreshes the cash sales monitor.

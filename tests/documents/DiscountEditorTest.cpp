@@ -140,3 +140,19 @@ TEST_F(BeginAddingTest, AnItemIsFoundByItsTypedOrScannedCode)
     EXPECT_FALSE(lines.item(QStringLiteral("100000111")).has_value());
     EXPECT_FALSE(lines.item(QString()).has_value());
 }
+
+TEST_F(BeginAddingTest, TheItemListIsByNameAndByType)
+{
+    ItemLines lines(session, settings, prompter);
+    QStringList names;
+    for (const ItemRow& item : lines.itemList(QString()))
+        names << item.name;
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+    EXPECT_EQ(names.size(), 6);
+    const QList<ItemRow> health = lines.itemList(QStringLiteral("02"));
+    ASSERT_EQ(health.size(), 1);
+    EXPECT_EQ(health.first().code, QStringLiteral("10000158"));
+    EXPECT_TRUE(lines.itemList(QStringLiteral("04")).isEmpty());
+}

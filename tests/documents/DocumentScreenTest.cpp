@@ -158,6 +158,7 @@ private slots:
     void scannedCodesAreSavedAtOnceWithTheScanningQuantity();
     void insertOpensTheListOfMembersOrOutlets();
     void thePriceListOffersThePricesOfTheDocumentsDate();
+    void theItemListIsFilteredByType();
     void theHeaderFollowsTheKind_data();
     void theHeaderFollowsTheKind();
 
@@ -647,6 +648,38 @@ void DocumentScreenTest::thePriceListOffersThePricesOfTheDocumentsDate()
     QCOMPARE(s->unitPriceField()->text(), QStringLiteral("185.50"));
     QVERIFY(s->unitPriceField()->isReadOnly());
     QVERIFY(s->quantityField()->hasFocus());
+}
+
+void DocumentScreenTest::theItemListIsFilteredByType()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    m_panel->show();
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemCodeField()->hasFocus());
+    QTest::mouseDClick(s->itemCodeField(), Qt::LeftButton);
+    QTableWidget* items = s->itemList();
+    QVERIFY(items->isVisible());
+    auto names = [items] {
+        QStringList out;
+        for (int row = 0; row < items->rowCount(); ++row)
+            out << items->item(row, 1)->text();
+        return out;
+    };
+    // Every item by name, then one type.
+    const QStringList all = names();
+    QCOMPARE(all.size(), 6);
+    QStringList sorted = all;
+    sorted.sort();
+    QCOMPARE(all, sorted);
+    QTest::mouseClick(s->typeFilter(2), Qt::LeftButton);
+    QCOMPARE(names(), QStringList { QStringLiteral("MULTIVITAMINS") });
+    QTest::keyClick(items, Qt::Key_Return);
+    QVERIFY(!items->isVisible());
+    QCOMPARE(s->itemCodeField()->text(), QStringLiteral("10000158"));
+    QCOMPARE(s->itemNameLabel()->text(), QStringLiteral("MULTIVITAMINS\n- HEALTH"));
+    QVERIFY(s->priceCodeField()->hasFocus());
 }
 
 void DocumentScreenTest::theHeaderFollowsTheKind_data()

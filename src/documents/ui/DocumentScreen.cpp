@@ -336,6 +336,34 @@ void DocumentScreen::buildItemEditor()
     buttons->addWidget(m_saveLine);
     buttons->addWidget(m_closeEditor);
     g->addLayout(buttons, 6, 0, 1, 6);
+    // The type filters over the item look-up list.
+    auto* filters = new QHBoxLayout;
+    const char* filterCaptions[5] = { "ALL ITEMS", "01", "02", "04", "03" };
+    for (int i = 0; i < 5; ++i) {
+        m_filters[i] = new QPushButton(QString::fromLatin1(filterCaptions[i]));
+        m_filters[i]->setObjectName(QStringLiteral("TypeFilter%1").arg(i));
+        m_filters[i]->setAutoDefault(false);
+        m_filters[i]->setFocusPolicy(Qt::NoFocus);
+        const QString type = i == 0 ? QString() : QString::fromLatin1(filterCaptions[i]);
+        connect(m_filters[i], &QPushButton::clicked, this, [this, type] { showItemList(type); });
+        filters->addWidget(m_filters[i]);
+    }
+    filters->addStretch(1);
+    g->addLayout(filters, 7, 0, 1, 6);
+    m_items = new QTableWidget(0, 3, m_editor);
+    m_items->setObjectName(QStringLiteral("ItemList"));
+    m_items->setHorizontalHeaderLabels(
+        { QStringLiteral("Item Code"), QStringLiteral(" Item Name"), QStringLiteral(" Item Type") });
+    m_items->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_items->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_items->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_items->verticalHeader()->hide();
+    m_items->horizontalHeader()->setStretchLastSection(true);
+    m_items->setColumnWidth(1, 260);
+    m_items->hide();
+    connect(m_items, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseItem(row); });
+    m_items->installEventFilter(this);
+
     m_prices = new QTableWidget(0, 5, m_editor);
     m_prices->setObjectName(QStringLiteral("PriceList"));
     m_prices->setHorizontalHeaderLabels({ QStringLiteral("Price Code"), QStringLiteral(" Price Description"),
@@ -1279,6 +1307,44 @@ void DocumentScreen::showPriceList()
     m_prices->raise();
 }
 
+void DocumentScreen::showItemList(const QString& typeCode)
+{
+    QList<ItemRow> items;
+    try {
+        items = ItemLines(m_context.session, m_context.settings, m_context.prompter).itemList(typeCode);
+    } catch (const DbError& error) {
+        m_context.prompter.messageBox(Prompter::Icon::Warning, error.message());
+        return;
+    }
+    m_items->setRowCount(int(items.size()));
+    for (int row = 0; row < items.size(); ++row) {
+        const ItemRow& item = items.at(row);
+        const QString cells[3] = { item.code, item.name, item.type };
+        for (int c = 0; c < 3; ++c)
+            m_items->setItem(row, c, new QTableWidgetItem(cells[c]));
+    }
+    const QPoint at = m_itemCode->mapTo(m_editor, QPoint(0, m_itemCode->height()));
+    m_items->setGeometry(at.x(), at.y(), qMin(620, m_editor->width() - at.x() - 4),
+        qMax(120, m_editor->height() - at.y() - 40));
+    if (!items.isEmpty())
+        m_items->selectRow(0);
+    m_items->show();
+    m_items->raise();
+    m_items->setFocus();
+}
+
+void DocumentScreen::chooseItem(int row)
+{
+    if (row < 0 || row >= m_items->rowCount())
+        return;
+    m_itemCode->setText(m_items->item(row, 0)->text());
+    leaveItemCode();
+    // The cursor moves on before the list goes, so that it does not fall back on the code.
+    m_priceCode->setFocus();
+    m_priceCode->selectAll();
+    m_items->hide();
+}
+
 void DocumentScreen::choosePrice(int row)
 {
     if (row < 0 || row >= m_prices->rowCount())
@@ -1422,6 +1488,18 @@ void DocumentScreen::showIouBreakdown()
 
 bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_items && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            chooseItem(m_items->currentRow());
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            m_itemCode->setFocus();
+            m_items->hide();
+            return true;
+        }
+    }
     if (watched == m_prices && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -1486,6 +1564,10 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::FocusIn && edit == m_priceCode && m_scanQuantity == 0) {
         showPriceList();
     } else if (event->type() == QEvent::MouseButtonDblClick) {
+        if (edit == m_itemCode) {
+            showItemList(QString());
+            return true;
+        }
         if (edit == m_unitPrice) {
             openDiscountEditor();
             return true;

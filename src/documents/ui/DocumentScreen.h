@@ -90,6 +90,10 @@ public:
     QLabel* stockPane() const { return m_stock; }
     QLabel* memberInfo() const { return m_memberInfo; }
     QPushButton* saveLineButton() const { return m_saveLine; }
+    // The item look-up list (double-click on the code) and its type filters ("ALL ITEMS", "01", "02", "04",
+    // "03").
+    QTableWidget* itemList() const { return m_items; }
+    QPushButton* typeFilter(int index) const { return m_filters[index]; }
     // The item's prices valid on the document's date, shown while the price code has the cursor.
     QTableWidget* priceList() const { return m_prices; }
     // The list look-up of the outlet and the second party (Insert on the field).
@@ -152,6 +156,8 @@ private:
     // Scanning: the code read is saved at once with its first price and the scanning quantity.
     void saveScanned();
     void showPriceList();
+    void showItemList(const QString& typeCode);
+    void chooseItem(int row);
     void choosePrice(int row);
     QList<QWidget*> editorChain() const;
     void moveInEditor(QWidget* from, int step);
@@ -219,6 +225,8 @@ private:
 
     HeaderLookupPane* m_lookUp = nullptr;
     QTableWidget* m_prices = nullptr;
+    QTableWidget* m_items = nullptr;
+    QPushButton* m_filters[5] = {};
     QFrame* m_editor = nullptr;
     QLabel* m_editorTitle = nullptr;
     QLabel* m_lookUpLabel = nullptr;
