@@ -6,19 +6,26 @@
 #include "documents/DocumentPrinter.h"
 #include "documents/DocumentSubmission.h"
 #include "documents/ItemLines.h"
+#include "documents/print/MainPrintMe.h"
 #include "duedates/AssignDueDate.h"
 #include "duedates/DueDateSchedules.h"
 #include "duedates/SetupDueDateSchedules.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
+#include "foundation/Paths.h"
 #include "foundation/Settings.h"
+#include "foundation/report/PdfReportRunner.h"
+#include "foundation/report/ReportWorkFolder.h"
 #include "members/MemberCodes.h"
 #include "members/RecordSearch.h"
 #include "members/RecordingAlertSender.h"
 #include "records/DocumentStore.h"
 #include "records/TraType.h"
+#include "reports/InventoryTrace.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 
 // `dravctl doc ...` and `dravctl due-dates ...`: the document screen and the due-date tools.
@@ -44,6 +51,9 @@ const QString DocUsage
       "  doc stock ITEM [--outlet CODE]               available quantity of an item at an outlet\n"
       "  doc submit KIND NUMBER [--yes] [--pdf OUT]   submit (and print to a PDF file)\n"
       "  doc print dr|str|rep NUMBER --pdf OUT        print a document to a PDF file\n"
+      "  doc trace ITEM [--pdf OUT]                   the item's movements at the branch's outlet this "
+      "year,\n"
+      "    T.R.A.s not yet submitted included (printed with tracing.rpt to a PDF file)\n"
       "    KIND is tra, dr, str or rep"_s;
 
 const QString DueDateUsage
@@ -492,6 +502,81 @@ int docStock(const Arguments& args, const Session& session, Settings& settings, 
     return printStock(args, session, settings, itemTyped);
 }
 
+// The document screen's item trace: the year to date at the branch's outlet, unsubmitted T.R.A.s included.
+int docTrace(const Arguments& args, const Session& session, const Clock& clock)
+{
+    const QString typed = args.positional.value(2);
+    if (typed.trimmed().isEmpty() || args.positional.size() != 3)
+        throw UsageError(u"doc trace ITEM [--json] [--pdf OUT]"_s);
+    const QString item = ItemLines::itemCodeFromTyped(typed);
+    const paths::ProgramFolders folders = ctlProgramFolders();
+    report::ReportWorkFolder work(folders.dummyFolder());
+    const TraceFiles files { session.paths.transactionDatabase, session.paths.libraryDatabase,
+        work.reportDatabase() };
+    const TraceResult trace = PutInventoryTraceMe(files, session.areaCode, item, clock.today());
+    if (trace.rows == 0)
+        throw Refusal(nothingToPrintMessage());
+
+    QJsonArray rows;
+    QStringList lines;
+    {
+        Database db(files.reportDatabase, Database::Mode::ReadOnly);
+        Query q(db,
+            "SELECT dates, docno, outcode, begbal, drqty, repqty, strtraqty, traqty FROM tracer ORDER BY "
+            "dates, "
+            "docno, rowid");
+        const char* names[5] = { "begbal", "drqty", "repqty", "strtraqty", "traqty" };
+        while (q.next()) {
+            QJsonObject row { { u"date"_s, formatDate(q.date(0), patterns::numericDate) },
+                { u"docno"_s, q.text(1) }, { u"counterpart"_s, q.text(2) } };
+            QString quantities;
+            for (int c = 0; c < 5; ++c) {
+                const double value = q.number(3 + c);
+                row.insert(QString::fromLatin1(names[c]), value);
+                if (value != 0)
+                    quantities += u"  "_s + QString::fromLatin1(names[c]) + u" "_s + quantityText(value);
+            }
+            rows.append(row);
+            lines << formatDate(q.date(0), patterns::numericDate) + u"  "_s + q.text(1) + u"  "_s + q.text(2)
+                    + quantities;
+        }
+    }
+    int pages = 0;
+    const QString pdf = args.value("--pdf");
+    if (!pdf.isEmpty()) {
+        report::PdfReportRunner runner(pdf);
+        PrintContext context;
+        context.runner = &runner;
+        context.programFolder = folders.programFolder;
+        context.reportDatabase = files.reportDatabase;
+        Settings settings;
+        context.headerFolder = companyHeaderFolder(settings, work, folders);
+        context.versionText = session.versionText;
+        if (const auto error
+            = runner.run(mainPrintJob(context, 4, 0, traceMeFormula0(trace), traceMeFormula1())))
+            throw Refusal(*error);
+        pages = runner.pageCount();
+    }
+    if (args.json()) {
+        QJsonObject o { { u"itemcode"_s, item }, { u"areacode"_s, session.areaCode },
+            { u"period"_s, trace.periodText }, { u"rows"_s, rows } };
+        if (pages > 0) {
+            o.insert(u"pdf"_s, QFileInfo(pdf).absoluteFilePath());
+            o.insert(u"pages"_s, pages);
+        }
+        outJson(o);
+        return 0;
+    }
+    out(u"Item "_s + item + u" at "_s + session.areaCode + u", "_s + trace.periodText
+        + u" (Including Not Yet Submitted TRAs)"_s);
+    for (const QString& line : lines)
+        out(line);
+    if (pages > 0)
+        out(u"Wrote "_s + QDir::toNativeSeparators(QFileInfo(pdf).absoluteFilePath()) + u" ("_s
+            + QString::number(pages) + (pages == 1 ? u" page)."_s : u" pages)."_s));
+    return 0;
+}
+
 int commandDoc(const Arguments& args)
 {
     const QString sub = args.positional.value(1);
@@ -516,6 +601,8 @@ int commandDoc(const Arguments& args)
         return docLine(args, openSession(args, *clock, settings, true), settings, *clock, u"remove"_s, 2);
     if (sub == u"clear"_s)
         return docLine(args, openSession(args, *clock, settings, true), settings, *clock, u"clear"_s, 2);
+    if (sub == u"trace"_s)
+        return docTrace(args, openSession(args, *clock, settings, false), *clock);
     if (sub == u"submit"_s)
         return docSubmit(args, openSession(args, *clock, settings, true), settings);
     if (sub == u"show"_s)

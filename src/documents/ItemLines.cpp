@@ -175,6 +175,57 @@ std::optional<DocumentOutcome> ItemLines::guard(
     return std::nullopt;
 }
 
+LineFieldCheck ItemLines::checkLineField(DocumentField field, const QString& typed)
+{
+    Number number;
+    if (field == DocumentField::Quantity)
+        number = readNumber(typed, -99999999, 99999999, "-99999999 up to 99999999", true);
+    else if (field == DocumentField::Discount)
+        number = readNumber(typed, 0, 100, "0 up to 100", true);
+    else
+        number = readNumber(typed, 0, 99999999, "0 up to 99999999", true, true);
+    LineFieldCheck check;
+    if (number.value) {
+        check.value = *number.value;
+    } else if (parseAmount(typed)) {
+        // A number out of range is refused with the editor's words; anything else quietly becomes 0.00.
+        check.warning = number.refusal;
+    }
+    check.shown = amount(check.value);
+    return check;
+}
+
+std::optional<ItemRow> ItemLines::item(const QString& typedCode) const
+{
+    const QString code = itemCodeFromTyped(typedCode);
+    if (code.isEmpty() || !QFileInfo(m_session.paths.libraryDatabase).isFile())
+        return std::nullopt;
+    Database lib(m_session.paths.libraryDatabase, Database::Mode::ReadOnly);
+    return ItemStore(lib).find(code);
+}
+
+QList<ItemRow> ItemLines::itemList(const QString& typeCode) const
+{
+    if (!QFileInfo(m_session.paths.libraryDatabase).isFile())
+        return {};
+    Database lib(m_session.paths.libraryDatabase, Database::Mode::ReadOnly);
+    return ItemStore(lib).list(typeCode, ItemOrder::Name, false);
+}
+
+DocumentOutcome ItemLines::beginAdding(RecordKind kind, const QString& number)
+{
+    DocumentHeader header;
+    if (auto refusal = guard(kind, number, false, header))
+        return *refusal;
+    if (!header.submitted())
+        return DocumentOutcome::success(number);
+    Database db(m_session.paths.transactionDatabase);
+    Transaction tx(db);
+    const bool withdrawn = WithdrawSubmission(db, kind, number);
+    tx.commit();
+    return DocumentOutcome::success(number, withdrawn ? QStringLiteral("withdrawn") : QString());
+}
+
 DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const LineEntry& entry)
 {
     DocumentHeader header;

@@ -3,12 +3,14 @@
 #include "documents/DocumentOutcome.h"
 #include "documents/StockQuantities.h"
 #include "records/ItemLine.h"
+#include "records/ItemStore.h"
 #include "records/RecordKind.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace drav {
 
@@ -58,6 +60,15 @@ struct OtcBalance
     QString text() const;
 };
 
+// A number of the item editor checked on leaving its field: the text to show ("#,###,##0.00", or "0.00" for
+// something that is not a number or out of range) and the warning of an out-of-range value.
+struct LineFieldCheck
+{
+    QString shown;
+    double value = 0;
+    std::optional<QString> warning;
+};
+
 // The result of Remove Item: No ("Remove and Edit") asks the editor to open again with the removed item.
 struct LineRemoval
 {
@@ -83,12 +94,28 @@ public:
     StockFigures availableQuantity(const QString& outletCode, const QString& itemCode) const;
     OtcBalance otcBalance(const QString& memberCode) const;
 
+    // The library's item under a typed or scanned code; nothing when it is unknown or the library is missing.
+    std::optional<ItemRow> item(const QString& typedCode) const;
+
+    // The library's items of one type code ("01", "02", ...; every item when empty), by name: the item
+    // look-up list of the editor. Empty when the library is missing.
+    QList<ItemRow> itemList(const QString& typeCode) const;
+
+    // Add Item: the rights and guards of a line change, then the submission of a submitted document is
+    // withdrawn at once, before any line is typed. Done tells whether a mark was removed in its message
+    // ("withdrawn") so that the caller refreshes the cash sales monitor.
+    DocumentOutcome beginAdding(RecordKind kind, const QString& number);
+
     // Save line (F2 of the item editor).
     DocumentOutcome addLine(RecordKind kind, const QString& number, const LineEntry& entry);
     // Remove Item on a grid row: asks Yes (remove) / No (remove and edit) / Cancel.
     LineRemoval removeLine(RecordKind kind, const QString& number, qint64 rowId);
     // Remove All Items, after the question.
     DocumentOutcome removeAllLines(RecordKind kind, const QString& number);
+
+    // Unit price (0 to 99999999), quantity (-99999999 to 99999999) or line discount (0 to 100) on leaving its
+    // field; field is Price, Quantity or Discount.
+    static LineFieldCheck checkLineField(DocumentField field, const QString& typed);
 
     // The eight-digit code of a typed or scanned item code.
     static QString itemCodeFromTyped(const QString& typed);

@@ -4,6 +4,7 @@
 #include "support/QStringPrinter.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -18,7 +19,8 @@ using test::CtlRun;
 
 // The document and member commands on a demo branch, as SUPERVISOR.
 class DocumentCtl : public test::DemoBranchTest
-{ };
+{
+};
 
 } // namespace
 
@@ -66,8 +68,8 @@ TEST_F(DocumentCtl, ADeliveryIsEnteredSubmittedAndPrinted)
                       QStringLiteral("10000011"), QStringLiteral("--qty"), QStringLiteral("7") })
                   .exitCode,
         0);
-    const CtlRun shown = ctl(
-        { QStringLiteral("--json"), QStringLiteral("doc"), QStringLiteral("show"), QStringLiteral("dr"), QStringLiteral("4") });
+    const CtlRun shown = ctl({ QStringLiteral("--json"), QStringLiteral("doc"), QStringLiteral("show"),
+        QStringLiteral("dr"), QStringLiteral("4") });
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
     const QJsonObject doc = QJsonDocument::fromJson(shown.out.toUtf8()).object();
     EXPECT_EQ(doc[QStringLiteral("DR")][QStringLiteral("sino")].toString(), QStringLiteral("SI-77"));
@@ -105,21 +107,24 @@ TEST_F(DocumentCtl, ADeliveryIsEnteredSubmittedAndPrinted)
 
 TEST_F(DocumentCtl, MembersAreAddedShownAndDeleted)
 {
-    const CtlRun add = ctl({ QStringLiteral("member"), QStringLiteral("add"), QStringLiteral("--last"), QStringLiteral("Dela Cruz"), QStringLiteral("--first"),
-        QStringLiteral("Juan"), QStringLiteral("--status"), QStringLiteral("2"), QStringLiteral("--outlet"),
-        QStringLiteral("130001"), QStringLiteral("--upline"), QStringLiteral("7"), QStringLiteral("--birth"),
+    const CtlRun add = ctl({ QStringLiteral("member"), QStringLiteral("add"), QStringLiteral("--last"),
+        QStringLiteral("Dela Cruz"), QStringLiteral("--first"), QStringLiteral("Juan"),
+        QStringLiteral("--status"), QStringLiteral("2"), QStringLiteral("--outlet"), QStringLiteral("130001"),
+        QStringLiteral("--upline"), QStringLiteral("7"), QStringLiteral("--birth"),
         QStringLiteral("1990-05-20") });
     ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
     EXPECT_EQ(add.out, QStringLiteral("000061\n")) << "a script reads the new code from stdout";
 
     const CtlRun show = ctl({ QStringLiteral("member"), QStringLiteral("show"), QStringLiteral("61") });
     ASSERT_EQ(show.exitCode, 0) << show.err.toStdString();
-    const CtlRun shown = ctl({ QStringLiteral("--json"), QStringLiteral("member"), QStringLiteral("show"),
-        QStringLiteral("61") });
+    const CtlRun shown = ctl(
+        { QStringLiteral("--json"), QStringLiteral("member"), QStringLiteral("show"), QStringLiteral("61") });
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
     const QJsonObject rows = QJsonDocument::fromJson(shown.out.toUtf8()).object();
-    EXPECT_EQ(rows[QStringLiteral("MEMBERS")][QStringLiteral("lastname")].toString(), QStringLiteral("DELA CRUZ"));
-    EXPECT_EQ(rows[QStringLiteral("MEMBERSExt")][QStringLiteral("bdate")].toString(), QStringLiteral("1990-05-20"));
+    EXPECT_EQ(
+        rows[QStringLiteral("MEMBERS")][QStringLiteral("lastname")].toString(), QStringLiteral("DELA CRUZ"));
+    EXPECT_EQ(
+        rows[QStringLiteral("MEMBERSExt")][QStringLiteral("bdate")].toString(), QStringLiteral("1990-05-20"));
     EXPECT_EQ(rows[QStringLiteral("xUplines")][QStringLiteral("IDNo2")].toString(), QStringLiteral("000007"));
     EXPECT_TRUE(show.out.contains(QLatin1String("DELA CRUZ, JUAN")));
     EXPECT_TRUE(show.out.contains(QLatin1String("QUEZON CITY")));
@@ -233,4 +238,47 @@ TEST_F(DocumentCtl, AmountsAreStoredToTheCentavo)
     EXPECT_EQ(column("SELECT price || '|' || grossamount || '|' || netamount FROM TRADetails WHERE trano = '"
                   + tra.toStdString() + "'"),
         QStringList { QStringLiteral("49.58|185.93|185.93") });
+}
+
+// `doc trace` prints the document screen's trace: the year at the branch's outlet, unsubmitted T.R.A.s
+// marked.
+TEST_F(DocumentCtl, TheItemTraceCountsTheUnsubmittedTras)
+{
+    const CtlRun add = ctl({ QStringLiteral("--json"), QStringLiteral("doc"), QStringLiteral("add"),
+        QStringLiteral("tra"), QStringLiteral("--date"), QStringLiteral("03/10/2026"),
+        QStringLiteral("--outlet"), QStringLiteral("900001"), QStringLiteral("--member"),
+        QStringLiteral("12"), QStringLiteral("--type"), QStringLiteral("OTC") });
+    ASSERT_EQ(add.exitCode, 0) << add.err.toStdString();
+    const QString tra
+        = QJsonDocument::fromJson(add.out.toUtf8()).object().value(QStringLiteral("number")).toString();
+    ASSERT_EQ(ctl({ QStringLiteral("doc"), QStringLiteral("line"), QStringLiteral("tra"), tra,
+                      QStringLiteral("--item"), QStringLiteral("10000011"), QStringLiteral("--qty"),
+                      QStringLiteral("2") })
+                  .exitCode,
+        0);
+
+    const QString pdf = env.path(QStringLiteral("trace.pdf"));
+    const CtlRun trace = ctl({ QStringLiteral("--json"), QStringLiteral("doc"), QStringLiteral("trace"),
+        QStringLiteral("10000011"), QStringLiteral("--pdf"), pdf });
+    ASSERT_EQ(trace.exitCode, 0) << trace.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(trace.out.toUtf8()).object();
+    EXPECT_EQ(o.value(QStringLiteral("period")).toString(),
+        QStringLiteral("From January 1, 2026 To March 10, 2026"));
+    bool found = false;
+    for (const QJsonValue& row : o.value(QStringLiteral("rows")).toArray())
+        if (row[QStringLiteral("docno")].toString() == QStringLiteral("TRA #") + tra) {
+            found = true;
+            EXPECT_TRUE(row[QStringLiteral("counterpart")].toString().endsWith(
+                QStringLiteral(" (Not Yet Submiited)")));
+            EXPECT_EQ(row[QStringLiteral("traqty")].toDouble(), 2.0);
+        }
+    EXPECT_TRUE(found) << trace.out.toStdString();
+    EXPECT_GE(o.value(QStringLiteral("pages")).toInt(), 1);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    // A code that is never stock has nothing to trace.
+    const CtlRun nothing
+        = ctl({ QStringLiteral("doc"), QStringLiteral("trace"), QStringLiteral("99999999") });
+    EXPECT_EQ(nothing.exitCode, 1);
+    EXPECT_TRUE(nothing.err.contains(QLatin1String("There's nothing to print as of this moment.")));
 }

@@ -2,18 +2,26 @@
 // "ONLINE" at the company's central site.
 #include "agents/CurlFtpClient.h"
 #include "agents/FtpTimeouts.h"
+#include "cashier/TraAccountComputation.h"
 #include "chat/FtpChatSender.h"
 #include "chat/ui/ChatScreens.h"
+#include "documents/ui/DocumentScreen.h"
+#include "documents/ui/MainFormDocuments.h"
+#include "documents/ui/ScreenDocumentPrinter.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
+#include "foundation/DbError.h"
 #include "foundation/FileModes.h"
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
 #include "foundation/SingleInstance.h"
+#include "foundation/report/ReportWorkFolder.h"
+#include "foundation/report/ui/GuiReportRunner.h"
 #include "foundation/ui/DialogPrompter.h"
 #include "foundation/ui/FocusHighlight.h"
 #include "members/RecordingAlertSender.h"
 #include "members/ui/MainFormMembers.h"
+#include "reports/ItemTracePrint.h"
 #include "session/MainShell.h"
 #include "session/SoundzSpeaker.h"
 #include "session/StartupSequence.h"
@@ -21,7 +29,9 @@
 #include "session/ui/MainForm.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
+#include <QLabel>
 #include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -60,7 +70,7 @@ int main(int argc, char* argv[])
     // The search bar and the member view. Deletion alerts are kept, not sent, until there is an SMS client.
     drav::RecordingAlertSender alerts;
     const drav::ui::MemberScreenContext members { shell.session(), settings, clock, prompter, alerts };
-    drav::ui::attachMemberScreens(form, members);
+    const drav::ui::MainFormMembers memberScreens = drav::ui::attachMemberScreens(form, members);
     // The chat room: a branch's messages go to the company by FTP, each file written in a private folder
     // first.
     QTemporaryDir chatWork(QDir::tempPath() + QStringLiteral("/dravenle-chat-XXXXXX"));
@@ -70,6 +80,56 @@ int main(int argc, char* argv[])
         chatWork.path());
     new drav::ui::ChatScreens(form, shell.session(), settings, prompter, clock, voice, std::move(chatSender),
         shell.startup().folders);
+    qWarning("Deletion alerts are recorded, not sent: this build has no SMS client.");
+
+    // The document screen: prints go through the preview window or the printer; a T.R.A.'s submission runs
+    // the member's account computation on the files of the login of the moment.
+    drav::report::ReportWorkFolder work(folders.dummyFolder());
+    drav::report::GuiReportRunner runner(&prompter, &form);
+    drav::PrintContext print;
+    print.runner = &runner;
+    print.prompter = &prompter;
+    print.programFolder = folders.programFolder;
+    try {
+        print.reportDatabase = work.reportDatabase();
+    } catch (const drav::DbError& error) {
+        qWarning().noquote() << error.message();
+    }
+    drav::ui::ScreenDocumentPrinter printer(shell.session(), settings, print);
+    drav::AccountContext accountContext;
+    std::unique_ptr<drav::TraAccountComputation> accounts;
+    drav::ui::DocumentScreenContext documents { shell.session(), settings, clock, prompter, alerts, printer,
+        {}, {}, {} };
+    documents.accounts = [&]() -> drav::AccountComputation* {
+        const drav::Session& session = shell.session();
+        accountContext = drav::AccountContext();
+        accountContext.readSettings(settings);
+        accountContext.clock = &clock;
+        accountContext.cashierName
+            = settings.option(drav::SystemOption::EncoderNameOnTra, drav::OptionRead::ExactlyOne)
+            ? session.realName
+            : QString();
+        drav::AccountFiles files;
+        files.transactionDatabase = session.paths.transactionDatabase;
+        files.libraryDatabase = session.paths.libraryDatabase;
+        files.reportDatabase = print.reportDatabase;
+        accounts = std::make_unique<drav::TraAccountComputation>(files, accountContext);
+        return accounts.get();
+    };
+    documents.refreshCashMonitor = [&form, &shell] {
+        shell.refreshCashMonitor();
+        form.cashValueLabel()->setText(shell.cashMonitorValue());
+    };
+    // The item trace of a line's quantity: the year to date at the branch's outlet, in the preview window.
+    documents.traceItem = [&](const QString& itemCode) {
+        const drav::Session& session = shell.session();
+        drav::PrintContext context = print;
+        context.versionText = session.versionText;
+        drav::printItemTrace(context,
+            { session.paths.transactionDatabase, session.paths.libraryDatabase, print.reportDatabase },
+            session.areaCode, itemCode, clock.today());
+    };
+    drav::ui::attachDocumentScreen(form, memberScreens, documents);
     // The window covers the screen's available area (without panels), also where no window manager
     // maximises it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -68,9 +68,27 @@ void DocumentPanel::showDocument(RecordKind kind, const QString& number)
     show();
 }
 
+void DocumentPanel::setDocumentScreen(QWidget* screen, DocumentShower shower)
+{
+    m_shower = std::move(shower);
+    auto* layout = static_cast<QGridLayout*>(this->layout());
+    for (int i = layout->count() - 1; i >= 0; --i) {
+        QWidget* w = layout->itemAt(i)->widget();
+        if (w && w != m_list)
+            w->hide();
+    }
+    layout->addWidget(screen, 5, 0, 1, 4);
+    layout->setRowStretch(4, 0);
+    layout->setRowStretch(5, 1);
+}
+
 void DocumentPanel::displayNumber(const QString& number)
 {
     m_number->setText(number);
+    if (m_shower) {
+        m_shower(m_kind, number);
+        return;
+    }
     const RecordSearch search(m_paths);
     std::optional<RecordSearch::Found> found;
     try {

@@ -3,6 +3,7 @@
 #include "members/RecordSearch.h"
 
 #include <QFrame>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -27,6 +28,10 @@ public:
     // Shows the document of a number of the current kind (the list's current row moved).
     void displayNumber(const QString& number);
     void setListOpen(bool open);
+    // The document screen shown in place of the read-only fields: every document opened here (from the search
+    // bar or the list) is shown by it. The panel takes ownership of the screen and keeps only its list.
+    using DocumentShower = std::function<void(RecordKind kind, const QString& number)>;
+    void setDocumentScreen(QWidget* screen, DocumentShower shower);
     bool listOpen() const;
 
     RecordKind kind() const { return m_kind; }
@@ -57,6 +62,7 @@ private:
     QLabel* m_date = nullptr;
     QToolButton* m_arrow = nullptr;
     DocumentList* m_list = nullptr;
+    DocumentShower m_shower;
 };
 
 } // namespace drav::ui

@@ -1,0 +1,46 @@
+#include "documents/ui/ScreenDocumentPrinter.h"
+
+#include "foundation/Settings.h"
+#include "session/Session.h"
+
+namespace drav::ui {
+
+ScreenDocumentPrinter::ScreenDocumentPrinter(
+    const Session& session, const Settings& settings, PrintContext context)
+    : m_session(session)
+    , m_settings(settings)
+    , m_context(std::move(context))
+{ }
+
+void ScreenDocumentPrinter::printDocument(RecordKind kind, const QString& number, bool printingAllowed)
+{
+    PrintContext context = m_context;
+    context.printingDisabled = !printingAllowed;
+    context.versionText = m_session.versionText;
+    context.prePrintedTra = m_settings.option(SystemOption::PrePrintedTra, OptionRead::ExactlyOne);
+    context.fullPageTra = m_settings.option(SystemOption::FullPageTra, OptionRead::ExactlyOne);
+    context.separateReceiptPaper
+        = m_settings.option(SystemOption::SeparateReceiptPaper, OptionRead::ExactlyOne);
+    const int destination = printingAllowed ? m_settings.printDestination() : 0;
+    switch (kind) {
+    case RecordKind::Tra:
+        MainPrintMe(context, 1, destination, QString(), QString());
+        return;
+    case RecordKind::Dr:
+        printStockDocument(
+            context, PrintDocument::Dr, m_session.paths.transactionDatabase, number, destination);
+        return;
+    case RecordKind::Str:
+        printStockDocument(
+            context, PrintDocument::Str, m_session.paths.transactionDatabase, number, destination);
+        return;
+    case RecordKind::Rep:
+        printStockDocument(
+            context, PrintDocument::Rep, m_session.paths.transactionDatabase, number, destination);
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace drav::ui

@@ -1,0 +1,728 @@
+// The document screen driven with keys offscreen: Add New through the search bar, the header fields, the
+// posting-type selector, the item editor, Submit/Preview and the discount editor.
+#include "documents/ui/DocumentScreen.h"
+
+#include "BranchFixture.h"
+#include "documents/AccountComputation.h"
+#include "documents/DocumentPrinter.h"
+#include "documents/ui/ChoiceForm.h"
+#include "documents/ui/DiscForm.h"
+#include "documents/ui/MainFormDocuments.h"
+#include "foundation/Database.h"
+#include "foundation/DbError.h"
+#include "foundation/Formats.h"
+#include "foundation/ui/WindowConventions.h"
+#include "members/ui/DocumentPanel.h"
+#include "members/ui/HeaderLookupPane.h"
+#include "members/ui/SearchBar.h"
+#include "records/DocumentMarks.h"
+#include "records/DocumentStore.h"
+#include "support/ModalDriver.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace drav;
+using namespace drav::ui;
+
+namespace {
+
+const QString Sub = QStringLiteral("\u00BA");
+
+class Branch : public test::BranchFixture
+{
+public:
+    void TestBody() override { }
+    using BranchFixture::addLine;
+    using BranchFixture::addMember;
+    using BranchFixture::addStockDocument;
+    using BranchFixture::addTra;
+    using BranchFixture::alerts;
+    using BranchFixture::clock;
+    using BranchFixture::korbCount;
+    using BranchFixture::korbText;
+    using BranchFixture::lockUntil;
+    using BranchFixture::prompter;
+    using BranchFixture::session;
+    using BranchFixture::settings;
+};
+
+class RecordingPrinter : public DocumentPrinter
+{
+public:
+    void printDocument(RecordKind, const QString& number, bool printingAllowed) override
+    {
+        prints << number + (printingAllowed ? QStringLiteral(" printed") : QStringLiteral(" previewed"));
+    }
+    QStringList prints;
+};
+
+// Stands in for the account journal: a fixed account state, the held mark written as the journal writes it.
+class FakeAccounts : public AccountComputation
+{
+public:
+    explicit FakeAccounts(QString path)
+        : m_path(std::move(path))
+    { }
+    void beginSubmission(bool) override
+    {
+        m_db = std::make_unique<Database>(m_path);
+        m_tx = std::make_unique<Transaction>(*m_db);
+    }
+    std::optional<bool> markSubmitted(const QString& number) override
+    {
+        if (!DocumentStore(*m_db, RecordKind::Tra).header(number))
+            return std::nullopt;
+        return MarkSubmitted(*m_db, RecordKind::Tra, number);
+    }
+    void commitSubmission() override
+    {
+        m_tx->commit();
+        m_tx.reset();
+        m_db.reset();
+    }
+    void abandonSubmission() noexcept override
+    {
+        m_tx.reset();
+        m_db.reset();
+    }
+    AccountState ComputeAccount(const QString&, const QString& number, const QDate&, bool) override
+    {
+        setHeld(*m_db, number, state != AccountState::Clear);
+        return state;
+    }
+    void FillCashBlock(const QString&, const QString&, const QString&) override { }
+    AccountState state = AccountState::Clear;
+
+private:
+    QString m_path;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<Transaction> m_tx;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(AccountState)
+
+class DocumentScreenTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { WindowConventions::setAnimate(false); }
+    void init()
+    {
+        m_branch = std::make_unique<Branch>();
+        Branch& b = *m_branch;
+        b.addMember(QStringLiteral("000002"), QStringLiteral("SANTOS"), QStringLiteral("MARIA"),
+            QStringLiteral("CRUZ"), QStringLiteral("2"), QStringLiteral("YES"), QStringLiteral("000001"));
+        // Ten of each stock item delivered to the branch.
+        b.addStockDocument("DR", "drno", QStringLiteral("000100"), QStringLiteral("900001"),
+            QStringLiteral("130001"), QStringLiteral("ANNA") + Sub);
+        b.addLine("DRDetails", "drno", QStringLiteral("000100"), QStringLiteral("10000011"), 10);
+        b.addLine("DRDetails", "drno", QStringLiteral("000100"), QStringLiteral("10000028"), 10);
+        m_accounts = std::make_unique<FakeAccounts>(b.session.paths.transactionDatabase);
+        m_context = std::make_unique<DocumentScreenContext>(DocumentScreenContext {
+            b.session, b.settings, b.clock, b.prompter, b.alerts, m_printer, {}, {}, {} });
+        m_context->accounts = [this] { return m_accounts.get(); };
+        m_members = std::make_unique<MemberScreenContext>(
+            MemberScreenContext { b.session, b.settings, b.clock, b.prompter, b.alerts });
+    }
+    void cleanup()
+    {
+        m_host.reset();
+        m_context.reset();
+        m_members.reset();
+        m_accounts.reset();
+        m_printer.prints.clear();
+        m_branch.reset();
+    }
+
+    void aTraFromThePlusThroughTheSelectorTwoLinesAndF8_data();
+    void aTraFromThePlusThroughTheSelectorTwoLinesAndF8();
+    void aDrWithAPriceOverride();
+    void theDrRightFollowsSystemOption7_data();
+    void theDrRightFollowsSystemOption7();
+    void aLockedDateIsRefusedWithTheFullMessage();
+    void cancelWhileAddingReturnsToThePreviousDocument();
+    void deleteIsOnlyOfferedWithoutItemRows();
+    void aDiscountLineFromTheDiscountEditor();
+    void badInputIsNotAccepted();
+    void aDoubleClickOnTheQuantityTracesTheItem();
+    void aClickOnTheMemberShowsTheIouBreakdown();
+    void scannedCodesAreSavedAtOnceWithTheScanningQuantity();
+    void insertOpensTheListOfMembersOrOutlets();
+    void thePriceListOffersThePricesOfTheDocumentsDate();
+    void theItemListIsFilteredByType();
+    void theHeaderFollowsTheKind_data();
+    void theHeaderFollowsTheKind();
+
+private:
+    Branch& b() { return *m_branch; }
+    // The search bar with the document area holding the screen, as the main window carries them.
+    DocumentScreen* host()
+    {
+        m_host = std::make_unique<QWidget>();
+        m_host->resize(1300, 740);
+        auto* layout = new QVBoxLayout(m_host.get());
+        m_bar = new SearchBar(*m_members);
+        m_panel = new DocumentPanel(b().session.paths);
+        layout->addWidget(m_bar);
+        layout->addWidget(m_panel, 1);
+        m_bar->setDocumentPanel(m_panel);
+        auto* screen = new DocumentScreen(*m_context);
+        connectDocumentScreen(screen, m_panel, m_bar);
+        m_host->show();
+        m_host->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_host.get()))
+            return nullptr;
+        return screen;
+    }
+    // The key of the main window's search bar (Ctrl-F6 .. Ctrl-F9 add a document of the kind).
+    void addNewWithKey(int key) { QVERIFY(m_bar->handleMainKey(key, Qt::ControlModifier)); }
+    // Clicks into a field (it takes the cursor) and types over its text.
+    static void type(QWidget* field, const QString& text)
+    {
+        field->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    static void enter(QWidget* field) { QTest::keyClick(field, Qt::Key_Return); }
+    // Types an item line in the editor and saves it with F2.
+    void typeLine(DocumentScreen* s, const QString& item, const QString& priceCode, const QString& qty)
+    {
+        QTRY_VERIFY(s->itemCodeField()->hasFocus());
+        type(s->itemCodeField(), item);
+        enter(s->itemCodeField());
+        QVERIFY(s->priceCodeField()->hasFocus());
+        type(s->priceCodeField(), priceCode);
+        enter(s->priceCodeField());
+        QVERIFY(s->quantityField()->hasFocus());
+        type(s->quantityField(), qty);
+        enter(s->quantityField());
+        QTest::keyClick(s->lineDiscountField(), Qt::Key_F2);
+    }
+    QString lastShown() { return b().prompter.shown.value(b().prompter.shown.size() - 1); }
+
+    std::unique_ptr<Branch> m_branch;
+    RecordingPrinter m_printer;
+    std::unique_ptr<FakeAccounts> m_accounts;
+    std::unique_ptr<DocumentScreenContext> m_context;
+    std::unique_ptr<MemberScreenContext> m_members;
+    std::unique_ptr<QWidget> m_host;
+    SearchBar* m_bar = nullptr;
+    DocumentPanel* m_panel = nullptr;
+};
+
+void DocumentScreenTest::aTraFromThePlusThroughTheSelectorTwoLinesAndF8_data()
+{
+    QTest::addColumn<AccountState>("state");
+    QTest::addColumn<QString>("marks");
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("clear") << AccountState::Clear << Sub << QStringLiteral("000001 printed")
+                           << QStringLiteral("PREVIEW = F8");
+    QTest::newRow("past due") << AccountState::PastDue << Sub + QStringLiteral("*")
+                              << QStringLiteral("000001 previewed")
+                              << QStringLiteral("SUBMIT / PREVIEW = F8");
+}
+
+void DocumentScreenTest::aTraFromThePlusThroughTheSelectorTwoLinesAndF8()
+{
+    QFETCH(AccountState, state);
+    QFETCH(QString, marks);
+    QFETCH(QString, print);
+    QFETCH(QString, caption);
+    m_accounts->state = state;
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    addNewWithKey(Qt::Key_F6);
+    QCOMPARE(s->mode(), DocumentScreen::Mode::Adding);
+    QCOMPARE(s->numberField()->text(), QStringLiteral("NEW"));
+    QCOMPARE(s->coverCaption()->text(), QStringLiteral("Add New T.R.A. No. 000001\n(T.R.A. Adding Screen)"));
+    QCOMPARE(s->button(DocumentScreen::SaveButton)->text(), QStringLiteral("SAVE NEW ENTRY = F2"));
+    QVERIFY(s->partyField()->hasFocus());
+
+    // The member's card is scanned: "$" and the code, then Enter saves through the selector.
+    bool selectorSeen = false;
+    test::whenModal<ChoiceForm>([&selectorSeen](ChoiceForm* form) {
+        selectorSeen = form->windowTitle() == QStringLiteral("Posting Type Selector")
+            && form->uplineGrid()->rowCount() == 1
+            && form->uplineGrid()->item(0, 0)->text() == QStringLiteral("000001");
+        QTest::keyClick(form, Qt::Key_F6);
+    });
+    s->partyField()->setText(QStringLiteral("$000002"));
+    enter(s->partyField());
+    QVERIFY(selectorSeen);
+    QCOMPARE(b().prompter.shown.value(0),
+        QStringLiteral(
+            "T.R.A. No. 000001 (OTC) successfully saved. System\nwill now take you to the Item Editor. "
+            "Thank you."));
+    QCOMPARE(s->mode(), DocumentScreen::Mode::Viewing);
+    QCOMPARE(s->partyName()->text(), QStringLiteral("SANTOS, MARIA C."));
+    QVERIFY(s->itemEditorOpen());
+
+    typeLine(s, QStringLiteral("10000011"), QStringLiteral("001"), QStringLiteral("2"));
+    typeLine(s, QStringLiteral("10000028"), QStringLiteral("001"), QStringLiteral("1"));
+    QCOMPARE(s->itemGrid()->rowCount(), 2);
+    QCOMPARE(s->itemGrid()->item(1, 0)->text(), QStringLiteral("10000028"));
+    QCOMPARE(b().korbText(
+                 "SELECT group_concat(qty || ' x ' || price, '; ') FROM TRADetails WHERE trano = '000001'"),
+        QStringLiteral("2.0 x 185.5; 1.0 x 185.5"));
+    QVERIFY(s->totalsLabel()->text().contains(QStringLiteral("Count: 2")));
+    QVERIFY(s->totalsLabel()->text().contains(QStringLiteral("QTY: 3.00")));
+    QVERIFY(s->totalsLabel()->text().contains(QStringLiteral("Net: ") + formatAmount(3 * 185.5)));
+
+    // Esc closes the editor; F8 submits after the notice.
+    QTest::keyClick(s->itemCodeField(), Qt::Key_Escape);
+    QVERIFY(!s->itemEditorOpen());
+    QVERIFY(s->button(DocumentScreen::SubmitButton)->isEnabled());
+    const QString encoder = b().korbText("SELECT recdesc FROM TRA WHERE TRANo = '000001'");
+    QVERIFY(!encoder.isEmpty());
+    QTest::keyClick(s->itemGrid(), Qt::Key_F8);
+    QCOMPARE(b().korbText("SELECT recdesc FROM TRA WHERE TRANo = '000001'"), encoder + marks);
+    QCOMPARE(m_printer.prints, QStringList { print });
+    QCOMPARE(s->button(DocumentScreen::SubmitButton)->text(), caption);
+    QCOMPARE(s->lockPicture()->isVisibleTo(s), state == AccountState::Clear);
+}
+
+void DocumentScreenTest::aDrWithAPriceOverride()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    addNewWithKey(Qt::Key_F7);
+    QCOMPARE(s->coverCaption()->text(), QStringLiteral("Add New D.R. No. 000101\n(D.R. Adding Screen)"));
+    QVERIFY(s->dateField()->hasFocus());
+    QCOMPARE(s->outletField()->text(), QStringLiteral("900001"));
+    enter(s->dateField());
+    QVERIFY(s->sinoField()->hasFocus());
+    type(s->sinoField(), QStringLiteral("SI-77"));
+    enter(s->sinoField());
+    enter(s->outletField());
+    type(s->partyField(), QStringLiteral("130001"));
+    enter(s->partyField());
+    QCOMPARE(s->partyName()->text(), QStringLiteral("METRO MANILA, QUEZON CITY"));
+    QTest::keyClick(s->remarksField(), Qt::Key_F2);
+    QCOMPARE(lastShown(),
+        QStringLiteral("D.R. No. 000101 successfully saved. System\nwill now take you to the Item "
+                       "Editor. Thank you."));
+    QVERIFY(s->itemEditorOpen());
+
+    // "000": the price is typed by hand.
+    QTRY_VERIFY(s->itemCodeField()->hasFocus());
+    type(s->itemCodeField(), QStringLiteral("10000158"));
+    enter(s->itemCodeField());
+    QCOMPARE(s->priceCodeField()->text(), QStringLiteral("000"));
+    enter(s->priceCodeField());
+    QCOMPARE(s->priceDescLabel()->text(), QStringLiteral("PRICE OVERRIDE"));
+    QVERIFY(s->unitPriceField()->hasFocus());
+    type(s->unitPriceField(), QStringLiteral("-99.5"));
+    // A minus sign is not accepted in a price.
+    QCOMPARE(s->unitPriceField()->text(), QStringLiteral("99.5"));
+    enter(s->unitPriceField());
+    QCOMPARE(s->unitPriceField()->text(), QStringLiteral("99.50"));
+    type(s->quantityField(), QStringLiteral("4"));
+    enter(s->quantityField());
+    QCOMPARE(s->grossLabel()->text(), QStringLiteral("398.00"));
+    QTest::keyClick(s->lineDiscountField(), Qt::Key_F2);
+    QCOMPARE(b().korbText(
+                 "SELECT pricecode || '|' || pricedesc || '|' || price || '|' || qty || '|' || grossamount "
+                 "FROM DRDetails WHERE drno = '000101'"),
+        QStringLiteral("000|PRICE OVERRIDE|99.5|4.0|398.0"));
+    QCOMPARE(b().korbText("SELECT sino || '|' || fromcode || '|' || tocode FROM DR WHERE drno = '000101'"),
+        QStringLiteral("SI-77|130001|900001"));
+
+    // A price below zero that reaches the box anyway is refused on leaving it, and nothing is saved.
+    type(s->itemCodeField(), QStringLiteral("10000158"));
+    enter(s->itemCodeField());
+    enter(s->priceCodeField());
+    s->unitPriceField()->setText(QStringLiteral("-5"));
+    enter(s->unitPriceField());
+    QCOMPARE(lastShown(),
+        QStringLiteral(
+            "Only numeric values from 0 up to 99999999 are allowed here.\nPlease try again and be sure "
+            "to enter a valid number, thank you."));
+    QCOMPARE(s->unitPriceField()->text(), QStringLiteral("0.00"));
+    QCOMPARE(b().korbCount("SELECT count(*) FROM DRDetails WHERE drno = '000101'"), 1);
+}
+
+void DocumentScreenTest::theDrRightFollowsSystemOption7_data()
+{
+    QTest::addColumn<bool>("option7");
+    QTest::addColumn<bool>("adding");
+    QTest::newRow("option on") << true << false;
+    QTest::newRow("option off") << false << true;
+}
+
+void DocumentScreenTest::theDrRightFollowsSystemOption7()
+{
+    QFETCH(bool, option7);
+    QFETCH(bool, adding);
+    b().session.level = 3;
+    b().settings.setSysOption(7, option7);
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    addNewWithKey(Qt::Key_F7);
+    QCOMPARE(s->mode() == DocumentScreen::Mode::Adding, adding);
+    QCOMPARE(b().prompter.shown.contains(
+                 QStringLiteral("Only users with level access of 4\nand above can Add/Edit D.R. Entries.")),
+        !adding);
+}
+
+void DocumentScreenTest::aLockedDateIsRefusedWithTheFullMessage()
+{
+    b().lockUntil(QDate(2026, 3, 5));
+    const QString lockMessage = QStringLiteral(
+        "Action Failed!!!\n\nDates on or before March 5, 2026 are already locked by SUPERVISOR.\n"
+        "Please make a request to System Admins for any adjustment needed.");
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F2);
+    QCOMPARE(lastShown(), lockMessage);
+    QCOMPARE(s->mode(), DocumentScreen::Mode::Viewing);
+
+    // A new D.R. typed on a locked date is refused at the save, and nothing is stored.
+    addNewWithKey(Qt::Key_F7);
+    type(s->dateField(), QStringLiteral("03/04/2026"));
+    enter(s->dateField());
+    s->partyField()->setText(QStringLiteral("130001"));
+    QTest::keyClick(s->sinoField(), Qt::Key_F2);
+    QCOMPARE(lastShown(), lockMessage);
+    QCOMPARE(s->mode(), DocumentScreen::Mode::Adding);
+    QVERIFY(s->dateField()->hasFocus());
+    QCOMPARE(b().korbCount("SELECT count(*) FROM DR"), 1);
+}
+
+void DocumentScreenTest::cancelWhileAddingReturnsToThePreviousDocument()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    addNewWithKey(Qt::Key_F7);
+    QCOMPARE(s->numberField()->text(), QStringLiteral("NEW"));
+    QTest::keyClick(s->dateField(), Qt::Key_Escape);
+    QCOMPARE(s->mode(), DocumentScreen::Mode::Viewing);
+    QCOMPARE(s->numberField()->text(), QStringLiteral("000100"));
+    QCOMPARE(s->button(DocumentScreen::SaveButton)->text(), QStringLiteral("UPDATE = F2"));
+
+    // With nothing shown before, Cancel closes the document area.
+    addNewWithKey(Qt::Key_F8);
+    QVERIFY(m_panel->isVisible());
+    QTest::keyClick(s->dateField(), Qt::Key_Escape);
+    QVERIFY(!m_panel->isVisible());
+    QCOMPARE(b().korbCount("SELECT count(*) FROM STR"), 0);
+}
+
+void DocumentScreenTest::deleteIsOnlyOfferedWithoutItemRows()
+{
+    b().addStockDocument("DR", "drno", QStringLiteral("000101"), QStringLiteral("900001"),
+        QStringLiteral("130001"), QStringLiteral("ANNA"));
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QVERIFY(!s->button(DocumentScreen::DeleteButton)->isEnabled());
+    QTest::keyClick(s->itemGrid(), Qt::Key_F4);
+    QCOMPARE(b().korbCount("SELECT count(*) FROM DR WHERE drno = '000100'"), 1);
+
+    s->showDocument(RecordKind::Dr, QStringLiteral("000101"));
+    QVERIFY(s->button(DocumentScreen::DeleteButton)->isEnabled());
+    QVERIFY(!s->button(DocumentScreen::SubmitButton)->isEnabled());
+    QTest::keyClick(s->itemGrid(), Qt::Key_F4);
+    QVERIFY(b().prompter.shown.contains(
+        QStringLiteral("Do you really want to delete D.R. No. 000101 permanently?")));
+    QCOMPARE(b().korbCount("SELECT count(*) FROM DR WHERE drno = '000101'"), 0);
+    QCOMPARE(s->mode(), DocumentScreen::Mode::Empty);
+}
+
+void DocumentScreenTest::aDiscountLineFromTheDiscountEditor()
+{
+    b().addTra(QStringLiteral("000005"), QStringLiteral("000002"), QStringLiteral("OTC"),
+        QStringLiteral("ANNA"), QDate(2026, 3, 9));
+    b().addLine("TRADetails", "trano", QStringLiteral("000005"), QStringLiteral("10000011"), 10, 100);
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Tra, QStringLiteral("000005"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QVERIFY(s->itemEditorOpen());
+    QTRY_VERIFY(s->itemCodeField()->hasFocus());
+    type(s->itemCodeField(), QStringLiteral("99999990"));
+    enter(s->itemCodeField());
+
+    QString figures;
+    test::whenModal<DiscForm>([&figures](DiscForm* form) {
+        type(form->field(0), QStringLiteral("10"));
+        enter(form->field(0));
+        type(form->field(1), QStringLiteral("1.12"));
+        enter(form->field(1));
+        type(form->field(2), QStringLiteral("5"));
+        enter(form->field(2));
+        for (int i = 0; i < 5; ++i)
+            figures += form->figure(i)->text() + QLatin1Char(' ');
+        QTest::mouseClick(form->acceptButton(), Qt::LeftButton);
+    });
+    QTest::mouseDClick(s->unitPriceField(), Qt::LeftButton);
+    // The document's net total of 1,000.00 is the gross the editor starts from.
+    QCOMPARE(figures, QStringLiteral("1,000.00 100.00 900.00 40.18 859.82 "));
+    QCOMPARE(s->unitPriceField()->text(), QStringLiteral("140.18"));
+    QCOMPARE(s->quantityField()->text(), QStringLiteral("-1.00"));
+    QCOMPARE(s->lineDiscountField()->text(), QStringLiteral("0.00"));
+    QTest::keyClick(s->lineDiscountField(), Qt::Key_F2);
+    QCOMPARE(b().korbText(
+                 "SELECT price || '|' || qty || '|' || netamount FROM TRADetails WHERE trano = '000005' AND "
+                 "itemcode = '99999990'"),
+        QStringLiteral("140.18|-1.0|-140.18"));
+}
+
+void DocumentScreenTest::badInputIsNotAccepted()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    addNewWithKey(Qt::Key_F7);
+    // Letters never reach the code and number boxes.
+    type(s->outletField(), QStringLiteral("12ab3"));
+    QCOMPARE(s->outletField()->text(), QStringLiteral("123"));
+    type(s->discountField(), QStringLiteral("x1500"));
+    QCOMPARE(s->discountField()->text(), QStringLiteral("1500"));
+    enter(s->discountField());
+    QCOMPARE(s->discountField()->text(), QStringLiteral("0.00"));
+    // An impossible date becomes today.
+    type(s->dateField(), QStringLiteral("02/30/2016"));
+    enter(s->dateField());
+    QCOMPARE(s->dateField()->text(), formatDate(b().clock.today(), patterns::longDate));
+    // Remarks keep 250 characters.
+    s->remarksField()->setText(QString(251, QLatin1Char('R')));
+    QCOMPARE(s->remarksField()->text().size(), 250);
+    // Typing 123 in a code field gives 000123 on leaving it.
+    QCOMPARE(s->outletField()->text(), QStringLiteral("000123"));
+
+    // An item code of nine digits is not an item: the line cannot be saved.
+    Q_UNUSED(s);
+    m_host.reset();
+    s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemCodeField()->hasFocus());
+    type(s->itemCodeField(), QStringLiteral("100000111"));
+    enter(s->itemCodeField());
+    QCOMPARE(s->itemNameLabel()->text(), QStringLiteral("UNKNOWN"));
+    QVERIFY(!s->saveLineButton()->isEnabled());
+    QVERIFY(!s->quantityField()->isEnabled());
+    QTest::keyClick(s->priceCodeField(), Qt::Key_F2);
+    QCOMPARE(b().korbCount("SELECT count(*) FROM DRDetails WHERE drno = '000100'"), 2);
+}
+
+void DocumentScreenTest::aDoubleClickOnTheQuantityTracesTheItem()
+{
+    QStringList traced;
+    m_context->traceItem = [&traced](const QString& code) { traced << code; };
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemCodeField()->hasFocus());
+    // Nothing to trace before an item is chosen.
+    QTest::mouseDClick(s->quantityField(), Qt::LeftButton);
+    QVERIFY(traced.isEmpty());
+    type(s->itemCodeField(), QStringLiteral("$10000028"));
+    enter(s->itemCodeField());
+    QCOMPARE(s->itemCodeField()->text(), QStringLiteral("10000028"));
+    QTest::mouseDClick(s->quantityField(), Qt::LeftButton);
+    QCOMPARE(traced, QStringList { QStringLiteral("10000028") });
+}
+
+void DocumentScreenTest::aClickOnTheMemberShowsTheIouBreakdown()
+{
+    b().addTra(
+        QStringLiteral("000005"), QStringLiteral("000002"), QStringLiteral("IOU"), QStringLiteral("ANNA"));
+    b().addLine("TRADetails", "trano", QStringLiteral("000005"), QStringLiteral("10000158"), 2, 100);
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Tra, QStringLiteral("000005"));
+    // Not submitted yet: nothing is owed.
+    QTest::mouseClick(s->partyName(), Qt::LeftButton);
+    QCOMPARE(lastShown(), QStringLiteral("There's no I.O.U. balance detected as of this moment."));
+    {
+        Database db(b().session.paths.transactionDatabase);
+        db.exec("UPDATE TRA SET recdesc = recdesc || ? WHERE TRANo = '000005'", Sub);
+    }
+    QTest::mouseClick(s->partyName(), Qt::LeftButton);
+    const QString shown = lastShown();
+    QVERIFY2(shown.contains(QStringLiteral("HEALTH - 200.00")), qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("TOTAL I.O.U. >>> 200.00")));
+    QVERIFY(shown.endsWith(QStringLiteral("PRESS ESCAPE TO HIDE...")));
+}
+
+void DocumentScreenTest::scannedCodesAreSavedAtOnceWithTheScanningQuantity()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemCodeField()->hasFocus());
+    QCOMPARE(s->lookUpLabel()->text(), QStringLiteral("Look-Up"));
+    // F5 scans with 1, F6 adds one, F7 takes one away but never below 1.
+    const struct
+    {
+        int key;
+        const char* label;
+    } keys[] = { { Qt::Key_F5, "1" }, { Qt::Key_F6, "2" }, { Qt::Key_F6, "3" }, { Qt::Key_F7, "2" } };
+    for (const auto& k : keys) {
+        QTest::keyClick(s->itemCodeField(), Qt::Key(k.key));
+        QCOMPARE(s->lookUpLabel()->text(), QString::fromLatin1(k.label));
+    }
+    type(s->itemCodeField(), QStringLiteral("$10000158"));
+    enter(s->itemCodeField());
+    QCOMPARE(b().korbText(
+                 "SELECT pricecode || '|' || qty || '|' || price FROM DRDetails WHERE drno = '000100' AND "
+                 "itemcode = '10000158'"),
+        QStringLiteral("001|2.0|185.5"));
+    QVERIFY(s->itemCodeField()->text().isEmpty());
+    QCOMPARE(s->itemGrid()->rowCount(), 3);
+    // F4 goes back to looking up: Enter only moves on.
+    QTest::keyClick(s->itemCodeField(), Qt::Key_F4);
+    QCOMPARE(s->lookUpLabel()->text(), QStringLiteral("Look-Up"));
+    type(s->itemCodeField(), QStringLiteral("10000011"));
+    enter(s->itemCodeField());
+    QVERIFY(s->priceCodeField()->hasFocus());
+    QCOMPARE(s->itemGrid()->rowCount(), 3);
+}
+
+void DocumentScreenTest::insertOpensTheListOfMembersOrOutlets()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    addNewWithKey(Qt::Key_F6);
+    s->partyField()->clear();
+    QTest::keyClick(s->partyField(), Qt::Key_Insert);
+    HeaderLookupPane* pane = s->lookUpPane();
+    QVERIFY(pane->isVisible());
+    QTest::keyClicks(pane->searchBox(), QStringLiteral("SANTOS"));
+    QTRY_VERIFY(pane->list()->count() >= 2);
+    pane->choose(1);
+    QVERIFY(!pane->isVisible());
+    QCOMPARE(s->partyField()->text(), QStringLiteral("000002"));
+    QCOMPARE(s->partyName()->text(), QStringLiteral("SANTOS, MARIA C."));
+    QCOMPARE(s->thirdLine()->text(), QStringLiteral("12 RIZAL ST."));
+    QVERIFY(s->uplineBox()->text().startsWith(QStringLiteral("000001 ")));
+
+    // Escape closes the list before it cancels the new document.
+    QTest::keyClick(s->outletField(), Qt::Key_Insert);
+    QVERIFY(pane->isVisible());
+    QTest::keyClick(pane->searchBox(), Qt::Key_Escape);
+    QVERIFY(!pane->isVisible());
+    QCOMPARE(s->mode(), DocumentScreen::Mode::Adding);
+}
+
+void DocumentScreenTest::thePriceListOffersThePricesOfTheDocumentsDate()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    // Opened from the search bar: the document area is shown.
+    m_panel->show();
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemCodeField()->hasFocus());
+    type(s->itemCodeField(), QStringLiteral("10000158"));
+    enter(s->itemCodeField());
+    // The 2024 price is not valid on 03/02/2026: one row.
+    QTableWidget* prices = s->priceList();
+    QVERIFY(prices->isVisible());
+    QCOMPARE(prices->rowCount(), 1);
+    QCOMPARE(prices->item(0, 1)->text(), QStringLiteral("REGULAR PRICE"));
+    QCOMPARE(prices->item(0, 2)->text(), QStringLiteral("01/01/2025"));
+    // A click takes the cursor into the list; Enter chooses the row.
+    QTest::mouseClick(
+        prices->viewport(), Qt::LeftButton, {}, prices->visualItemRect(prices->item(0, 0)).center());
+    QVERIFY(prices->isVisible());
+    QTest::keyClick(prices, Qt::Key_Return);
+    QVERIFY(!prices->isVisible());
+    QCOMPARE(s->priceCodeField()->text(), QStringLiteral("001"));
+    QCOMPARE(s->unitPriceField()->text(), QStringLiteral("185.50"));
+    QVERIFY(s->unitPriceField()->isReadOnly());
+    QVERIFY(s->quantityField()->hasFocus());
+}
+
+void DocumentScreenTest::theItemListIsFilteredByType()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    m_panel->show();
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemCodeField()->hasFocus());
+    QTest::mouseDClick(s->itemCodeField(), Qt::LeftButton);
+    QTableWidget* items = s->itemList();
+    QVERIFY(items->isVisible());
+    auto names = [items] {
+        QStringList out;
+        for (int row = 0; row < items->rowCount(); ++row)
+            out << items->item(row, 1)->text();
+        return out;
+    };
+    // Every item by name, then one type.
+    const QStringList all = names();
+    QCOMPARE(all.size(), 6);
+    QStringList sorted = all;
+    sorted.sort();
+    QCOMPARE(all, sorted);
+    QTest::mouseClick(s->typeFilter(2), Qt::LeftButton);
+    QCOMPARE(names(), QStringList { QStringLiteral("MULTIVITAMINS") });
+    QTest::keyClick(items, Qt::Key_Return);
+    QVERIFY(!items->isVisible());
+    QCOMPARE(s->itemCodeField()->text(), QStringLiteral("10000158"));
+    QCOMPARE(s->itemNameLabel()->text(), QStringLiteral("MULTIVITAMINS\n- HEALTH"));
+    QVERIFY(s->priceCodeField()->hasFocus());
+}
+
+void DocumentScreenTest::theHeaderFollowsTheKind_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("outlet");
+    QTest::addColumn<QString>("party");
+    QTest::addColumn<bool>("remarks");
+    QTest::newRow("T.R.A.") << int(Qt::Key_F6) << QStringLiteral("&Outlet") << QStringLiteral("*&Name")
+                            << false;
+    QTest::newRow("D.R.") << int(Qt::Key_F7) << QStringLiteral("&To Outlet") << QStringLiteral("&From Source")
+                          << true;
+    QTest::newRow("S.T.R.") << int(Qt::Key_F8) << QStringLiteral("&To Outlet")
+                            << QStringLiteral("&From Outlet") << true;
+    QTest::newRow("REP.") << int(Qt::Key_F9) << QStringLiteral("&To Outlet") << QStringLiteral("*&Name")
+                          << true;
+}
+
+void DocumentScreenTest::theHeaderFollowsTheKind()
+{
+    QFETCH(int, key);
+    QFETCH(QString, outlet);
+    QFETCH(QString, party);
+    QFETCH(bool, remarks);
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    addNewWithKey(key);
+    QCOMPARE(s->outletCaption()->text(), outlet);
+    QCOMPARE(s->partyCaption()->text(), party);
+    QCOMPARE(s->remarksField()->isVisibleTo(s), remarks);
+    QCOMPARE(s->sinoField()->isVisibleTo(s), remarks);
+    QCOMPARE(s->typeBox()->isVisibleTo(s), !remarks);
+    m_host.reset();
+
+    // Without a detected outlet the caption asks for one: the sending outlet of an S.T.R., else the outlet.
+    b().session.areaCode.clear();
+    s = host();
+    QVERIFY(s);
+    addNewWithKey(key);
+    const QString failed = QStringLiteral(" (Failed to Auto-Detect, Please Set Manually)");
+    QCOMPARE(s->outletCaption()->text(), key == Qt::Key_F8 ? outlet : outlet + failed);
+    QCOMPARE(s->partyCaption()->text(), key == Qt::Key_F8 ? party + failed : party);
+}
+
+QTEST_MAIN(DocumentScreenTest)
+#include "DocumentScreenTest.moc"
