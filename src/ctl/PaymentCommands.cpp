@@ -13,7 +13,7 @@
 #include "members/MemberCodes.h"
 #include "members/RecordSearch.h"
 #include "payments/Approval.h"
-#include "payments/DiscountEditor.h"
+#include "documents/DiscountEditor.h"
 #include "payments/MemberReports.h"
 #include "payments/PaymentPosting.h"
 #include "payments/ReceiptEditor.h"

@@ -1,78 +1,95 @@
 #include "documents/DiscountEditor.h"
 
 #include "foundation/Formats.h"
+#include "foundation/Prompter.h"
 
 namespace drav {
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString shown(double value)
+double DiscountFigures::result() const
 {
-    return formatAmount(value);
+    return roundToCents(first + second);
 }
 
-DiscountFieldCheck check(
-    const QString& typed, double low, double high, double fallback, const QString& warning)
+DiscountFigures computeDiscount(double gross, double p1, double divisor, double p2)
 {
-    DiscountFieldCheck out;
-    const std::optional<double> value = parseAmount(typed);
-    if (!value) {
-        out.value = fallback;
-    } else if (*value < low || *value > high) {
-        out.value = fallback;
-        out.warning = warning;
-    } else {
-        out.value = *value;
+    DiscountFigures f;
+    f.gross = gross;
+    f.first = gross * p1 / 100.0;
+    f.rest = gross - f.first;
+    f.second = divisor != 0 ? f.rest / divisor * p2 / 100.0 : 0.0;
+    f.net = f.rest - f.second;
+    f.firstFormula = formatAmount(gross) + u" x "_s + formatAmount(p1) + u"% = "_s + formatAmount(f.first);
+    f.secondFormula = formatAmount(f.rest) + u" / "_s + formatAmount(divisor) + u" x "_s + formatAmount(p2)
+        + u"% = "_s + formatAmount(f.second);
+    return f;
+}
+
+DiscountEditor::DiscountEditor(double gross)
+    : m_gross(gross)
+{
+    for (int i = 0; i < FieldCount; ++i)
+        m_text[i] = defaultText(static_cast<Field>(i));
+}
+
+QString DiscountEditor::defaultText(Field field)
+{
+    return field == Divisor ? u"1.00"_s : u"0.00"_s;
+}
+
+QString DiscountEditor::refusal(Field field, double value)
+{
+    if (field == Divisor) {
+        if (value < 0.01 || value > 100)
+            return u"Only numeric values from 0.01 to 100 are allowed here."_s;
+        return {};
     }
-    out.shown = shown(out.value);
-    return out;
+    if (value < 0 || value > 100)
+        return u"Only numeric values from 0 to 100 are allowed here."_s;
+    return {};
 }
 
-} // namespace
-
-double DiscountFormula::first() const
+void DiscountEditor::edit(Field field, const QString& text)
 {
-    return roundToCents(gross * firstPercent / 100.0);
+    m_text[field] = text;
+    m_accept = false;
 }
 
-double DiscountFormula::rest() const
+void DiscountEditor::leave(Field field, Prompter& prompter)
 {
-    return roundToCents(gross - first());
+    const std::optional<double> typed = parseNumber(m_text[field]);
+    if (!typed) {
+        m_text[field] = defaultText(field);
+    } else if (const QString message = refusal(field, *typed); !message.isEmpty()) {
+        prompter.messageBox(Prompter::Icon::Warning, message);
+        m_text[field] = defaultText(field);
+    } else {
+        m_text[field] = formatNumber(*typed, u"0.00"_s);
+    }
+    m_accept = true;
 }
 
-double DiscountFormula::second() const
+double DiscountEditor::value(Field field) const
 {
-    if (divisor <= 0)
-        return 0;
-    return roundToCents(rest() / divisor * secondPercent / 100.0);
+    return parseNumber(m_text[field]).value_or(parseNumber(defaultText(field)).value_or(0));
 }
 
-double DiscountFormula::net() const
+DiscountFigures DiscountEditor::figures() const
 {
-    return roundToCents(rest() - second());
+    if (!m_accept) {
+        DiscountFigures blank;
+        blank.gross = m_gross;
+        return blank;
+    }
+    return computeDiscount(m_gross, value(FirstPercent), value(Divisor), value(SecondPercent));
 }
 
-QString DiscountFormula::firstText() const
+std::optional<double> DiscountEditor::accept() const
 {
-    return shown(gross) + QStringLiteral(" x ") + shown(firstPercent) + QStringLiteral("% = ")
-        + shown(first());
-}
-
-QString DiscountFormula::secondText() const
-{
-    return shown(rest()) + QStringLiteral(" / ") + shown(divisor) + QStringLiteral(" x ")
-        + shown(secondPercent) + QStringLiteral("% = ") + shown(second());
-}
-
-DiscountFieldCheck checkDiscountPercent(const QString& typed)
-{
-    return check(typed, 0, 100, 0, QStringLiteral("Only numeric values from 0 to 100 are allowed here."));
-}
-
-DiscountFieldCheck checkDiscountDivisor(const QString& typed)
-{
-    return check(
-        typed, 0.01, 100, 1, QStringLiteral("Only numeric values from 0.01 to 100 are allowed here."));
+    if (!m_accept)
+        return std::nullopt;
+    return figures().result();
 }
 
 } // namespace drav

@@ -2,7 +2,7 @@
 #include "foundation/Database.h"
 #include "foundation/report/PdfReportRunner.h"
 #include "payments/Approval.h"
-#include "payments/DiscountEditor.h"
+#include "documents/DiscountEditor.h"
 
 #include <QFileInfo>
 

@@ -12,13 +12,23 @@
 
 namespace drav::ui {
 
+namespace {
+
+// The three boxes in their order on the screen.
+DiscountEditor::Field editorField(int index)
+{
+    return static_cast<DiscountEditor::Field>(index);
+}
+
+} // namespace
+
 DiscForm::DiscForm(Prompter& prompter, double grossTotal, QWidget* parent)
     : QDialog(parent)
     , m_prompter(prompter)
+    , m_editor(grossTotal)
 {
     setObjectName(QStringLiteral("DiscForm"));
     setWindowTitle(QStringLiteral("Discount Editor"));
-    m_formula.gross = grossTotal;
     auto* layout = new QGridLayout(this);
     auto value = [](const QString& name) {
         auto* label = new QLabel;
@@ -31,12 +41,11 @@ DiscForm::DiscForm(Prompter& prompter, double grossTotal, QWidget* parent)
     m_figures[0] = value(QStringLiteral("Gross"));
     layout->addWidget(m_figures[0], 0, 3);
 
-    const char* defaults[3] = { "0.00", "1.00", "0.00" };
     const char* names[3] = { "FirstPercent", "Divisor", "SecondPercent" };
     // Digits and separators only, up to six characters.
     const QRegularExpression allowed(QStringLiteral("[0-9.,]{0,6}"));
     for (int i = 0; i < 3; ++i) {
-        m_fields[i] = new QLineEdit(QString::fromLatin1(defaults[i]));
+        m_fields[i] = new QLineEdit(m_editor.text(editorField(i)));
         m_fields[i]->setObjectName(QString::fromLatin1(names[i]));
         m_fields[i]->setMaxLength(6);
         m_fields[i]->setValidator(new QRegularExpressionValidator(allowed, m_fields[i]));
@@ -70,8 +79,9 @@ DiscForm::DiscForm(Prompter& prompter, double grossTotal, QWidget* parent)
     m_accept->setObjectName(QStringLiteral("AcceptButton"));
     m_accept->setAutoDefault(false);
     connect(m_accept, &QPushButton::clicked, this, [this] {
-        m_result = m_formula.result();
-        accept();
+        m_result = m_editor.accept();
+        if (m_result)
+            accept();
     });
     layout->addWidget(m_accept, 5, 3);
     recompute();
@@ -86,30 +96,23 @@ void DiscForm::editing()
 
 void DiscForm::leave(int index)
 {
-    const DiscountFieldCheck check = index == 1 ? checkDiscountDivisor(m_fields[index]->text())
-                                                : checkDiscountPercent(m_fields[index]->text());
-    if (check.warning)
-        m_prompter.messageBox(Prompter::Icon::Warning, *check.warning);
-    m_fields[index]->setText(check.shown);
-    if (index == 0)
-        m_formula.firstPercent = check.value;
-    else if (index == 1)
-        m_formula.divisor = check.value;
-    else
-        m_formula.secondPercent = check.value;
+    m_editor.edit(editorField(index), m_fields[index]->text());
+    m_editor.leave(editorField(index), m_prompter);
+    m_fields[index]->setText(m_editor.text(editorField(index)));
     recompute();
 }
 
 void DiscForm::recompute()
 {
-    m_figures[0]->setText(formatAmount(m_formula.gross));
-    m_figures[1]->setText(formatAmount(m_formula.first()));
-    m_figures[2]->setText(formatAmount(m_formula.rest()));
-    m_figures[3]->setText(formatAmount(m_formula.second()));
-    m_figures[4]->setText(formatAmount(m_formula.net()));
-    m_firstText->setText(m_formula.firstText());
-    m_secondText->setText(m_formula.secondText());
-    m_accept->setEnabled(true);
+    const DiscountFigures figures = m_editor.figures();
+    m_figures[0]->setText(formatAmount(figures.gross));
+    m_figures[1]->setText(formatAmount(figures.first));
+    m_figures[2]->setText(formatAmount(figures.rest));
+    m_figures[3]->setText(formatAmount(figures.second));
+    m_figures[4]->setText(formatAmount(figures.net));
+    m_firstText->setText(figures.firstFormula);
+    m_secondText->setText(figures.secondFormula);
+    m_accept->setEnabled(m_editor.acceptEnabled());
 }
 
 void DiscForm::moveFrom(int index, int step)

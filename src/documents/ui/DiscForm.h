@@ -42,7 +42,7 @@ private:
     void moveFrom(int index, int step);
 
     Prompter& m_prompter;
-    DiscountFormula m_formula;
+    DiscountEditor m_editor;
     QLineEdit* m_fields[3] = {};
     QLabel* m_figures[5] = {};
     QLabel* m_firstText = nullptr;

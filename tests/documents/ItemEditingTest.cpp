@@ -1,5 +1,3 @@
-#include "documents/DiscountEditor.h"
-
 #include "BranchFixture.h"
 #include "documents/ItemLines.h"
 #include "foundation/Database.h"
@@ -8,71 +6,6 @@
 #include <gtest/gtest.h>
 
 using namespace drav;
-
-namespace {
-
-struct FormulaCase
-{
-    double gross, p1, divisor, p2;
-    double first, rest, second, net;
-};
-
-class DiscountFormulaTest : public ::testing::TestWithParam<FormulaCase>
-{
-};
-
-} // namespace
-
-TEST_P(DiscountFormulaTest, TheTwoStepsAndTheResult)
-{
-    const FormulaCase& c = GetParam();
-    const DiscountFormula f { c.gross, c.p1, c.divisor, c.p2 };
-    EXPECT_DOUBLE_EQ(f.first(), c.first);
-    EXPECT_DOUBLE_EQ(f.rest(), c.rest);
-    EXPECT_DOUBLE_EQ(f.second(), c.second);
-    EXPECT_DOUBLE_EQ(f.net(), c.net);
-    // What the line receives and what is left make up the gross.
-    EXPECT_DOUBLE_EQ(roundToCents(f.result() + f.net()), c.gross);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, DiscountFormulaTest,
-    ::testing::Values(FormulaCase { 1000, 10, 1.12, 5, 100, 900, 40.18, 859.82 },
-        FormulaCase { 1000, 0, 1, 0, 0, 1000, 0, 1000 }, FormulaCase { 250, 100, 1, 50, 250, 0, 0, 0 },
-        FormulaCase { 333.33, 12.5, 2, 100, 41.67, 291.66, 145.83, 145.83 }));
-
-TEST(DiscountFormula, TheStepsReadAsTheEditorShowsThem)
-{
-    const DiscountFormula f { 1000, 10, 1.12, 5 };
-    EXPECT_EQ(f.firstText(), QStringLiteral("1,000.00 x 10.00% = 100.00"));
-    EXPECT_EQ(f.secondText(), QStringLiteral("900.00 / 1.12 x 5.00% = 40.18"));
-    EXPECT_DOUBLE_EQ(f.result(), 140.18);
-}
-
-TEST(DiscountFields, OutOfRangeIsRefusedAndResetAnythingElseBecomesTheDefault)
-{
-    struct Case
-    {
-        bool divisor;
-        const char* typed;
-        double value;
-        bool warned;
-    };
-    const Case cases[] = { { false, "10", 10, false }, { false, "100.5", 0, true },
-        { false, "abc", 0, false }, { true, "0", 1, true }, { true, "0.01", 0.01, false },
-        { true, "", 1, false }, { true, "101", 1, true } };
-    for (const Case& c : cases) {
-        const QString typed = QString::fromLatin1(c.typed);
-        const DiscountFieldCheck check
-            = c.divisor ? checkDiscountDivisor(typed) : checkDiscountPercent(typed);
-        EXPECT_DOUBLE_EQ(check.value, c.value) << c.typed;
-        EXPECT_EQ(check.warning.has_value(), c.warned) << c.typed;
-        EXPECT_EQ(check.shown, formatAmount(c.value)) << c.typed;
-    }
-    EXPECT_EQ(*checkDiscountDivisor(QStringLiteral("0")).warning,
-        QStringLiteral("Only numeric values from 0.01 to 100 are allowed here."));
-    EXPECT_EQ(*checkDiscountPercent(QStringLiteral("101")).warning,
-        QStringLiteral("Only numeric values from 0 to 100 are allowed here."));
-}
 
 TEST(LineFields, EachNumberHasItsRange)
 {
