@@ -101,6 +101,7 @@ QList<Command> allCommands()
     addBranchCommands(commands);
     addUserCommands(commands);
     addPaymentCommands(commands);
+    addSmsCommands(commands);
     // Last: it joins `receipt print` to the receipt command registered before it.
     addAccountCommands(commands);
     return commands;

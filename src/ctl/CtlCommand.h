@@ -118,5 +118,7 @@ void addAccountCommands(QList<Command>& commands);
 void addUserCommands(QList<Command>& commands);
 // pay, receipt edit|delete, ledger, calc: the cashier's payments, P.R. editor and calculators.
 void addPaymentCommands(QList<Command>& commands);
+// sms send|history|pastdue|batch|count: the past-due SMS alerts.
+void addSmsCommands(QList<Command>& commands);
 
 } // namespace drav::ctl

@@ -8,8 +8,11 @@
 #include "foundation/SingleInstance.h"
 #include "foundation/ui/DialogPrompter.h"
 #include "foundation/ui/FocusHighlight.h"
-#include "members/RecordingAlertSender.h"
 #include "members/ui/MainFormMembers.h"
+#include "messaging/CurlSmsGateway.h"
+#include "messaging/GatewayAlertSender.h"
+#include "messaging/ui/MainFormMessaging.h"
+#include "messaging/ui/WaitCursorGateway.h"
 #include "session/MainShell.h"
 #include "session/SoundzSpeaker.h"
 #include "session/StartupSequence.h"
@@ -51,10 +54,16 @@ int main(int argc, char* argv[])
     drav::MainShell shell(settings, prompter, clock, voice, std::move(startup), drav::systemRoller());
     drav::ui::MainForm form(shell, settings, prompter, clock, voice);
     prompter.setParentWidget(&form);
-    // The search bar and the member view. Deletion alerts are kept, not sent, until there is an SMS client.
-    drav::RecordingAlertSender alerts;
+    // The search bar and the member view. Deletion alerts go out through the SMS gateway of the settings.
+    drav::CurlSmsGateway smsClient(drav::SmsGatewayConfig::fromSettings(settings));
+    drav::ui::WaitCursorGateway gateway(smsClient);
+    drav::GatewayAlertSender alerts(gateway, settings);
     const drav::ui::MemberScreenContext members { shell.session(), settings, clock, prompter, alerts };
-    drav::ui::attachMemberScreens(form, members);
+    const drav::ui::MainFormMembers memberScreens = drav::ui::attachMemberScreens(form, members);
+    // The past-due list (menu entry 3) and the SMS screen of the member view.
+    const drav::ui::MessagingScreenContext messaging { shell.session(), settings, clock, prompter, gateway,
+        folders.dummyFolder() };
+    drav::ui::attachMessagingScreens(form, memberScreens.memberView, messaging);
     // The window covers the screen's available area (without panels), also where no window manager
     // maximises it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
