@@ -88,7 +88,7 @@ int main(int argc, char* argv[])
         Database sms(place.smsDatabase);
         for (const int day : { 3, 6 })
             SmsStore(sms).appendLog({ member, alert.displayName.mid(4), alert.number,
-                QDateTime(QDate(2026, 3, day), QTime(9, 15 * day, 0)), alert.lastDueDate, alert.amountDue,
+                QDateTime(QDate(2026, 3, day), QTime(8 + day, 15, 0)), alert.lastDueDate, alert.amountDue,
                 u"SUPERVISOR"_s });
         alert.alertCount = 2;
     }
