@@ -1,8 +1,10 @@
 #include "messaging/AlertContext.h"
 
 #include "foundation/Formats.h"
+#include "foundation/Prompter.h"
 #include "messaging/MemberDues.h"
 #include "messaging/SmsText.h"
+#include "messaging/TypedNumber.h"
 #include "records/MemberStore.h"
 
 using namespace Qt::StringLiterals;
@@ -33,6 +35,53 @@ AlertOpening prepareMemberAlert(const SmsAlertPlace& place, const QString& idNo,
     c.message = greetedMessage(who.name, dueMessage(today, dues.amountDue, place.branch));
     opening.context = c;
     return opening;
+}
+
+std::optional<AlertContext> prepareCashierAlert(
+    const SmsAlertPlace& place, const CashierAlertRequest& request, Prompter& prompter, const QDate& today)
+{
+    const SmsAddressee who = MemberSmsAddressee(place.files.transactionDatabase, request.idNo);
+    AlertContext c;
+    c.idNo = request.idNo;
+    c.displayName = who.name;
+    c.number = who.number;
+    c.asOf = request.asOf.isValid() ? request.asOf : today;
+    c.amountDue = request.amountDue;
+    c.message = request.message;
+    const QString date = formatDate(c.asOf, patterns::numericDate);
+    if (request.dues != CashierAlertRequest::Dues::Owing || roundToCents(request.amountDue) <= 0) {
+        QString question;
+        switch (request.dues) {
+        case CashierAlertRequest::Dues::FullyPaid:
+            question = who.name + u"\nis Fully Paid as of "_s + date
+                + u".\n\nNo SMS Alert is needed.\n\nDo you want to view SMS History only?"_s;
+            break;
+        case CashierAlertRequest::Dues::NoTra:
+            question = u"No TRA found as of "_s + date + u" for:\n\n"_s + who.name
+                + u".\nDo you want to view SMS History only?"_s;
+            break;
+        default:
+            question = u"No DUES found as of "_s + date + u" for:\n\n"_s + who.name
+                + u".\nDo you want to view SMS History only?"_s;
+            break;
+        }
+        if (!prompter.messageBox(Prompter::Icon::Question, question, true))
+            return std::nullopt;
+        c.viewOnly = true;
+        c.message = viewOnlyMarker();
+        return c;
+    }
+    if (!isUsableSmsNumber(c.number)) {
+        const std::optional<QString> typed = askTypedNumber(prompter, u"Morvane SMS"_s);
+        if (!typed)
+            return std::nullopt;
+        c.number = *typed;
+    }
+    const AlertCount count
+        = CountAlertsForDueDate(place.files.reportDatabase, place.smsDatabase, request.idNo, c.asOf, today);
+    c.lastDueDate = count.lastDueDate;
+    c.alertCount = count.count;
+    return c;
 }
 
 QString smsScreenTitle(const AlertContext& context)

@@ -7,6 +7,8 @@
 
 namespace drav {
 
+class Prompter;
+
 // What the screen that opens the SMS screen hands it, and what it gets back.
 struct AlertContext
 {
@@ -32,6 +34,28 @@ struct AlertOpening
 // The member view's alert as of today: the amount due from the member's journal (nothing owed without a
 // T.R.A.), the number from the member record (SMS number, else the second telephone), the prepared message.
 AlertOpening prepareMemberAlert(const SmsAlertPlace& place, const QString& idNo, const QDate& today);
+
+// What the cashier screen knows of the member's dues when it asks for the SMS screen.
+struct CashierAlertRequest
+{
+    enum class Dues {
+        Owing, // an amount is due
+        NoDues, // nothing due as of the date
+        FullyPaid, // the latest due is paid
+        NoTra, // the member has no T.R.A.
+    };
+    QString idNo;
+    QDate asOf;
+    double amountDue = 0;
+    QString message; // the prepared text (greeting included)
+    Dues dues = Dues::Owing;
+};
+
+// The cashier screen's opening: with nothing due the user is asked whether to view the history only (Yes
+// opens the screen in view-only mode, No opens nothing); a member without a usable number gets a typed one
+// (askTypedNumber; cancelling opens nothing). The alert count is read from the cashier's finished journal.
+std::optional<AlertContext> prepareCashierAlert(
+    const SmsAlertPlace& place, const CashierAlertRequest& request, Prompter& prompter, const QDate& today);
 
 // The SMS screen's title: the alert count for the as-of date, or the view-only title.
 QString smsScreenTitle(const AlertContext& context);

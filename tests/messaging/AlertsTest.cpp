@@ -3,6 +3,7 @@
 #include "foundation/Formats.h"
 #include "foundation/Paths.h"
 #include "foundation/Schema.h"
+#include "messaging/AlertContext.h"
 #include "messaging/CurlSmsGateway.h"
 #include "messaging/MemberDues.h"
 #include "messaging/PastDueList.h"
@@ -366,4 +367,53 @@ TEST_F(AlertsTest, TheHistoryGroupsAlertsByDueDateNewestFirst)
     EXPECT_TRUE(damaged.warning.contains(u"KORBSMS"_s, Qt::CaseInsensitive)) << damaged.warning.toStdString();
     EXPECT_FALSE(damaged.warning.contains(u"not found"_s));
     EXPECT_TRUE(damaged.text.isEmpty());
+}
+
+TEST_F(AlertsTest, TheCashierAsksBeforeAViewOnlyScreenAndForANumberTheMemberLacks)
+{
+    const QString m = u"000003"_s;
+    owe(u"000201"_s, m, QDate(2026, 2, 1), QDate(2026, 3, 2), 900);
+    logAlert(m, QDateTime(QDate(2026, 3, 4), QTime(9, 0)), QDate(2026, 3, 2), 900);
+    const QDate today = clock.now().date();
+    memberDuesToday(files, place.smsDatabase, m, today); // the cashier's journal of the member
+
+    CashierAlertRequest owing { m, today, 900, u"Hi, Ms. MARIA C. SANTOS. Your due..."_s };
+    prompter.inputAnswers = { u"0919123456"_s, u"09191234567"_s };
+    const std::optional<AlertContext> typed = prepareCashierAlert(place, owing, prompter, today);
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ(typed->number, u"09191234567"_s);
+    EXPECT_FALSE(typed->viewOnly);
+    EXPECT_EQ(typed->lastDueDate, QDate(2026, 3, 2));
+    EXPECT_EQ(typed->alertCount, 1);
+    EXPECT_EQ(smsScreenTitle(*typed), u"Found 1 SMS alert for Credit as of 03/10/2026.  "_s);
+    prompter.inputAnswers = { std::nullopt };
+    EXPECT_FALSE(prepareCashierAlert(place, owing, prompter, today).has_value());
+
+    struct Case
+    {
+        CashierAlertRequest::Dues dues;
+        QString question;
+    };
+    const Case cases[] = {
+        { CashierAlertRequest::Dues::NoDues,
+            u"No DUES found as of 03/10/2026 for:\n\nMs. MARIA C. SANTOS.\nDo you want to view SMS History only?"_s },
+        { CashierAlertRequest::Dues::FullyPaid,
+            u"Ms. MARIA C. SANTOS\nis Fully Paid as of 03/10/2026.\n\nNo SMS Alert is needed.\n\nDo you want "
+            u"to view "
+            u"SMS History only?"_s },
+        { CashierAlertRequest::Dues::NoTra,
+            u"No TRA found as of 03/10/2026 for:\n\nMs. MARIA C. SANTOS.\nDo you want to view SMS History only?"_s },
+    };
+    for (const Case& c : cases) {
+        CashierAlertRequest none { m, today, 0, u"unused"_s, c.dues };
+        prompter.shown.clear();
+        prompter.boxAnswers = { false, true };
+        EXPECT_FALSE(prepareCashierAlert(place, none, prompter, today).has_value());
+        const std::optional<AlertContext> view = prepareCashierAlert(place, none, prompter, today);
+        ASSERT_TRUE(view.has_value());
+        EXPECT_TRUE(view->viewOnly);
+        EXPECT_EQ(view->message, viewOnlyMarker());
+        EXPECT_EQ(smsScreenTitle(*view), u"Morvane SMS Server.  "_s);
+        EXPECT_EQ(prompter.shown, QStringList({ c.question, c.question }));
+    }
 }
