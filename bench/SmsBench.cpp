@@ -39,8 +39,16 @@ struct SmsBranch
         drav::Database(drav::bench::sharedSyntheticLibrary(), drav::Database::Mode::ReadOnly)
             .backupTo(files.libraryDatabase);
         drav::schema::createDatabaseFile(files.reportDatabase, drav::schema::DbKind::Report);
+        // The generator leaves T.R.A.s without due dates and nets, and payments without the due date they pay:
+        // each T.R.A. falls due 30 days after its date, and every other payment pays its member's earliest due.
         drav::Database db(files.transactionDatabase);
+        drav::Transaction tx(db);
         db.exec("UPDATE MEMBERS SET telno = '0917' || printf('%07d', rowid)");
+        db.exec("UPDATE TRA SET duedate = date(Dates, '+30 days'), "
+                "nets = (SELECT sum(netamount) FROM TRADetails d WHERE d.trano = TRA.TRANo)");
+        db.exec("UPDATE OFR SET duedate = (SELECT min(duedate) FROM TRA t WHERE t.NameCode = OFR.paycode) "
+                "WHERE rowid % 2 = 0");
+        tx.commit();
     }
 
     void freshSmsDatabase()

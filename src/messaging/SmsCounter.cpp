@@ -4,7 +4,6 @@
 #include "foundation/Settings.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -13,14 +12,13 @@ namespace drav {
 namespace {
 
 // Several PCs write the file without locking; the last writer wins, and a failed write only loses the count.
+// A plain write (no flush to the disk) keeps a batch of alerts from waiting on the disk for each count.
 void writeCount(const QString& file, const QString& text)
 {
-    QSaveFile out(file);
-    out.setDirectWriteFallback(true);
+    QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     out.write(text.toLatin1() + "\r\n");
-    out.commit();
 }
 
 } // namespace
