@@ -103,6 +103,7 @@ QList<Command> allCommands()
     addPaymentCommands(commands);
     addChatCommands(commands);
     addLauncherCommands(commands);
+    addSmsCommands(commands);
     // Last: it joins `receipt print` to the receipt command registered before it.
     addAccountCommands(commands);
     return commands;

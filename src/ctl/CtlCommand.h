@@ -122,5 +122,7 @@ void addPaymentCommands(QList<Command>& commands);
 void addChatCommands(QList<Command>& commands);
 // launcher status, server setup, service, maintenance: the branch launcher's work without its window.
 void addLauncherCommands(QList<Command>& commands);
+// sms send|history|pastdue|batch|count: the past-due SMS alerts.
+void addSmsCommands(QList<Command>& commands);
 
 } // namespace drav::ctl

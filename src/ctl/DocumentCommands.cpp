@@ -1,3 +1,4 @@
+#include "ctl/CtlAlertSender.h"
 #include "ctl/CtlCommand.h"
 #include "ctl/CtlPrompter.h"
 #include "ctl/CtlSession.h"
@@ -103,7 +104,7 @@ void printNotices(
     for (const QString& n : prompter.notices())
         err(n);
     for (const QString& a : alertLines)
-        err(u"Alert not sent (no SMS client in dravctl) to "_s + a);
+        err(u"Alert not sent to "_s + a);
 }
 
 // Prints an outcome: the refusal on stderr with exit 1, or the result. printNumber: the result is the
@@ -244,7 +245,7 @@ int docAdd(const Arguments& args, const Session& session, Settings& settings, co
                 ? u"give the member with --member"_s
                 : u"give the source with --from"_s);
     CtlPrompter prompter(args.flag("--yes"));
-    RecordingAlertSender alerts;
+    CtlAlertSender alerts(settings);
     finish(args, prompter, nullptr, DocumentHeaders(session, settings, clock, prompter, alerts).save(entry),
         {}, true);
     return 0;
@@ -255,7 +256,7 @@ int docUpdate(const Arguments& args, const Session& session, Settings& settings,
     const RecordKind kind = kindArgument(args, 2);
     const QString number = numberArgument(args, 3);
     CtlPrompter prompter(args.flag("--yes"));
-    RecordingAlertSender alerts;
+    CtlAlertSender alerts(settings);
     DocumentHeaders headers(session, settings, clock, prompter, alerts);
     const std::optional<DocumentHeader> stored = headers.load(kind, number);
     if (!stored)
@@ -271,7 +272,7 @@ int docDelete(const Arguments& args, const Session& session, Settings& settings,
     const RecordKind kind = kindArgument(args, 2);
     const QString number = numberArgument(args, 3);
     CtlPrompter prompter(args.flag("--yes"));
-    RecordingAlertSender alerts;
+    CtlAlertSender alerts(settings);
     DocumentOutcome outcome
         = DocumentHeaders(session, settings, clock, prompter, alerts).deleteDocument(kind, number);
     if (outcome.done())
@@ -307,7 +308,7 @@ int docShow(const Arguments& args, const Session& session, Settings& settings, c
     const RecordKind kind = kindArgument(args, 2);
     const QString number = numberArgument(args, 3);
     CtlPrompter prompter(false);
-    RecordingAlertSender alerts;
+    CtlAlertSender alerts(settings);
     const std::optional<DocumentHeader> h
         = DocumentHeaders(session, settings, clock, prompter, alerts).load(kind, number);
     if (!h)
@@ -398,7 +399,7 @@ int docLine(const Arguments& args, const Session& session, Settings& settings, c
             entry.priceCode = u"000"_s;
         } else {
             // As barcode entry does: the first price valid on the document's date.
-            RecordingAlertSender alerts;
+            CtlAlertSender alerts(settings);
             const std::optional<DocumentHeader> h
                 = DocumentHeaders(session, settings, clock, prompter, alerts).load(kind, number);
             if (!h)

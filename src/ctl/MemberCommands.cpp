@@ -1,3 +1,4 @@
+#include "ctl/CtlAlertSender.h"
 #include "ctl/CtlCommand.h"
 #include "ctl/CtlPrompter.h"
 #include "ctl/CtlSession.h"
@@ -26,9 +27,11 @@ using namespace Qt::StringLiterals;
 
 const QString Usage
     = u"member add --last NAME --first NAME --status CODE --outlet AREACODE [--upline CODE] [--yes] [...]\n"
-      "    add a member (other fields: --middle --birthdate DATE (or --birth DATE) --sex MALE|FEMALE --address\n"
+      "    add a member (other fields: --middle --birthdate DATE (or --birth DATE) --sex MALE|FEMALE "
+      "--address\n"
       "    --address2 --sms --contact --email --registered DATE --ci DATE --credit A (or --credit-max A)\n"
-      "    --credit-min A --percent-down N --remarks --active YES|NO --info1 --info2 --info3 --info4 --group\n"
+      "    --credit-min A --percent-down N --remarks --active YES|NO --info1 --info2 --info3 --info4 "
+      "--group\n"
       "    --picture FILE --signature FILE)\n"
       "  member update CODE [the same options]   change the given fields of a member\n"
       "  member show CODE | member delete CODE [--yes] | member list | member search [TEXT] | member next-code"_s;
@@ -55,9 +58,9 @@ void reportPrompts(const CtlPrompter& prompter, const RecordingAlertSender* aler
     // Talk goes to stderr, so stdout carries only the result (a new member's code, say).
     for (const QString& n : prompter.notices())
         err(n);
-    // No SMS client is configured for dravctl: say what the branch's phones would have received.
+    // Say what the branch's phones did not receive (no gateway configured, or the gateway refused).
     for (const QString& a : alertLines)
-        err(u"Alert not sent (no SMS client in dravctl) to "_s + a);
+        err(u"Alert not sent to "_s + a);
 }
 
 [[noreturn]] void refuse(const MemberOutcome& outcome, const CtlPrompter& prompter)
@@ -187,7 +190,7 @@ QJsonObject memberJson(const Session& session, const QString& code)
 int memberAdd(const Arguments& args, const Session& session, Settings& settings, const Clock& clock)
 {
     CtlPrompter prompter(args.flag("--yes"));
-    RecordingAlertSender alerts;
+    CtlAlertSender alerts(settings);
     MemberRecords records(session, settings, clock, prompter, alerts);
     MemberEntry entry = MemberEntry::forNewMember(clock.today());
     applyOptions(args, session, entry);
@@ -213,7 +216,7 @@ int memberUpdate(const Arguments& args, const Session& session, Settings& settin
 {
     const QString code = codeArgument(args);
     CtlPrompter prompter(args.flag("--yes"));
-    RecordingAlertSender alerts;
+    CtlAlertSender alerts(settings);
     MemberRecords records(session, settings, clock, prompter, alerts);
     const std::optional<MemberRecord> stored = records.load(code);
     if (!stored)
@@ -238,7 +241,7 @@ int memberDelete(const Arguments& args, const Session& session, Settings& settin
 {
     const QString code = codeArgument(args);
     CtlPrompter prompter(args.flag("--yes"));
-    RecordingAlertSender alerts;
+    CtlAlertSender alerts(settings);
     MemberRecords records(session, settings, clock, prompter, alerts);
     const MemberOutcome outcome = records.deleteMember(code);
     if (!outcome.done())
@@ -260,7 +263,7 @@ int memberShow(const Arguments& args, const Session& session, Settings& settings
 {
     const QString code = codeArgument(args);
     CtlPrompter prompter(false);
-    RecordingAlertSender alerts;
+    CtlAlertSender alerts(settings);
     const MemberRecords records(session, settings, clock, prompter, alerts);
     const std::optional<MemberRecord> member = records.load(code);
     if (!member)

@@ -218,6 +218,8 @@ QList<SettingKey> buildKnownSettings()
     add(u"SMSGateway"_s, u"URL"_s, T::Text, {}, u"full endpoint of the SMS gateway"_s);
     add(u"SMSGateway"_s, u"AccountCode"_s, T::Text, {}, u"the company's SMS gateway account code"_s, true);
     add(u"SMSGateway"_s, u"TimeoutSeconds"_s, T::Number, u"30"_s, u"time-out of one gateway request"_s);
+    add(u"SMSGateway"_s, u"CAFile"_s, T::Text, {},
+        u"extra CA certificate file trusted for the SMS gateway (besides the system's)"_s);
     add(u"Security"_s, u"MasterPasswordHash"_s, T::Text, {}, u"hash of the master account's password"_s,
         true);
     add(u"Alerts"_s, u"Number"_s, T::Text, {}, u"delivery alert number used when the library names none"_s);
@@ -838,6 +840,11 @@ int Settings::smsTimeoutSeconds() const
 {
     const int seconds = readNumber(u"SMSGateway"_s, u"TimeoutSeconds"_s, 30);
     return seconds > 0 ? seconds : 30;
+}
+
+QString Settings::smsCaFile() const
+{
+    return readText(u"SMSGateway"_s, u"CAFile"_s);
 }
 
 QString Settings::masterPasswordHash() const

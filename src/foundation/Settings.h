@@ -244,6 +244,7 @@ public:
     QString smsGatewayUrl() const; // SMSGateway/URL
     QString smsAccountCode() const; // SMSGateway/AccountCode
     int smsTimeoutSeconds() const; // SMSGateway/TimeoutSeconds, 30; zero or less reads as 30
+    QString smsCaFile() const; // SMSGateway/CAFile, empty: a CA file trusted besides the system's
     QString masterPasswordHash() const; // Security/MasterPasswordHash
     void setMasterPasswordHash(const QString& hash);
     QString alertNumber() const; // Alerts/Number: the delivery alert number used when the library has none

@@ -75,6 +75,17 @@ std::optional<DocumentHeader> TraStore::newestOfMember(const QString& memberCode
     return first(std::string(NameCode) + " = ? ORDER BY " + Dates + " DESC, " + Times + " DESC", memberCode);
 }
 
+std::optional<QDate> TraStore::newestDueDateOfMember(const QString& memberCode, const QDate& dueBy)
+{
+    Query q(m_db,
+        "SELECT " + std::string(DueDate) + m_table.from() + " WHERE " + NameCode + " = ?1 AND " + DueDate
+            + " <= ?2 ORDER BY " + Dates + " DESC, " + Times + " DESC, rowid LIMIT 1",
+        memberCode, dueBy);
+    if (!q.next())
+        return std::nullopt;
+    return q.date(0);
+}
+
 std::optional<DocumentHeader> TraStore::firstOfMember(const QString& memberCode)
 {
     return first(std::string(NameCode) + " = ? ORDER BY rowid", memberCode);

@@ -66,6 +66,9 @@ public:
     std::optional<DocumentHeader> find(const QString& number);
     // The member's newest T.R.A. by date and time.
     std::optional<DocumentHeader> newestOfMember(const QString& memberCode);
+    // The due date of the member's newest T.R.A. (by date and time, the first stored of equal ones) among
+    // those due on or before the date; nothing when there is none.
+    std::optional<QDate> newestDueDateOfMember(const QString& memberCode, const QDate& dueBy);
     // The member's first T.R.A. in stored order.
     std::optional<DocumentHeader> firstOfMember(const QString& memberCode);
     bool namesMember(const QString& memberCode);

@@ -104,6 +104,38 @@ TEST_F(TraStoreTest, AMembersNewestAndFirstTraAreFoundByDateAndByStoredOrder)
     EXPECT_FALSE(store.namesMember(QStringLiteral("000005")));
 }
 
+TEST_F(TraStoreTest, TheNewestDueDateCountsOnlyTrasDueByTheDate)
+{
+    TraStore store(*db);
+    const QString member = QStringLiteral("000002");
+    auto add = [&](const char* number, const QDate& date, const QTime& time, const QDate& due) {
+        DocumentHeader h
+            = tra(QString::fromLatin1(number), member, QStringLiteral("OTC"), Submitted, date, time);
+        h.dueDate = due;
+        store.insert(h);
+    };
+    add("000001", QDate(2026, 2, 1), QTime(9, 0), QDate(2026, 3, 1));
+    add("000002", QDate(2026, 2, 20), QTime(8, 0), QDate(2026, 3, 15));
+    add("000003", QDate(2026, 2, 20), QTime(17, 0), QDate(2026, 3, 20));
+    add("000004", QDate(2026, 3, 1), QTime(9, 0), QDate(2026, 4, 15));
+    struct Case
+    {
+        QDate dueBy;
+        std::optional<QDate> expected;
+    };
+    const Case cases[] = {
+        { QDate(2026, 2, 28), std::nullopt },
+        { QDate(2026, 3, 1), QDate(2026, 3, 1) },
+        { QDate(2026, 3, 15), QDate(2026, 3, 15) }, // the newer T.R.A. of the same day is not due yet
+        { QDate(2026, 3, 20), QDate(2026, 3, 20) }, // the later time of the same day wins
+        { QDate(2026, 12, 31), QDate(2026, 4, 15) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(store.newestDueDateOfMember(member, c.dueBy), c.expected)
+            << c.dueBy.toString().toStdString();
+    EXPECT_FALSE(store.newestDueDateOfMember(QStringLiteral("000005"), QDate(2026, 12, 31)).has_value());
+}
+
 TEST_F(TraStoreTest, OnlySubmittedTrasAnswerTheCashiersQuestions)
 {
     TraStore store(*db);

@@ -19,8 +19,11 @@
 #include "foundation/report/ui/GuiReportRunner.h"
 #include "foundation/ui/DialogPrompter.h"
 #include "foundation/ui/FocusHighlight.h"
-#include "members/RecordingAlertSender.h"
 #include "members/ui/MainFormMembers.h"
+#include "messaging/CurlSmsGateway.h"
+#include "messaging/GatewayAlertSender.h"
+#include "messaging/ui/MainFormMessaging.h"
+#include "messaging/ui/WaitCursorGateway.h"
 #include "reports/ItemTracePrint.h"
 #include "session/MainShell.h"
 #include "session/SoundzSpeaker.h"
@@ -67,8 +70,10 @@ int main(int argc, char* argv[])
     drav::MainShell shell(settings, prompter, clock, voice, std::move(startup), drav::systemRoller());
     drav::ui::MainForm form(shell, settings, prompter, clock, voice);
     prompter.setParentWidget(&form);
-    // The search bar and the member view. Deletion alerts are kept, not sent, until there is an SMS client.
-    drav::RecordingAlertSender alerts;
+    // The search bar and the member view. Deletion alerts go out through the SMS gateway of the settings.
+    drav::CurlSmsGateway smsClient(drav::SmsGatewayConfig::fromSettings(settings));
+    drav::ui::WaitCursorGateway gateway(smsClient);
+    drav::GatewayAlertSender alerts(gateway, settings);
     const drav::ui::MemberScreenContext members { shell.session(), settings, clock, prompter, alerts };
     const drav::ui::MainFormMembers memberScreens = drav::ui::attachMemberScreens(form, members);
     // The chat room: a branch's messages go to the company by FTP, each file written in a private folder
@@ -80,7 +85,6 @@ int main(int argc, char* argv[])
         chatWork.path());
     new drav::ui::ChatScreens(form, shell.session(), settings, prompter, clock, voice, std::move(chatSender),
         shell.startup().folders);
-    qWarning("Deletion alerts are recorded, not sent: this build has no SMS client.");
 
     // The document screen: prints go through the preview window or the printer; a T.R.A.'s submission runs
     // the member's account computation on the files of the login of the moment.
@@ -130,6 +134,10 @@ int main(int argc, char* argv[])
             session.areaCode, itemCode, clock.today());
     };
     drav::ui::attachDocumentScreen(form, memberScreens, documents);
+    // The past-due list (menu entry 3) and the SMS screen of the member view.
+    const drav::ui::MessagingScreenContext messaging { shell.session(), settings, clock, prompter, gateway,
+        folders.dummyFolder() };
+    drav::ui::attachMessagingScreens(form, memberScreens.memberView, messaging);
     // The window covers the screen's available area (without panels), also where no window manager
     // maximises it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -55,6 +56,17 @@ MemberViewPanel::MemberViewPanel(QWidget* parent)
     m_grid->setHorizontalSpacing(10);
     m_grid->setVerticalSpacing(3);
     outer->addLayout(m_grid);
+    m_smsLink = new QPushButton(QStringLiteral("Click to Send an SMS Message."));
+    m_smsLink->setObjectName(QStringLiteral("SmsLink"));
+    m_smsLink->setFlat(true);
+    m_smsLink->setCursor(Qt::PointingHandCursor);
+    m_smsLink->setFocusPolicy(Qt::NoFocus);
+    m_smsLink->hide();
+    connect(m_smsLink, &QPushButton::clicked, this, [this] {
+        if (!m_code.isEmpty())
+            emit smsRequested(m_code);
+    });
+    outer->addWidget(m_smsLink, 0, Qt::AlignLeft);
     outer->addStretch(1);
 }
 
@@ -84,6 +96,7 @@ void MemberViewPanel::showView(const MemberView& view, const QString& sex)
         fileOr(view.picturePath, memberimages::silhouetteFor(sex), memberimages::PictureSize));
     m_signature->setPixmap(
         fileOr(view.signaturePath, memberimages::blankSignature(), memberimages::SignatureSize));
+    m_smsLink->setVisible(!m_code.isEmpty());
 }
 
 void MemberViewPanel::clearView()
@@ -94,6 +107,7 @@ void MemberViewPanel::clearView()
     m_code.clear();
     m_picture->clear();
     m_signature->clear();
+    m_smsLink->hide();
 }
 
 bool MemberViewPanel::picturesSideBySide() const

@@ -8,6 +8,7 @@
 class QBoxLayout;
 class QGridLayout;
 class QLabel;
+class QPushButton;
 
 namespace drav::ui {
 
@@ -28,6 +29,8 @@ public:
     QString shownValue(const QString& caption) const;
     QLabel* pictureLabel() const { return m_picture; }
     QLabel* signatureLabel() const { return m_signature; }
+    // "Click to Send an SMS Message.": shown with a member; a click asks for the SMS screen (smsRequested).
+    QPushButton* smsLink() const { return m_smsLink; }
     // The picture and the signature side by side, or the signature under the picture on a narrow screen.
     bool picturesSideBySide() const;
 
@@ -35,6 +38,10 @@ public:
     // the other.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+signals:
+    // The user asked to send an SMS to the shown member (the program connects the SMS screen).
+    void smsRequested(const QString& code);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -46,6 +53,7 @@ private:
     QGridLayout* m_grid = nullptr;
     QLabel* m_picture = nullptr;
     QLabel* m_signature = nullptr;
+    QPushButton* m_smsLink = nullptr;
     QList<QLabel*> m_lineLabels;
     QHash<QString, QLabel*> m_values;
     QString m_code;

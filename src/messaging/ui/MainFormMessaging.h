@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace drav {
+class Clock;
+class Prompter;
+class Settings;
+class SmsGateway;
+struct Session;
+} // namespace drav
+
+namespace drav::ui {
+
+class MainForm;
+class MemberViewPanel;
+
+// What the SMS screens work with. The session is read at every opening, so a new login or a branch change
+// is followed; dummyFolder is the program folder's, whose report database the screens copy privately.
+struct MessagingScreenContext
+{
+    const Session& session;
+    Settings& settings;
+    const Clock& clock;
+    Prompter& prompter;
+    SmsGateway& gateway;
+    QString dummyFolder;
+};
+
+// Plugs the past-due list into its menu entry and the SMS screen into the member view's link. The context
+// must outlive the window.
+void attachMessagingScreens(
+    MainForm& form, MemberViewPanel* memberView, const MessagingScreenContext& context);
+
+// The SMS screen for a member of the member view, as of today; refusals and the send's result go to the
+// prompter. Returns the result text of the send (empty when nothing was sent).
+QString openSmsScreenForMember(QWidget* parent, const MessagingScreenContext& context, const QString& idNo);
+
+} // namespace drav::ui
