@@ -213,11 +213,17 @@ void LauncherWindow::build()
         drag->addHandle(handle);
 
     m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("secondTimer"));
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &LauncherWindow::tick);
     m_serviceTimer = new QTimer(this);
+    m_serviceTimer->setObjectName(QStringLiteral("serviceTimer"));
     m_serviceTimer->setInterval(1000);
     connect(m_serviceTimer, &QTimer::timeout, m_services, &ServiceControlsPanel::refresh);
+    m_hideTimer = new QTimer(this);
+    m_hideTimer->setObjectName(QStringLiteral("statusHideTimer"));
+    m_hideTimer->setInterval(3000);
+    connect(m_hideTimer, &QTimer::timeout, this, &LauncherWindow::hideIdleStatus);
 
     setFixedSize(560, 700);
     drav::ui::applyPanelTextColour(this, m_backColor);
@@ -307,6 +313,7 @@ void LauncherWindow::begin()
 {
     m_timer->start();
     m_serviceTimer->start();
+    m_hideTimer->start();
     if (m_state.role == Role::Server)
         checkOnline();
     else
@@ -359,6 +366,20 @@ void LauncherWindow::tick()
         else
             m_statusArea->hide();
     }
+}
+
+// A message without a countdown left (or whose countdown has run out) goes once a whole round of this timer
+// has passed without a press; the checking message stays until its check ends.
+void LauncherWindow::hideIdleStatus()
+{
+    if (m_checker.running() || !statusShowing())
+        return;
+    if (m_presses > 0) {
+        --m_presses;
+        return;
+    }
+    if (m_messageSeconds == 0)
+        m_statusArea->hide();
 }
 
 void LauncherWindow::checkOnline()
@@ -423,6 +444,7 @@ void LauncherWindow::pressButton(int button)
 {
     if (checkingMessageShown())
         return;
+    ++m_presses;
     switch (button) {
     case 0: {
         const QString program
@@ -622,6 +644,8 @@ void LauncherWindow::keyPressEvent(QKeyEvent* event)
         if (m_buttons[i]->hasFocus())
             focused = i;
     }
+    if (event->key() != Qt::Key_Escape)
+        ++m_presses;
     switch (event->key()) {
     case Qt::Key_Escape:
         if (statusShowing())
