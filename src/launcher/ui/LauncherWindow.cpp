@@ -158,9 +158,13 @@ void LauncherWindow::build()
     m_gotIt = new QPushButton(QStringLiteral("OK, I GOT IT."), m_statusArea);
     m_gotIt->setObjectName(QStringLiteral("gotIt"));
     status->addWidget(m_statusText, 0, 0);
-    status->addWidget(statusClose, 0, 1, Qt::AlignTop);
+    status->addWidget(statusClose, 0, 1, Qt::AlignTop | Qt::AlignRight);
     status->addWidget(m_statusCountdown, 1, 0);
     status->addWidget(m_gotIt, 1, 1);
+    status->setColumnStretch(0, 1);
+    // Room for the longest messages (six lines) without the area growing over the buttons.
+    m_statusText->setMinimumHeight(m_statusText->fontMetrics().lineSpacing() * 6);
+    m_statusText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(statusClose, &ClickableLabel::clicked, m_statusArea, &QWidget::hide);
     connect(m_gotIt, &QPushButton::clicked, m_statusArea, &QWidget::hide);
     m_statusArea->hide();
@@ -175,7 +179,7 @@ void LauncherWindow::build()
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setIcon(style()->standardIcon(pictures[i]));
         b->setIconSize(QSize(40, 40));
-        b->setMinimumSize(150, 96);
+        b->setMinimumSize(150, 84);
         b->setFocusPolicy(Qt::StrongFocus);
         b->installEventFilter(this);
         connect(b, &QToolButton::clicked, this, [this, i] { pressButton(i); });
