@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
@@ -59,6 +58,54 @@ const std::array<const char*, 4> Tips = {
     "stop using direct selling system by Morvane Corp., press ESC Key to shift back to the operating "
     "system...",
 };
+
+// The menu buttons' pictures, drawn here so that the launcher needs no picture files: a coloured tile with a
+// white sign (the main program's window, the online globe or its tick once a server answers, the database
+// drum, the way out).
+QIcon menuPicture(int button, bool on)
+{
+    constexpr int Size = 48;
+    QPixmap picture(Size, Size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    static const QColor tiles[] = { QColor(0x2F, 0x6F, 0xB5), QColor(0xC9, 0x8A, 0x1B),
+        QColor(0x6B, 0x4F, 0xA0), QColor(0xB5, 0x3A, 0x2F) };
+    p.setPen(Qt::NoPen);
+    p.setBrush(button == 1 && on ? QColor(0x2E, 0x9E, 0x44) : tiles[button]);
+    p.drawRoundedRect(QRectF(2, 2, Size - 4, Size - 4), 9, 9);
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (button) {
+    case 0: // a window with its title bar
+        p.drawRect(QRectF(11, 13, 26, 22));
+        p.drawLine(QPointF(11, 19), QPointF(37, 19));
+        break;
+    case 1:
+        if (on) { // a tick
+            p.drawPolyline(QPolygonF({ QPointF(13, 25), QPointF(21, 33), QPointF(35, 15) }));
+        } else { // a globe
+            p.drawEllipse(QRectF(11, 11, 26, 26));
+            p.drawEllipse(QRectF(18, 11, 12, 26));
+            p.drawLine(QPointF(11, 24), QPointF(37, 24));
+        }
+        break;
+    case 2: // a database drum
+        p.drawEllipse(QRectF(12, 10, 24, 8));
+        p.drawLine(QPointF(12, 14), QPointF(12, 34));
+        p.drawLine(QPointF(36, 14), QPointF(36, 34));
+        p.drawArc(QRectF(12, 30, 24, 8), 180 * 16, 180 * 16);
+        p.drawArc(QRectF(12, 21, 24, 8), 180 * 16, 180 * 16);
+        break;
+    default: // a door with an arrow going out
+        p.drawPolyline(QPolygonF({ QPointF(27, 14), QPointF(27, 11), QPointF(13, 11), QPointF(13, 37),
+            QPointF(27, 37), QPointF(27, 34) }));
+        p.drawLine(QPointF(20, 24), QPointF(37, 24));
+        p.drawPolyline(QPolygonF({ QPointF(32, 19), QPointF(37, 24), QPointF(32, 29) }));
+        break;
+    }
+    return QIcon(picture);
+}
 
 } // namespace
 
@@ -171,13 +218,11 @@ void LauncherWindow::build()
     root->addWidget(m_statusArea);
 
     auto* buttons = new QGridLayout;
-    const QStyle::StandardPixmap pictures[] = { QStyle::SP_ComputerIcon, QStyle::SP_BrowserReload,
-        QStyle::SP_DriveHDIcon, QStyle::SP_DialogCloseButton };
     for (int i = 0; i < 4; ++i) {
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("menuButton%1").arg(i));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIcon(style()->standardIcon(pictures[i]));
+        b->setIcon(menuPicture(i, false));
         b->setIconSize(QSize(40, 40));
         b->setMinimumSize(150, 84);
         b->setFocusPolicy(Qt::StrongFocus);
@@ -413,8 +458,7 @@ void LauncherWindow::onlineFinished(const OnlineCheckResult& result)
     m_checkingMessage = false;
     m_connected = result.connected;
     m_forced = result.forced;
-    m_buttons[1]->setIcon(
-        style()->standardIcon(m_connected != 0 ? QStyle::SP_DialogApplyButton : QStyle::SP_BrowserReload));
+    m_buttons[1]->setIcon(menuPicture(1, m_connected != 0));
     m_logos[0]->setVisible(m_connected == 1);
     m_logos[1]->setVisible(m_connected == 2);
     showStatus(onlineStatusText(result, m_clock.now()), OnlineMessageSeconds);
