@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace drav;
@@ -48,6 +49,40 @@ struct Started
         };
     }
 };
+
+// A prompter whose colour chooser gives a set answer.
+struct ColourPrompter : test::ScriptedPrompter
+{
+    std::optional<int> colour;
+    QList<int> offered;
+    std::optional<int> chooseColor(int current) override
+    {
+        offered << current;
+        return colour;
+    }
+};
+
+// The window's timers are stopped and driven by hand, one round per call.
+void fire(QWidget& window, const char* timer, int rounds = 1)
+{
+    auto* t = window.findChild<QTimer*>(QString::fromLatin1(timer));
+    QVERIFY2(t, timer);
+    t->stop();
+    for (int i = 0; i < rounds; ++i)
+        QVERIFY(QMetaObject::invokeMethod(t, "timeout"));
+}
+
+void stopTimers(QWidget& window)
+{
+    for (QTimer* t : window.findChildren<QTimer*>())
+        t->stop();
+}
+
+QString countdownText(int seconds)
+{
+    return seconds == 1 ? QStringLiteral("This message will disappear in 1 second...")
+                        : QStringLiteral("This message will disappear in %1 seconds...").arg(seconds);
+}
 
 } // namespace
 
@@ -254,6 +289,241 @@ private slots:
             (QStringList { QStringLiteral("stop MorvaneService"), QStringLiteral("stop MorvChatService") }));
         QCOMPARE(panel->installButton()->text(), QStringLiteral("&Uninstall Offline Service"));
         QVERIFY(panel->startButton()->text().endsWith(QStringLiteral("database every 5 minute(s).)")));
+    }
+
+    // The status area counts its message down second by second and goes when the count reaches 0.
+    void statusCountdownTexts_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("most messages") << 8;
+        QTest::newRow("compaction") << 10;
+        QTest::newRow("online check") << 11;
+        QTest::newRow("two seconds") << 2;
+        QTest::newRow("one second") << 1;
+    }
+    void statusCountdownTexts()
+    {
+        QFETCH(int, seconds);
+        Settings settings;
+        test::ScriptedPrompter prompter;
+        RecordingServiceControl services;
+        Started started;
+        launcher::ui::LauncherWindow window(
+            serverState(), settings, prompter, services, clock, started.starter());
+        window.show();
+        stopTimers(window);
+        auto* countdown = window.findChild<QLabel*>(QStringLiteral("statusCountdown"));
+        window.showStatus(QStringLiteral("A message"), seconds);
+        QVERIFY(countdown->text().isEmpty());
+        for (int left = seconds - 1; left >= 1; --left) {
+            fire(window, "secondTimer");
+            QVERIFY(window.statusShowing());
+            QCOMPARE(countdown->text(), countdownText(left));
+        }
+        fire(window, "secondTimer");
+        QVERIFY(!window.statusShowing());
+    }
+
+    // A client counts down to its next state check and shows the state again at 0; a press on a button
+    // starts a fresh message with its own countdown.
+    void clientCheckCountdown()
+    {
+        Settings settings;
+        test::ScriptedPrompter prompter;
+        RecordingServiceControl services;
+        Started started;
+        LauncherState state = serverState();
+        state.role = Role::Client;
+        launcher::ui::LauncherWindow window(state, settings, prompter, services, clock, started.starter());
+        window.show();
+        window.begin();
+        stopTimers(window);
+        const QString connected = QStringLiteral("Status: You are Connected to\nCASHIERPC (Database Server)");
+        QCOMPARE(window.statusText(), connected);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.statusShowing());
+
+        auto* next = window.findChild<QLabel*>(QStringLiteral("checkCountdown"));
+        fire(window, "secondTimer", 59);
+        QVERIFY(!window.statusShowing());
+        QVERIFY2(next->text().contains(QStringLiteral("1 s")), qPrintable(next->text()));
+        fire(window, "secondTimer");
+        QVERIFY(window.statusShowing());
+        QCOMPARE(window.statusText(), connected);
+        QVERIFY2(next->text().contains(QStringLiteral("60 s")), qPrintable(next->text()));
+
+        QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("menuButton2")), Qt::LeftButton);
+        QCOMPARE(window.statusText(),
+            QStringLiteral("Sorry, Only Database Servers\ncan use Database compacting method."));
+        auto* countdown = window.findChild<QLabel*>(QStringLiteral("statusCountdown"));
+        fire(window, "secondTimer");
+        QCOMPARE(countdown->text(), countdownText(7));
+    }
+
+    // The three-second timer hides a message whose countdown is over once a whole round passed without a
+    // press; a message still counting down stays.
+    void statusHideTimerWaitsForPresses_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("roundsShowing"); // rounds after which the area still shows
+        QTest::newRow("no countdown, no press") << 0 << 0 << 0;
+        QTest::newRow("no countdown, one press") << 0 << 1 << 1;
+        QTest::newRow("no countdown, three presses") << 0 << 3 << 3;
+        QTest::newRow("countdown left") << 5 << 0 << 4;
+    }
+    void statusHideTimerWaitsForPresses()
+    {
+        QFETCH(int, seconds);
+        QFETCH(int, presses);
+        QFETCH(int, roundsShowing);
+        Settings settings;
+        test::ScriptedPrompter prompter;
+        RecordingServiceControl services;
+        Started started;
+        launcher::ui::LauncherWindow window(
+            serverState(), settings, prompter, services, clock, started.starter());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        stopTimers(window);
+        window.showStatus(QStringLiteral("A note"), seconds);
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(&window, i % 2 == 0 ? Qt::Key_Down : Qt::Key_Up);
+        for (int round = 0; round < roundsShowing; ++round) {
+            fire(window, "statusHideTimer");
+            QVERIFY2(window.statusShowing(), qPrintable(QString::number(round)));
+        }
+        if (seconds == 0) {
+            fire(window, "statusHideTimer");
+            QVERIFY(!window.statusShowing());
+        }
+    }
+
+    // A click on the shown logo offers the other server: Yes forces it, a forced server that fails falls
+    // back to the automatic search, Cancel changes nothing.
+    void logoForcesTheOtherServer()
+    {
+        test::FtpTestServer up;
+        QVERIFY2(up.isRunning(), qPrintable(up.error()));
+        test::ReservedPort down(test::ReservedPort::Kind::Refusing);
+        Settings settings;
+        test::ScriptedPrompter prompter;
+        RecordingServiceControl services;
+        Started started;
+        agents::RecordingFirewall firewall;
+        launcher::ui::LauncherWindow window(
+            serverState(), settings, prompter, services, clock, started.starter());
+        OnlineCheckInput input;
+        input.server1 = up.account();
+        input.server2
+            = { QStringLiteral("127.0.0.1"), down.port(), QStringLiteral("x"), QStringLiteral("y") };
+        input.timeouts = { 2, 2 };
+        input.firewall = &firewall;
+        window.setOnlineInput(input);
+        window.show();
+        QSignalSpy done(&window.onlineChecker(), &OnlineChecker::finished);
+        window.begin();
+        stopTimers(window);
+        QVERIFY(done.wait(20000));
+        QCOMPARE(window.connectedServer(), 1);
+        auto* logo0 = window.findChild<QLabel*>(QStringLiteral("logo0"));
+        auto* logo1 = window.findChild<QLabel*>(QStringLiteral("logo1"));
+        QVERIFY(logo0->isVisible());
+        QVERIFY(!logo1->isVisible());
+
+        prompter.messageAnswers = { 3 };
+        QTest::mouseClick(logo0, Qt::LeftButton);
+        QCOMPARE(prompter.shown.last(),
+            QStringLiteral(
+                "Status: Auto-Connected to SINGAPORE Server\n\n   Yes = FORCE a connection to PLDT\n"
+                "   No = Auto-Search ONLINE Server"));
+        QVERIFY(!window.onlineChecker().running());
+        QCOMPARE(done.size(), 1);
+
+        prompter.messageAnswers = { 1 };
+        QTest::mouseClick(logo0, Qt::LeftButton);
+        QVERIFY(window.onlineChecker().running());
+        QVERIFY(done.wait(20000));
+        QCOMPARE(window.connectedServer(), 0);
+        QVERIFY(!logo0->isVisible());
+        QVERIFY(!logo1->isVisible());
+        QCOMPARE(window.statusText(),
+            QStringLiteral("Status: Online Server is Unreachable.\n(As of 06/15/26 02:05:09 PM)"));
+        QCOMPARE(window.buttonCaption(1), QStringLiteral("Searching\nOnline Servers..."));
+
+        // The failed force was dropped: the next check searches both and finds server 1 again.
+        QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("menuButton1")), Qt::LeftButton);
+        QCOMPARE(window.statusText(),
+            QStringLiteral("Re-connecting to Server, Please wait...\nChecking Server Status..."));
+        QVERIFY(done.wait(20000));
+        QCOMPARE(window.connectedServer(), 1);
+        QVERIFY(logo0->isVisible());
+    }
+
+    // Clicking the server line shows the agents' error log, trimmed line by line, or says there is none.
+    void serverLineShowsTheErrorLog()
+    {
+        Settings settings;
+        test::ScriptedPrompter prompter;
+        RecordingServiceControl services;
+        Started started;
+        launcher::ui::LauncherWindow window(
+            serverState(), settings, prompter, services, clock, started.starter());
+        window.show();
+        stopTimers(window);
+        auto* line = window.findChild<QLabel*>(QStringLiteral("serverLine"));
+        QTest::mouseClick(line, Qt::LeftButton);
+        QCOMPARE(prompter.shown.last(), QStringLiteral("No error log found."));
+        test::writeFile(paths::join(root, QStringLiteral("errorlog.txt")),
+            "  Upload failed: 550  \n\tNo route to host\n\n");
+        QTest::mouseClick(line, Qt::LeftButton);
+        QCOMPARE(prompter.shown.last(), QStringLiteral("Upload failed: 550\nNo route to host\n"));
+    }
+
+    // The colour button saves the chosen colour and paints the window from it; the version line turns black
+    // on the two yellows. A cancelled chooser keeps everything.
+    void colourButton_data()
+    {
+        QTest::addColumn<int>("colour");
+        QTest::addColumn<bool>("blackVersion");
+        QTest::newRow("light yellow") << 0x80FFFF << true;
+        QTest::newRow("yellow") << 0x00FFFF << true;
+        QTest::newRow("dark green") << 0x0F6A2B << false;
+        QTest::newRow("blue") << 0xFF0000 << false;
+    }
+    void colourButton()
+    {
+        QFETCH(int, colour);
+        QFETCH(bool, blackVersion);
+        Settings settings;
+        settings.setMenuBackColor(0x123456);
+        ColourPrompter prompter;
+        RecordingServiceControl services;
+        Started started;
+        launcher::ui::LauncherWindow window(
+            serverState(), settings, prompter, services, clock, started.starter());
+        window.show();
+        stopTimers(window);
+        auto* button = window.findChild<QPushButton*>(QStringLiteral("colourButton"));
+        auto* version = window.findChild<QLabel*>(QStringLiteral("versionLine"));
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(prompter.offered, QList<int> { 0x123456 });
+        QCOMPARE(settings.menuBackColor(), 0x123456);
+
+        prompter.colour = colour;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(prompter.offered.last(), 0x123456);
+        QCOMPARE(settings.menuBackColor(), colour);
+        QCOMPARE(version->palette().color(QPalette::WindowText),
+            blackVersion ? QColor(Qt::black) : QColor(Qt::yellow));
+        // Top row in the chosen colour (red in the low byte), bottom row black.
+        const QImage image = window.grab().toImage();
+        const QColor top = image.pixelColor(1, 1);
+        QVERIFY2(qAbs(top.red() - (colour & 0xFF)) <= 2 && qAbs(top.blue() - ((colour >> 16) & 0xFF)) <= 2,
+            qPrintable(top.name()));
+        const QColor bottom = image.pixelColor(1, image.height() - 1);
+        QVERIFY2(bottom.red() <= 2 && bottom.green() <= 2 && bottom.blue() <= 2, qPrintable(bottom.name()));
     }
 
     void serverSetupWindow()

@@ -16,9 +16,16 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -29,6 +36,47 @@ constexpr char ProgramName[] = "dravmenu";
 constexpr drav::launcher::Role ProgramRole = drav::launcher::Role::Server;
 constexpr char ProgramName[] = "DravMenuServer";
 #endif
+
+// Test-only mode (DRAVMENU_QUIT_AFTER_START set): every box the launcher puts up is written to standard
+// output and answered with its escape button, and the window, once up and its first check done, writes its
+// server and role lines and closes. It lets a test run the real program start to finish without a person.
+bool quitAfterStart()
+{
+    return qEnvironmentVariableIsSet("DRAVMENU_QUIT_AFTER_START");
+}
+
+void say(const QString& line)
+{
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void answerBoxesForTests(QApplication& app)
+{
+    auto* timer = new QTimer(&app);
+    timer->setInterval(50);
+    // A window that slides out takes a while to close: it is written once and answered until it goes.
+    auto answered = std::make_shared<QPointer<QDialog>>();
+    QObject::connect(timer, &QTimer::timeout, &app, [answered] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (*answered == dialog) {
+            dialog->reject();
+            return;
+        }
+        *answered = dialog;
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            say(QStringLiteral("box: ") + box->text());
+        else if (auto* text = dialog->findChild<QLabel*>(QStringLiteral("messageLabel")))
+            say(QStringLiteral("box: ") + text->text());
+        else
+            say(QStringLiteral("dialog: ") + dialog->windowTitle());
+        dialog->reject();
+    });
+    timer->start();
+}
 
 } // namespace
 
@@ -47,6 +95,8 @@ int main(int argc, char* argv[])
     if (!instance.acquire())
         return 0;
     QApplication::setStyle(QStringLiteral("Fusion"));
+    if (quitAfterStart())
+        answerBoxesForTests(app);
 
     Settings settings;
     SystemClock clock;
@@ -95,6 +145,21 @@ int main(int argc, char* argv[])
         });
     prompter.setParentWidget(&window);
     window.show();
+    if (quitAfterStart()) {
+        auto reportAndClose = [&window] {
+            say(QStringLiteral("window: ")
+                + window.serverLineText().replace(QLatin1Char('\n'), QLatin1String(" / ")));
+            say(QStringLiteral("role: ") + window.roleLineText());
+            say(QStringLiteral("status: ")
+                + window.statusText().replace(QLatin1Char('\n'), QLatin1String(" / ")));
+            window.close();
+        };
+        if (ProgramRole == Role::Server)
+            QObject::connect(&window.onlineChecker(), &OnlineChecker::finished, &window, reportAndClose,
+                Qt::QueuedConnection);
+        else
+            QTimer::singleShot(0, &window, reportAndClose);
+    }
     window.begin();
     return app.exec();
 }

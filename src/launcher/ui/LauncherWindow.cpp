@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
@@ -59,6 +58,54 @@ const std::array<const char*, 4> Tips = {
     "stop using direct selling system by Morvane Corp., press ESC Key to shift back to the operating "
     "system...",
 };
+
+// The menu buttons' pictures, drawn here so that the launcher needs no picture files: a coloured tile with a
+// white sign (the main program's window, the online globe or its tick once a server answers, the database
+// drum, the way out).
+QIcon menuPicture(int button, bool on)
+{
+    constexpr int Size = 48;
+    QPixmap picture(Size, Size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    static const QColor tiles[] = { QColor(0x2F, 0x6F, 0xB5), QColor(0xC9, 0x8A, 0x1B),
+        QColor(0x6B, 0x4F, 0xA0), QColor(0xB5, 0x3A, 0x2F) };
+    p.setPen(Qt::NoPen);
+    p.setBrush(button == 1 && on ? QColor(0x2E, 0x9E, 0x44) : tiles[button]);
+    p.drawRoundedRect(QRectF(2, 2, Size - 4, Size - 4), 9, 9);
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (button) {
+    case 0: // a window with its title bar
+        p.drawRect(QRectF(11, 13, 26, 22));
+        p.drawLine(QPointF(11, 19), QPointF(37, 19));
+        break;
+    case 1:
+        if (on) { // a tick
+            p.drawPolyline(QPolygonF({ QPointF(13, 25), QPointF(21, 33), QPointF(35, 15) }));
+        } else { // a globe
+            p.drawEllipse(QRectF(11, 11, 26, 26));
+            p.drawEllipse(QRectF(18, 11, 12, 26));
+            p.drawLine(QPointF(11, 24), QPointF(37, 24));
+        }
+        break;
+    case 2: // a database drum
+        p.drawEllipse(QRectF(12, 10, 24, 8));
+        p.drawLine(QPointF(12, 14), QPointF(12, 34));
+        p.drawLine(QPointF(36, 14), QPointF(36, 34));
+        p.drawArc(QRectF(12, 30, 24, 8), 180 * 16, 180 * 16);
+        p.drawArc(QRectF(12, 21, 24, 8), 180 * 16, 180 * 16);
+        break;
+    default: // a door with an arrow going out
+        p.drawPolyline(QPolygonF({ QPointF(27, 14), QPointF(27, 11), QPointF(13, 11), QPointF(13, 37),
+            QPointF(27, 37), QPointF(27, 34) }));
+        p.drawLine(QPointF(20, 24), QPointF(37, 24));
+        p.drawPolyline(QPolygonF({ QPointF(32, 19), QPointF(37, 24), QPointF(32, 29) }));
+        break;
+    }
+    return QIcon(picture);
+}
 
 } // namespace
 
@@ -158,24 +205,26 @@ void LauncherWindow::build()
     m_gotIt = new QPushButton(QStringLiteral("OK, I GOT IT."), m_statusArea);
     m_gotIt->setObjectName(QStringLiteral("gotIt"));
     status->addWidget(m_statusText, 0, 0);
-    status->addWidget(statusClose, 0, 1, Qt::AlignTop);
+    status->addWidget(statusClose, 0, 1, Qt::AlignTop | Qt::AlignRight);
     status->addWidget(m_statusCountdown, 1, 0);
     status->addWidget(m_gotIt, 1, 1);
+    status->setColumnStretch(0, 1);
+    // Room for the longest messages (six lines) without the area growing over the buttons.
+    m_statusText->setMinimumHeight(m_statusText->fontMetrics().lineSpacing() * 6);
+    m_statusText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(statusClose, &ClickableLabel::clicked, m_statusArea, &QWidget::hide);
     connect(m_gotIt, &QPushButton::clicked, m_statusArea, &QWidget::hide);
     m_statusArea->hide();
     root->addWidget(m_statusArea);
 
     auto* buttons = new QGridLayout;
-    const QStyle::StandardPixmap pictures[] = { QStyle::SP_ComputerIcon, QStyle::SP_BrowserReload,
-        QStyle::SP_DriveHDIcon, QStyle::SP_DialogCloseButton };
     for (int i = 0; i < 4; ++i) {
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("menuButton%1").arg(i));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIcon(style()->standardIcon(pictures[i]));
+        b->setIcon(menuPicture(i, false));
         b->setIconSize(QSize(40, 40));
-        b->setMinimumSize(150, 96);
+        b->setMinimumSize(150, 84);
         b->setFocusPolicy(Qt::StrongFocus);
         b->installEventFilter(this);
         connect(b, &QToolButton::clicked, this, [this, i] { pressButton(i); });
@@ -213,11 +262,17 @@ void LauncherWindow::build()
         drag->addHandle(handle);
 
     m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("secondTimer"));
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &LauncherWindow::tick);
     m_serviceTimer = new QTimer(this);
+    m_serviceTimer->setObjectName(QStringLiteral("serviceTimer"));
     m_serviceTimer->setInterval(1000);
     connect(m_serviceTimer, &QTimer::timeout, m_services, &ServiceControlsPanel::refresh);
+    m_hideTimer = new QTimer(this);
+    m_hideTimer->setObjectName(QStringLiteral("statusHideTimer"));
+    m_hideTimer->setInterval(3000);
+    connect(m_hideTimer, &QTimer::timeout, this, &LauncherWindow::hideIdleStatus);
 
     setFixedSize(560, 700);
     drav::ui::applyPanelTextColour(this, m_backColor);
@@ -307,6 +362,7 @@ void LauncherWindow::begin()
 {
     m_timer->start();
     m_serviceTimer->start();
+    m_hideTimer->start();
     if (m_state.role == Role::Server)
         checkOnline();
     else
@@ -361,6 +417,20 @@ void LauncherWindow::tick()
     }
 }
 
+// A message without a countdown left (or whose countdown has run out) goes once a whole round of this timer
+// has passed without a press; the checking message stays until its check ends.
+void LauncherWindow::hideIdleStatus()
+{
+    if (m_checker.running() || !statusShowing())
+        return;
+    if (m_presses > 0) {
+        --m_presses;
+        return;
+    }
+    if (m_messageSeconds == 0)
+        m_statusArea->hide();
+}
+
 void LauncherWindow::checkOnline()
 {
     if (m_checker.running())
@@ -388,8 +458,7 @@ void LauncherWindow::onlineFinished(const OnlineCheckResult& result)
     m_checkingMessage = false;
     m_connected = result.connected;
     m_forced = result.forced;
-    m_buttons[1]->setIcon(
-        style()->standardIcon(m_connected != 0 ? QStyle::SP_DialogApplyButton : QStyle::SP_BrowserReload));
+    m_buttons[1]->setIcon(menuPicture(1, m_connected != 0));
     m_logos[0]->setVisible(m_connected == 1);
     m_logos[1]->setVisible(m_connected == 2);
     showStatus(onlineStatusText(result, m_clock.now()), OnlineMessageSeconds);
@@ -423,6 +492,7 @@ void LauncherWindow::pressButton(int button)
 {
     if (checkingMessageShown())
         return;
+    ++m_presses;
     switch (button) {
     case 0: {
         const QString program
@@ -622,6 +692,8 @@ void LauncherWindow::keyPressEvent(QKeyEvent* event)
         if (m_buttons[i]->hasFocus())
             focused = i;
     }
+    if (event->key() != Qt::Key_Escape)
+        ++m_presses;
     switch (event->key()) {
     case Qt::Key_Escape:
         if (statusShowing())

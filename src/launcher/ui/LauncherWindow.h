@@ -78,6 +78,7 @@ protected:
 private:
     void build();
     void tick();
+    void hideIdleStatus();
     void onlineFinished(const OnlineCheckResult& result);
     void clientState();
     void updateCaptions();
@@ -119,6 +120,7 @@ private:
     ServiceControlsPanel* m_services = nullptr;
     QTimer* m_timer = nullptr;
     QTimer* m_serviceTimer = nullptr;
+    QTimer* m_hideTimer = nullptr;
 
     OnlineChecker m_checker;
     OnlineCheckInput m_onlineInput;
@@ -128,6 +130,7 @@ private:
     bool m_checked = false; // a check has finished once
     int m_checkCountdownSeconds = 60;
     int m_messageSeconds = 0;
+    int m_presses = 0; // presses since the last round of the status-hide timer
     bool m_checkingMessage = false;
     bool m_autoInstallTried = false;
     int m_backColor = 0;
