@@ -10,12 +10,19 @@
 #include "chat/ui/ChatView.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
+#include "foundation/Lookups.h"
+#include "foundation/Paths.h"
 #include "foundation/Schema.h"
+#include "foundation/report/ui/GuiReportRunner.h"
+#include "foundation/report/ui/ReportPreviewWindow.h"
 #include "foundation/ui/ClickableLabel.h"
 #include "foundation/ui/FocusHighlight.h"
+#include "foundation/ui/WindowHelpers.h"
 #include "session/MainShell.h"
 #include "session/ServerFixture.h"
 #include "session/Voice.h"
+#include "session/ui/HelpLauncher.h"
+#include "session/ui/HelpWindow.h"
 #include "session/ui/MainForm.h"
 #include "session/ui/SuperForm.h"
 #include "support/ModalDriver.h"
@@ -24,6 +31,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
@@ -52,6 +61,16 @@ private:
     QList<chat::ChatHandOver>& m_kept;
 };
 
+// The text of a PDF file, as pdftotext reads it.
+QString pdfText(const QString& pdf)
+{
+    QProcess process;
+    process.start(u"pdftotext"_s, { u"-layout"_s, pdf, u"-"_s });
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 } // namespace
 
 class ChatPaneTest : public QObject
@@ -73,12 +92,15 @@ private slots:
     void publicMessageFromTheBoxSwitchesTheMainScreen();
     void onlineJoinAndChangeBranchKeepTheOnlineList();
     void clickingATutorialBubbleSelectsItsTopic();
+    void printLogGoesToThePreviewOrThePrinter();
     void thePaneAsPeopleSeeIt();
 
 private:
     void start(const QString& commandLine = QString());
     void logIn(const QString& user);
     void addRow(const QString& when, const QString& user, const QString& message);
+    // The point of the viewport where bubble index is shown (null when it is out of sight).
+    QPoint pointOfBubble(int index) const;
 
     std::unique_ptr<test::ServerFixture> m_server;
     std::unique_ptr<test::ScriptedPrompter> m_prompter;
@@ -319,38 +341,157 @@ void ChatPaneTest::onlineJoinAndChangeBranchKeepTheOnlineList()
     QVERIFY(m_chat->pane()->isVisible());
 }
 
+QPoint ChatPaneTest::pointOfBubble(int index) const
+{
+    ChatView* view = m_chat->pane()->view();
+    for (int y = 0; y < view->viewport()->height(); y += 2) {
+        for (int x = 0; x < view->viewport()->width(); x += 4) {
+            if (view->bubbleAt(QPoint(x, y)) == index)
+                return QPoint(x, y);
+        }
+    }
+    return {};
+}
+
 void ChatPaneTest::clickingATutorialBubbleSelectsItsTopic()
 {
     addRow(u"2026-03-09 09:10:00"_s, u"MORVANE"_s,
         u"<Click this Message to View Online Tutorial No. 12> -v5.1"_s);
+    addRow(u"2026-03-09 09:11:00"_s, u"MORVANE"_s,
+        u"<Click this Message to View Online Tutorial No. 7> -v5.1"_s);
     start();
+    HelpLauncher* help = m_form->helpLauncher();
+    test::writeFile(help->indexFile(), "<html><body><h1>Help</h1></body></html>");
+    test::writeFile(help->topicFile(12), "<html><body><h1>Tutorial twelve</h1></body></html>");
     logIn(u"anna"_s);
     QSignalSpy selected(m_chat, &ChatScreens::tutorialSelected);
     ChatView* view = m_chat->pane()->view();
     const QList<chat::Bubble>& bubbles = m_chat->room()->conversation().bubbles();
-    int index = -1;
-    for (int i = 0; i < bubbles.size(); ++i) {
-        if (bubbles[i].tutorial >= 0)
-            index = i;
+    auto bubbleOf = [&bubbles](int number) {
+        for (int i = 0; i < bubbles.size(); ++i) {
+            if (bubbles[i].tutorial == number)
+                return i;
+        }
+        return -1;
+    };
+    // Topic 12 has its own page; topic 7 has none, so the help opens at its index. The second click finds
+    // the window the first one opened and turns its page.
+    const struct
+    {
+        int number;
+        QString page;
+    } cases[] = { { 12, help->topicFile(12) }, { 7, help->indexFile() } };
+    for (const auto& c : cases) {
+        const int index = bubbleOf(c.number);
+        QVERIFY(index > 0);
+        const QPoint point = pointOfBubble(index);
+        QVERIFY(!point.isNull());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+        QCOMPARE(selected.last().first().toInt(), c.number);
+        QCOMPARE(m_chat->selectedTutorial(), c.number);
+        auto* window = qobject_cast<HelpWindow*>(findWindowByTitle(HelpWindow::title()));
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(QFileInfo(window->page()).absoluteFilePath(), QFileInfo(c.page).absoluteFilePath());
     }
-    QVERIFY(index > 0);
-    // The point of the bubble's text as the view shows it.
-    QPoint point;
-    for (int y = 0; y < view->viewport()->height() && point.isNull(); y += 2) {
-        for (int x = 0; x < view->viewport()->width(); x += 4) {
-            if (view->bubbleAt(QPoint(x, y)) == index) {
-                point = QPoint(x, y);
-                break;
-            }
+    QCOMPARE(selected.count(), 2);
+    // Another bubble selects nothing and leaves the help as it is.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+    QCOMPARE(selected.count(), 2);
+    QCOMPARE(m_chat->selectedTutorial(), 7);
+    findWindowByTitle(HelpWindow::title())->close();
+}
+
+void ChatPaneTest::printLogGoesToThePreviewOrThePrinter()
+{
+    // The chat log template and the company header as the program folder holds them; an archive with a line
+    // of its own.
+    const paths::ProgramFolders folders = m_server->startup().folders;
+    QDir().mkpath(folders.dummyFolder());
+    QVERIFY(QFile::copy(test::TestEnvironment::buildRoot() + u"/Systems/dummy/chatlog.rpt"_s,
+        paths::join(folders.dummyFolder(), u"chatlog.rpt"_s)));
+    for (const char16_t* file : { paths::name::Headers1Database, paths::name::Headers2Database })
+        schema::createDatabaseFile(
+            paths::join(folders.dummyFolder(), QString::fromUtf16(file)), schema::DbKind::Headers);
+    const QString company = u"MORVANE TRADING NORTH"_s;
+    PutMyHeaders(folders.dummyFolder(), CompanyHeader { company, u"12 Rizal Ave."_s, {}, {} });
+    const QString archive = m_server->serverFolder() + u"/Holvard/ChatBack/chatter03.mdb"_s;
+    QDir().mkpath(QFileInfo(archive).absolutePath());
+    schema::createDatabaseFile(archive, schema::DbKind::Chat);
+    {
+        Database db(archive);
+        chat::ChatStore(db).insert(fromStorageDateTime(u"2026-02-27 16:00:00"_s), u"BEN"_s,
+            u"inventory of February closed -NORTH v5.1"_s);
+    }
+    start();
+    logIn(u"anna"_s);
+    const QString printed = m_server->env.path(u"printed/chatlog.pdf"_s);
+    int previews = 0;
+    m_chat->setReportRunnerSetup([&](report::GuiReportRunner& runner) {
+        runner.setPreviewHook([&](report::ReportPreviewWindow& window) {
+            ++previews;
+            QCOMPARE(window.windowTitle(), u"Chat Log"_s);
+            QVERIFY(window.isModal());
+            QVERIFY(window.pageCount() >= 1);
+            QTimer::singleShot(0, &window, [&window] { QTest::keyClick(&window, Qt::Key_Escape); });
+        });
+        runner.setPrinterSetup([&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+        });
+    });
+
+    const QString current = u"stock count at noon"_s;
+    const QString archived = u"inventory of February closed"_s;
+    const struct
+    {
+        const char* name;
+        QString text;
+        int destination; // the settings' print destination: 0 preview, 1 printer
+        int previews; // previews shown by this text
+        QString shows; // on the printed page
+        QString notShown;
+    } cases[] = {
+        { "current_to_printer", u"/PRINTLOG"_s, 1, 0, current, archived },
+        { "archive_to_printer", u"/printlog 3"_s, 1, 0, archived, current },
+        { "current_to_preview", u"/PRINTLOG"_s, 0, 1, {}, {} },
+        { "archive_to_preview", u"/PRINTLOG 3"_s, 0, 1, {}, {} },
+    };
+    QLineEdit* box = m_chat->pane()->messageBox();
+    for (const auto& c : cases) {
+        QFile::remove(printed);
+        previews = 0;
+        m_server->settings->setPrintDestination(c.destination);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_chat->pane()->locked(), 5000);
+        const qsizetype messages = m_prompter->shown.size();
+        QTest::keyClicks(box, c.text);
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY2(previews == c.previews, c.name);
+        QVERIFY2(m_prompter->shown.size() == messages,
+            qPrintable(m_prompter->shown.join(u" | "_s))); // no error shown
+        if (c.destination == 1) {
+            const QString text = pdfText(printed);
+            QVERIFY2(text.contains(u"CHAT LOG"_s), qPrintable(text));
+            QVERIFY2(text.contains(company), c.name);
+            QVERIFY2(text.contains(c.shows), c.name);
+            QVERIFY2(!text.contains(c.notShown), c.name);
+        } else {
+            QVERIFY2(!QFileInfo::exists(printed), c.name);
         }
     }
-    QVERIFY(!point.isNull());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
-    QCOMPARE(selected.count(), 1);
-    QCOMPARE(m_chat->selectedTutorial(), 12);
-    // Another bubble selects nothing.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
-    QCOMPARE(selected.count(), 1);
+    // A command never goes to the company.
+    QVERIFY(m_sent.isEmpty());
+
+    // An archive that is not there: nothing is printed or shown, the user is told which file is missing.
+    QFile::remove(printed);
+    previews = 0;
+    m_server->settings->setPrintDestination(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_chat->pane()->locked(), 5000);
+    QTest::keyClicks(box, u"/PRINTLOG 4"_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(previews, 0);
+    QVERIFY(!QFileInfo::exists(printed));
+    QVERIFY(m_prompter->shown.last().contains(u"chatter04.mdb"_s));
 }
 
 void ChatPaneTest::thePaneAsPeopleSeeIt()

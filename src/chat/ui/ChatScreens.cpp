@@ -11,6 +11,7 @@
 #include "foundation/report/ui/GuiReportRunner.h"
 #include "session/Session.h"
 #include "session/Voice.h"
+#include "session/ui/HelpLauncher.h"
 #include "session/ui/MainForm.h"
 
 #include <QLineEdit>
@@ -170,6 +171,13 @@ void ChatScreens::bubbleClicked(int index)
         return;
     m_tutorial = number;
     emit tutorialSelected(number);
+    if (HelpLauncher* help = m_form.helpLauncher())
+        help->showTopic(number);
+}
+
+void ChatScreens::setReportRunnerSetup(std::function<void(report::GuiReportRunner&)> setup)
+{
+    m_runnerSetup = std::move(setup);
 }
 
 void ChatScreens::printChatLog(const QString& database)
@@ -177,6 +185,8 @@ void ChatScreens::printChatLog(const QString& database)
     report::ReportJob job = chat::chatLogJob(database, m_folders.dummyFolder());
     job.destination = report::ReportJob::destinationFrom(m_settings.printDestination());
     report::GuiReportRunner runner(&m_prompter, &m_form);
+    if (m_runnerSetup)
+        m_runnerSetup(runner);
     if (const auto error = runner.run(job))
         m_prompter.messageBox(Prompter::Icon::Warning, *error);
 }

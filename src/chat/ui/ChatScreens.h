@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -19,6 +20,10 @@ struct Session;
 
 namespace drav::chat {
 class ChatRoom;
+}
+
+namespace drav::report {
+class GuiReportRunner;
 }
 
 namespace drav::ui {
@@ -45,8 +50,11 @@ public:
     chat::ChatRoom* room() const { return m_room.get(); }
     QTimer* pollTimer() const { return m_timer; }
     bool joined() const { return m_room != nullptr; }
-    // The help topic the last tutorial bubble clicked selected, or -1.
+    // The help topic the last tutorial bubble clicked selected, or -1. The click opens the help at it.
     int selectedTutorial() const { return m_tutorial; }
+    // Called with the report runner of each chat log print before it runs (tests drive the preview or print
+    // to a file from here).
+    void setReportRunnerSetup(std::function<void(report::GuiReportRunner&)> setup);
 
     // The login joined: the conversation is read, the pane shown and the join row posted.
     void join();
@@ -87,6 +95,7 @@ private:
     ChatPane* m_pane;
     QTimer* m_timer;
     int m_tutorial = -1;
+    std::function<void(report::GuiReportRunner&)> m_runnerSetup;
 };
 
 } // namespace drav::ui

@@ -28,14 +28,33 @@ bool HelpLauncher::searching() const
     return m_timer->isActive();
 }
 
+QString HelpLauncher::topicFile(int number) const
+{
+    return paths::join(m_folder, QStringLiteral("tutorial%1.html").arg(number));
+}
+
 void HelpLauncher::showHelp()
 {
+    show(QString());
+}
+
+void HelpLauncher::showTopic(int number)
+{
+    const QString topic = topicFile(number);
+    show(QFileInfo(topic).isFile() ? topic : indexFile());
+}
+
+void HelpLauncher::show(const QString& page)
+{
     if (QWidget* open = findWindowByTitle(HelpWindow::title())) {
+        if (auto* window = qobject_cast<HelpWindow*>(open); window && !page.isEmpty())
+            window->showPage(page);
         bringToFront(open, true);
         return;
     }
-    if (QFileInfo(indexFile()).isFile()) {
-        auto* window = new HelpWindow(indexFile());
+    const QString first = page.isEmpty() ? indexFile() : page;
+    if (QFileInfo(first).isFile()) {
+        auto* window = new HelpWindow(first);
         window->show();
     }
     m_tries = 0;

@@ -19,9 +19,19 @@ HelpWindow::HelpWindow(const QString& indexFile, QWidget* parent)
     // Pages link to each other inside the help folder; nothing outside it is opened.
     m_browser->setOpenExternalLinks(false);
     m_browser->setSearchPaths({ QFileInfo(indexFile).absolutePath() });
-    m_browser->setSource(QUrl::fromLocalFile(QFileInfo(indexFile).absoluteFilePath()));
+    showPage(indexFile);
     layout->addWidget(m_browser);
     resize(720, 620);
+}
+
+void HelpWindow::showPage(const QString& file)
+{
+    m_browser->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+}
+
+QString HelpWindow::page() const
+{
+    return m_browser->source().toLocalFile();
 }
 
 } // namespace drav::ui

@@ -15,6 +15,11 @@ public:
 
     static QString title() { return QStringLiteral("Morvane Help"); }
 
+    // Shows another page of the help folder (a tutorial topic).
+    void showPage(const QString& file);
+    // The page shown.
+    QString page() const;
+
 private:
     QTextBrowser* m_browser;
 };
