@@ -10,10 +10,12 @@
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
 #include "foundation/SingleInstance.h"
+#include "foundation/report/ReportWorkFolder.h"
 #include "foundation/ui/DialogPrompter.h"
 #include "foundation/ui/FocusHighlight.h"
 #include "members/RecordingAlertSender.h"
 #include "members/ui/MainFormMembers.h"
+#include "payments/ui/CashierScreens.h"
 #include "session/MainShell.h"
 #include "session/SoundzSpeaker.h"
 #include "session/StartupSequence.h"
@@ -25,6 +27,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -61,6 +64,14 @@ int main(int argc, char* argv[])
     drav::RecordingAlertSender alerts;
     const drav::ui::MemberScreenContext members { shell.session(), settings, clock, prompter, alerts };
     drav::ui::attachMemberScreens(form, members);
+    // The cashier's area works on a private copy of the report database, made when it first opens.
+    std::unique_ptr<drav::report::ReportWorkFolder> cashierWork;
+    drav::ui::attachCashierScreens(form, shell.session(), settings, clock, prompter, [&] {
+        if (!cashierWork)
+            cashierWork
+                = std::make_unique<drav::report::ReportWorkFolder>(shell.startup().folders.dummyFolder());
+        return cashierWork->reportDatabase();
+    });
     // The chat room: a branch's messages go to the company by FTP, each file written in a private folder
     // first.
     QTemporaryDir chatWork(QDir::tempPath() + QStringLiteral("/dravenle-chat-XXXXXX"));
