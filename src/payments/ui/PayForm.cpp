@@ -49,6 +49,9 @@ QTableView* makeGrid(QWidget* parent, const QString& name)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setWordWrap(false);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grid->setMinimumWidth(120);
     return grid;
 }
 
@@ -117,11 +120,15 @@ void PayForm::buildLayout()
     body->addLayout(left, 2);
     auto* listCaption
         = new QLabel(u" Name of Members (Click Button or Press ENTER to Display Details)"_s, this);
+    listCaption->setWordWrap(true);
     followColour(listCaption);
     left->addWidget(listCaption);
     m_members = new MemberListModel(this);
     m_memberList = makeGrid(this, u"memberList"_s);
     m_memberList->setModel(m_members);
+    m_memberList->horizontalHeader()->setStretchLastSection(false);
+    m_memberList->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_memberList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_memberList->installEventFilter(this);
     left->addWidget(m_memberList, 1);
     auto* lookupRow = new QHBoxLayout;
@@ -160,6 +167,7 @@ void PayForm::buildLayout()
     m_duesPanel = new QFrame(this);
     m_duesPanel->setObjectName(u"duesPanel"_s);
     m_duesPanel->setFrameShape(QFrame::StyledPanel);
+    m_duesPanel->setStyleSheet(u"QFrame#duesPanel { background-color: #f4f4f4; } QLabel { color: black; }"_s);
     auto* dues = new QGridLayout(m_duesPanel);
     m_totalsHeading = new QLabel(m_duesPanel);
     dues->addWidget(m_totalsHeading, 0, 0, 1, 2);
@@ -182,7 +190,7 @@ void PayForm::buildLayout()
     m_asOf = new QLabel(m_duesPanel);
     m_asOf->setObjectName(u"creditAsOf"_s);
     m_asOf->setAlignment(Qt::AlignCenter);
-    m_asOf->setStyleSheet(u"color: red; font-weight: bold;"_s);
+    m_asOf->setStyleSheet(u"QLabel { color: red; font-weight: bold; }"_s);
     m_asOf->installEventFilter(this);
     dues->addWidget(m_asOf, 1, 2, 3, 1);
     dues->setColumnStretch(2, 1);
@@ -235,12 +243,15 @@ void PayForm::buildLayout()
     auto* right = new QVBoxLayout;
     body->addLayout(right, 2);
     m_receiptCaption = new QLabel(u"Provisional Receipt No."_s, this);
+    m_receiptCaption->setMinimumWidth(1);
     m_receiptCaption->setObjectName(u"receiptCaption"_s);
     followColour(m_receiptCaption);
     right->addWidget(m_receiptCaption);
     m_receipts = new ReceiptListModel(this);
     m_receiptGrid = makeGrid(this, u"receiptList"_s);
     m_receiptGrid->setModel(m_receipts);
+    m_receiptGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_receiptGrid->setMinimumWidth(230);
     m_receiptGrid->installEventFilter(this);
     right->addWidget(m_receiptGrid, 2);
     connect(m_receiptGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -254,6 +265,7 @@ void PayForm::buildLayout()
     m_cash->setHorizontalHeaderLabels({ u"No Record Found..."_s });
     m_cashGrid = makeGrid(this, u"cashList"_s);
     m_cashGrid->setModel(m_cash);
+    m_cashGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_cashGrid->installEventFilter(this);
     right->addWidget(m_cashGrid, 1);
     auto* sms = new QHBoxLayout;
@@ -273,6 +285,7 @@ void PayForm::buildLayout()
     right->addLayout(sms);
 
     m_record = new QPushButton(WaitingCaption, this);
+    m_record->setMinimumWidth(1);
     m_record->setObjectName(u"recordButton"_s);
     m_record->installEventFilter(this);
     contentLayout()->addWidget(m_record);
@@ -287,7 +300,6 @@ void PayForm::loadMembers()
 {
     Database db(m_context.session.paths.transactionDatabase, Database::Mode::ReadOnly);
     m_members->setMembers(MemberStore(db).cashierList());
-    m_memberList->resizeColumnToContents(1);
     if (m_members->rowCount() > 0)
         selectRow(0);
     updateButtons();
