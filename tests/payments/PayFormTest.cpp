@@ -5,9 +5,11 @@
 #include "PaymentFixture.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
+#include "foundation/report/ReportRunner.h"
 #include "foundation/ui/WindowConventions.h"
 #include "payments/PaymentPosting.h"
 #include "payments/ui/CashierModels.h"
+#include "support/TestEnvironment.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -31,6 +33,7 @@ public:
     using PaymentFixture::addPayment;
     using PaymentFixture::addTraRow;
     using PaymentFixture::clock;
+    using PaymentFixture::count;
     using PaymentFixture::korbCount;
     using PaymentFixture::korbText;
     using PaymentFixture::prompter;
@@ -38,6 +41,18 @@ public:
     using PaymentFixture::session;
     using PaymentFixture::settings;
     using PaymentFixture::Sub;
+};
+
+// Keeps the jobs handed to the report engine instead of showing them.
+class RecordingRunner : public report::ReportRunner
+{
+public:
+    std::optional<QString> run(const report::ReportJob& job) override
+    {
+        jobs << job;
+        return std::nullopt;
+    }
+    QList<report::ReportJob> jobs;
 };
 
 } // namespace
@@ -80,13 +95,16 @@ private slots:
     void paymentWithoutTraRecord();
     void changeDateFollowsTheRestriction_data();
     void changeDateFollowsTheRestriction();
+    void f6ReprintsTheSelectedReceipt_data();
+    void f6ReprintsTheSelectedReceipt();
 
 private:
     PayForm& open()
     {
         Branch& b = *m_branch;
         m_context = std::make_unique<CashierScreenContext>(
-            CashierScreenContext { b.session, b.settings, b.clock, b.prompter, b.reportDatabase });
+            CashierScreenContext { b.session, b.settings, b.clock, b.prompter, b.reportDatabase,
+                test::TestEnvironment::buildRoot() + u"/Systems/"_s, &m_runner });
         m_form = std::make_unique<PayForm>(*m_context);
         m_form->resize(1366, 768);
         m_form->show();
@@ -156,6 +174,7 @@ private:
     std::unique_ptr<Branch> m_branch;
     std::unique_ptr<CashierScreenContext> m_context;
     std::unique_ptr<PayForm> m_form;
+    RecordingRunner m_runner;
 };
 
 void PayFormTest::lookUpMovesTheListAsTyped_data()
@@ -420,6 +439,36 @@ void PayFormTest::changeDateFollowsTheRestriction()
     QCOMPARE(payments(), 1);
     QCOMPARE(QDate::fromString(ofr("dates").left(10), Qt::ISODate),
         restricted ? QDate(2026, 3, 10) : QDate(2026, 3, 9));
+}
+
+void PayFormTest::f6ReprintsTheSelectedReceipt_data()
+{
+    QTest::addColumn<int>("destination");
+    QTest::newRow("preview") << 0;
+    QTest::newRow("printer") << 1;
+}
+
+void PayFormTest::f6ReprintsTheSelectedReceipt()
+{
+    QFETCH(int, destination);
+    m_branch->settings.setPrintDestination(destination);
+    addOnTimeTra();
+    m_branch->addPayment(u"00000005"_s, u"000002"_s, QDate(2026, 3, 10), QDate(2026, 3, 9), 100);
+    m_runner.jobs.clear();
+    open();
+    display(u"SANTOS, A"_s); // no P.R.: F6 does nothing
+    QTest::keyClick(m_form.get(), Qt::Key_F6);
+    QCOMPARE(m_runner.jobs.size(), 0);
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F6);
+    QCOMPARE(m_runner.jobs.size(), 1);
+    const report::ReportJob& job = m_runner.jobs.first();
+    QCOMPARE(int(job.destination), destination);
+    QVERIFY(job.templatePath.endsWith(u".rpt"_s));
+    QVERIFY(std::find(job.dataFiles.begin(), job.dataFiles.end(), m_branch->reportDatabase)
+        != job.dataFiles.end());
+    // The receipt block of the reprint holds the P.R.
+    QCOMPARE(m_branch->count(m_branch->reportDatabase, "SELECT count(*) FROM tra5"), 1);
 }
 
 QTEST_MAIN(PayFormTest)

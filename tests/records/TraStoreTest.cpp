@@ -216,10 +216,17 @@ TEST_F(TraStoreTest, SubmittedReceiptNumbersOfAMember)
         h.address = QString::fromLatin1(row.address);
         store.insert(h);
     }
+    const auto lines = [&store](const QString& member, bool cashOnly) {
+        QStringList out;
+        for (const auto& [number, tra] : store.submittedReceipts(member, cashOnly))
+            out << number + u'/' + tra;
+        return out;
+    };
     const QString member = QStringLiteral("000002");
-    EXPECT_EQ(store.submittedReceiptNumbers(member, true),
-        (QStringList { QStringLiteral("00000017"), QStringLiteral("00000009") }));
-    EXPECT_EQ(store.submittedReceiptNumbers(member, false),
-        (QStringList { QStringLiteral("000003"), QStringLiteral("000002"), QStringLiteral("000001") }));
-    EXPECT_TRUE(store.submittedReceiptNumbers(QStringLiteral("000009"), false).isEmpty());
+    EXPECT_EQ(lines(member, true),
+        (QStringList { QStringLiteral("00000017/000001"), QStringLiteral("00000009/000003") }));
+    EXPECT_EQ(lines(member, false),
+        (QStringList { QStringLiteral("000003/000003"), QStringLiteral("000002/000002"),
+            QStringLiteral("000001/000001") }));
+    EXPECT_TRUE(lines(QStringLiteral("000009"), false).isEmpty());
 }

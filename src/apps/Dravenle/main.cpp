@@ -66,12 +66,13 @@ int main(int argc, char* argv[])
     drav::ui::attachMemberScreens(form, members);
     // The cashier's area works on a private copy of the report database, made when it first opens.
     std::unique_ptr<drav::report::ReportWorkFolder> cashierWork;
-    drav::ui::attachCashierScreens(form, shell.session(), settings, clock, prompter, [&] {
-        if (!cashierWork)
-            cashierWork
-                = std::make_unique<drav::report::ReportWorkFolder>(shell.startup().folders.dummyFolder());
-        return cashierWork->reportDatabase();
-    });
+    drav::ui::attachCashierScreens(
+        form, shell.session(), settings, clock, prompter, shell.startup().folders.programFolder, [&] {
+            if (!cashierWork)
+                cashierWork
+                    = std::make_unique<drav::report::ReportWorkFolder>(shell.startup().folders.dummyFolder());
+            return cashierWork->reportDatabase();
+        });
     // The chat room: a branch's messages go to the company by FTP, each file written in a private folder
     // first.
     QTemporaryDir chatWork(QDir::tempPath() + QStringLiteral("/dravenle-chat-XXXXXX"));

@@ -2,6 +2,7 @@
 
 #include "foundation/DbError.h"
 #include "foundation/Prompter.h"
+#include "foundation/report/ui/GuiReportRunner.h"
 #include "payments/ui/PayForm.h"
 #include "session/MenuEntries.h"
 #include "session/ui/MainForm.h"
@@ -9,10 +10,10 @@
 namespace drav::ui {
 
 void attachCashierScreens(MainForm& form, const Session& session, Settings& settings, const Clock& clock,
-    Prompter& prompter, std::function<QString()> reportDatabase)
+    Prompter& prompter, QString programFolder, std::function<QString()> reportDatabase)
 {
     form.setMenuEntryScreen(
-        menuentry::Cashier, [&form, &session, &settings, &clock, &prompter, reportDatabase] {
+        menuentry::Cashier, [&form, &session, &settings, &clock, &prompter, programFolder, reportDatabase] {
             QString database;
             try {
                 database = reportDatabase();
@@ -20,7 +21,10 @@ void attachCashierScreens(MainForm& form, const Session& session, Settings& sett
                 prompter.messageBox(Prompter::Icon::Warning, e.message());
                 return;
             }
-            PayForm screen(CashierScreenContext { session, settings, clock, prompter, database }, &form);
+            report::GuiReportRunner runner(&prompter, &form);
+            PayForm screen(
+                CashierScreenContext { session, settings, clock, prompter, database, programFolder, &runner },
+                &form);
             screen.exec();
         });
 }

@@ -1,5 +1,6 @@
 #include "payments/ui/PayForm.h"
 
+#include "cashier/print/CashierPrints.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
@@ -412,10 +413,13 @@ void PayForm::showView()
     if (m_receipts->rowCount() > 0)
         m_receiptGrid->setCurrentIndex(m_receipts->index(0, 0));
     const bool showCash = m_context.settings.readYesNo(u"ShowCash"_s, u"Value"_s, true);
-    const QStringList numbers = TraStore(db).submittedReceiptNumbers(v.code, showCash);
+    const QList<std::pair<QString, QString>> numbers = TraStore(db).submittedReceipts(v.code, showCash);
     m_cash->setRowCount(0);
-    for (const QString& number : numbers)
-        m_cash->appendRow(new QStandardItem(number));
+    for (const auto& [number, traNumber] : numbers) {
+        auto* item = new QStandardItem(number);
+        item->setData(traNumber, Qt::UserRole);
+        m_cash->appendRow(item);
+    }
     m_cash->setHorizontalHeaderLabels(
         { numbers.isEmpty() ? u"No Record Found..."_s : u"To View, Click\nButton or F8"_s });
     if (!numbers.isEmpty())
@@ -486,6 +490,63 @@ void PayForm::changeCreditAsOf()
         return;
     m_posting.showDuesAsOf(*m_view, *date);
     showDues();
+}
+
+// ---- Reprints
+// ----------------------------------------------------------------------------------------------
+
+namespace {
+
+PrintContext printContext(const CashierScreenContext& c)
+{
+    PrintContext print;
+    print.runner = c.runner;
+    print.prompter = &c.prompter;
+    print.programFolder = c.programFolder;
+    print.reportDatabase = c.reportDatabase;
+    print.versionText = c.session.versionText;
+    print.prePrintedTra = c.settings.option(SystemOption::PrePrintedTra, OptionRead::ExactlyOne);
+    print.fullPageTra = c.settings.option(SystemOption::FullPageTra, OptionRead::ExactlyOne);
+    print.separateReceiptPaper
+        = c.settings.option(SystemOption::SeparateReceiptPaper, OptionRead::ExactlyOne);
+    return print;
+}
+
+// The account computation of a reprint: the settings' values, the clock, and the cashier's name on the
+// receipt when "the encoder's name on T.R.A.s" is on.
+AccountContext reprintContext(const CashierScreenContext& c)
+{
+    AccountContext context;
+    context.readSettings(c.settings);
+    context.clock = &c.clock;
+    context.cashierName = c.settings.option(SystemOption::EncoderNameOnTra, OptionRead::ExactlyOne)
+        ? c.session.realName
+        : QString();
+    return context;
+}
+
+} // namespace
+
+void PayForm::reprintReceipt()
+{
+    const QModelIndex current = m_receiptGrid->currentIndex();
+    if (!m_context.runner || m_receipts->rowCount() == 0 || !current.isValid())
+        return;
+    AccountContext context = reprintContext(m_context);
+    ReprintProvisionalReceipt(printContext(m_context), m_context.settings, m_posting.files(), context,
+        m_receipts->rows().at(current.row()).orno, m_context.settings.printDestination());
+}
+
+void PayForm::reprintCashOrTrust()
+{
+    const QModelIndex current = m_cashGrid->currentIndex();
+    if (!m_context.runner || !m_view || m_cash->rowCount() == 0 || !current.isValid())
+        return;
+    const bool cashMode = m_context.settings.readYesNo(u"ShowCash"_s, u"Value"_s, true);
+    const QString traNumber = m_cash->item(current.row())->data(Qt::UserRole).toString();
+    AccountContext context = reprintContext(m_context);
+    ReprintTraReceipt(printContext(m_context), m_context.settings, m_posting.files(), context, traNumber,
+        cashMode, false, m_context.settings.printDestination());
 }
 
 // ---- The payment panel ----------------------------------------------------------------------------------
@@ -757,6 +818,12 @@ void PayForm::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F5:
         if (m_ledger->paymentButtonShown())
             startLinePayment();
+        return;
+    case Qt::Key_F6:
+        reprintReceipt();
+        return;
+    case Qt::Key_F8:
+        reprintCashOrTrust();
         return;
     case Qt::Key_F9:
         changeCreditAsOf();

@@ -17,6 +17,9 @@ class QTableView;
 class QToolButton;
 
 namespace drav {
+namespace report {
+class ReportRunner;
+}
 class Clock;
 class Prompter;
 class Settings;
@@ -38,6 +41,10 @@ struct CashierScreenContext
     const Clock& clock;
     Prompter& prompter;
     QString reportDatabase;
+    // The reprints: the program folder (its dummy folder holds the templates) and the report engine's
+    // runner (the preview window and the chosen printer). Without a runner the reprint keys do nothing.
+    QString programFolder;
+    report::ReportRunner* runner = nullptr;
 };
 
 // The cashier's area: the member list with its look-up box, the displayed member's ledger, dues, P.R. and
@@ -85,6 +92,8 @@ private:
     void updateLedgerButton();
     void updateListCaptions();
     void changeCreditAsOf();
+    void reprintReceipt();
+    void reprintCashOrTrust();
 
     PaymentPosting::ListSelection listSelection() const;
     void startLinePayment();
