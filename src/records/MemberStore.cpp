@@ -303,6 +303,15 @@ QList<NamedCode> MemberStore::lookupList(LookupListOrder order) const
     return namedCodes(q);
 }
 
+QList<NamedCode> MemberStore::cashierList() const
+{
+    Query q(m_db,
+        "SELECT lastname || ', ' || firstname || CASE WHEN middlename <> '.' THEN ' ' || substr(middlename, "
+        "1, 1) || '.' ELSE '' END, IDNo FROM "
+            + table(members_table::Table) + " ORDER BY lastname, firstname, middlename");
+    return namedCodes(q);
+}
+
 QString MemberStore::uplineTable() const
 {
     Query q(m_db, "SELECT 1 FROM " + table("VersionNo") + " LIMIT 1");

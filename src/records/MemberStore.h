@@ -147,6 +147,9 @@ public:
     std::optional<QString> statementName(const QString& code) const;
     // Every member: "LAST, FIRST (MIDDLE)" and the code, by name unless asked otherwise.
     QList<NamedCode> lookupList(LookupListOrder order) const;
+    // Every member as the cashier's list shows it: the statement name ("LAST, FIRST M.") and the code, by
+    // last, first and middle name.
+    QList<NamedCode> cashierList() const;
 
     // The upline table in use: "xUplines" when the database has a version record, "Uplines" in an older one.
     QString uplineTable() const;

@@ -84,6 +84,19 @@ int ReceiptStore::remove(const QString& number)
     return m_db.exec("DELETE" + m_table.from() + " WHERE " + Orno + " = ?", number);
 }
 
+QList<ReceiptListRow> ReceiptStore::memberReceipts(const QString& memberCode)
+{
+    Query q(m_db,
+        "SELECT DISTINCT " + columnList({ Orno, Dates, Times, DueDate, TraDesc }) + m_table.from() + " WHERE "
+            + PayCode + " = ? ORDER BY " + Dates + " DESC, " + Times + " DESC, " + Orno + " DESC",
+        memberCode);
+    QList<ReceiptListRow> rows;
+    while (q.next())
+        rows << ReceiptListRow { q.text(Orno), q.date(Dates), fromStorageTime(q.text(Times)), q.date(DueDate),
+            q.text(TraDesc) };
+    return rows;
+}
+
 std::optional<qint64> ReceiptStore::highestNumber()
 {
     return highestValue(m_db, NumberValue, m_table);

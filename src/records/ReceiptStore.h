@@ -33,6 +33,16 @@ inline constexpr const char* Promptz = "promptz";
 inline constexpr const char* DatePosted = "dateposted";
 } // namespace receipt_column
 
+// One line of a member's P.R. list: a receipt number with its date, time, due date and kind.
+struct ReceiptListRow
+{
+    QString orno;
+    QDate dates;
+    QTime times;
+    QDate duedate;
+    QString tradesc;
+};
+
 // The provisional receipts (OFR) of an open transaction database. Absence comes back as an empty optional;
 // engine faults come through as DbError.
 class ReceiptStore
@@ -47,6 +57,8 @@ public:
     QList<QVariantMap> storedRows(const QString& number);
 
     void insert(const Receipt& receipt);
+    // The member's P.R.s, one line per distinct number, date, time, due date and kind; newest first.
+    QList<ReceiptListRow> memberReceipts(const QString& memberCode);
     // Changes the editable fields of every row under the number; returns the rows changed.
     int update(const QString& number, const ReceiptEdit& edit);
     // Returns the rows deleted.

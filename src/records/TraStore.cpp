@@ -156,6 +156,19 @@ std::optional<qint64> TraStore::highestFreeCashNumberBelow(qint64 top)
     return highestFreeValueBelow(m_db, CashNumberValue, m_table, CashOnly, top);
 }
 
+QList<std::pair<QString, QString>> TraStore::submittedReceipts(const QString& memberCode, bool cashOnly)
+{
+    const std::string number = cashOnly ? std::string("substr(") + NameAdd + ", -8)" : std::string(TraNo);
+    Query q(m_db,
+        "SELECT " + number + ", " + TraNo + m_table.from() + " WHERE " + NameCode + " = ? AND substr("
+            + RecDesc + ", -1) = ?" + (cashOnly ? " AND " + CashOnly : std::string()) + " ORDER BY 1 DESC",
+        memberCode, submittedText());
+    QList<std::pair<QString, QString>> receipts;
+    while (q.next())
+        receipts.append({ q.text(0), q.text(1) });
+    return receipts;
+}
+
 bool TraStore::memberHasSubmittedIou(const QString& memberCode)
 {
     Query q(m_db,

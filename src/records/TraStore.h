@@ -87,6 +87,10 @@ public:
     std::optional<qint64> highestFreeCashNumberBelow(qint64 top);
 
     bool memberHasSubmittedIou(const QString& memberCode);
+    // The member's submitted receipts, highest number first: with cashOnly, the cash T.R.A.s by their cash
+    // receipt number (the last eight characters of the address), else every T.R.A. by its number. Each as
+    // (receipt number, T.R.A. number).
+    QList<std::pair<QString, QString>> submittedReceipts(const QString& memberCode, bool cashOnly);
     // Whether a submitted T.R.A. of the member falls due on the date, and the latest due date of the
     // member's submitted T.R.A.s.
     bool memberHasSubmittedDueDate(const QString& memberCode, const QDate& dueDate);

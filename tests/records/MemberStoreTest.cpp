@@ -436,3 +436,19 @@ TEST(MemberStore, StatementNameTakesTheMiddleInitial)
     for (const auto& c : cases)
         EXPECT_EQ(members.statementName(QString::fromLatin1(c.code)), c.expected) << c.code;
 }
+
+TEST(MemberStore, CashierListNamesByLastFirstAndMiddleName)
+{
+    test::TestEnvironment env;
+    const test::StoreFiles f(env);
+    Database korb(f.korb);
+    MemberStore members(korb);
+    members.insert(member(u"000003"_s, u"SANTOS"_s, u"ADA"_s, u"."_s));
+    members.insert(member(u"000001"_s, u"CRUZ"_s, u"BEN"_s, u"LIM"_s));
+    members.insert(member(u"000002"_s, u"CRUZ"_s, u"BEN"_s, u"ABAD"_s));
+    QStringList lines;
+    for (const NamedCode& row : members.cashierList())
+        lines << row.name + u'|' + row.code;
+    EXPECT_EQ(
+        lines, (QStringList { u"CRUZ, BEN A.|000002"_s, u"CRUZ, BEN L.|000001"_s, u"SANTOS, ADA|000003"_s }));
+}

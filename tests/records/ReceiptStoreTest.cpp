@@ -146,3 +146,38 @@ TEST_F(ReceiptStoreTest, AnEngineFaultIsNotTakenForAMissingReceipt)
     EXPECT_THROW(store.highestNumber(), DbError);
     EXPECT_THROW(store.insert(receipt(QStringLiteral("00000007"), 1)), DbError);
 }
+
+TEST_F(ReceiptStoreTest, MemberReceiptsListEachNumberOnceNewestFirst)
+{
+    ReceiptStore store(*db);
+    struct Row
+    {
+        const char* orno;
+        QDate date;
+        QTime time;
+        const char* member;
+    };
+    const Row rows[] = {
+        { "00000001", QDate(2026, 3, 9), QTime(9, 0), "000002" },
+        { "00000002", QDate(2026, 3, 9), QTime(11, 0), "000002" },
+        { "00000002", QDate(2026, 3, 9), QTime(11, 0), "000002" }, // a second row of the same P.R.
+        { "00000003", QDate(2026, 3, 8), QTime(15, 0), "000002" },
+        { "00000004", QDate(2026, 3, 10), QTime(8, 0), "000009" },
+    };
+    for (const Row& row : rows) {
+        Receipt r = receipt(QString::fromLatin1(row.orno), 10);
+        r.dates = row.date;
+        r.times = row.time;
+        r.paycode = QString::fromLatin1(row.member);
+        store.insert(r);
+    }
+    QStringList numbers;
+    for (const ReceiptListRow& row : store.memberReceipts(QStringLiteral("000002"))) {
+        numbers << row.orno;
+        EXPECT_EQ(row.duedate, QDate(2026, 4, 1));
+        EXPECT_EQ(row.tradesc, QStringLiteral("IOU"));
+    }
+    EXPECT_EQ(numbers,
+        (QStringList { QStringLiteral("00000002"), QStringLiteral("00000001"), QStringLiteral("00000003") }));
+    EXPECT_TRUE(store.memberReceipts(QStringLiteral("000005")).isEmpty());
+}

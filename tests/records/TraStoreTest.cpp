@@ -223,3 +223,42 @@ TEST_F(TraStoreTest, AnEngineFaultIsNotTakenForAMissingTra)
     EXPECT_THROW(store.namesMember(QStringLiteral("000002")), DbError);
     EXPECT_THROW(store.latestSubmittedDueDate(QStringLiteral("000002")), DbError);
 }
+
+TEST_F(TraStoreTest, SubmittedReceiptNumbersOfAMember)
+{
+    TraStore store(*db);
+    struct Row
+    {
+        const char* number;
+        const char* member;
+        const char* type;
+        const char* address;
+        bool submitted;
+    };
+    const Row rows[] = {
+        { "000001", "000002", "CSH", "RIZAL ST. 00000017", true },
+        { "000002", "000002", "IOU", "RIZAL ST.", true },
+        { "000003", "000002", "CSH", "RIZAL ST. 00000009", true },
+        { "000004", "000002", "CSH", "RIZAL ST. 00000030", false }, // not submitted
+        { "000005", "000004", "CSH", "RIZAL ST. 00000040", true }, // another member
+    };
+    for (const Row& row : rows) {
+        DocumentHeader h = tra(QString::fromLatin1(row.number), QString::fromLatin1(row.member),
+            QString::fromLatin1(row.type), QStringLiteral("ANNA") + (row.submitted ? Submitted : QString()));
+        h.address = QString::fromLatin1(row.address);
+        store.insert(h);
+    }
+    const auto lines = [&store](const QString& member, bool cashOnly) {
+        QStringList out;
+        for (const auto& [number, tra] : store.submittedReceipts(member, cashOnly))
+            out << number + u'/' + tra;
+        return out;
+    };
+    const QString member = QStringLiteral("000002");
+    EXPECT_EQ(lines(member, true),
+        (QStringList { QStringLiteral("00000017/000001"), QStringLiteral("00000009/000003") }));
+    EXPECT_EQ(lines(member, false),
+        (QStringList { QStringLiteral("000003/000003"), QStringLiteral("000002/000002"),
+            QStringLiteral("000001/000001") }));
+    EXPECT_TRUE(lines(QStringLiteral("000009"), false).isEmpty());
+}

@@ -24,6 +24,7 @@
 #include "messaging/GatewayAlertSender.h"
 #include "messaging/ui/MainFormMessaging.h"
 #include "messaging/ui/WaitCursorGateway.h"
+#include "payments/ui/CashierScreens.h"
 #include "reports/ItemTracePrint.h"
 #include "session/MainShell.h"
 #include "session/SoundzSpeaker.h"
@@ -38,6 +39,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -76,6 +78,15 @@ int main(int argc, char* argv[])
     drav::GatewayAlertSender alerts(gateway, settings);
     const drav::ui::MemberScreenContext members { shell.session(), settings, clock, prompter, alerts };
     const drav::ui::MainFormMembers memberScreens = drav::ui::attachMemberScreens(form, members);
+    // The cashier's area works on a private copy of the report database, made when it first opens.
+    std::unique_ptr<drav::report::ReportWorkFolder> cashierWork;
+    drav::ui::attachCashierScreens(
+        form, shell.session(), settings, clock, prompter, shell.startup().folders.programFolder, [&] {
+            if (!cashierWork)
+                cashierWork
+                    = std::make_unique<drav::report::ReportWorkFolder>(shell.startup().folders.dummyFolder());
+            return cashierWork->reportDatabase();
+        });
     // The chat room: a branch's messages go to the company by FTP, each file written in a private folder
     // first.
     QTemporaryDir chatWork(QDir::tempPath() + QStringLiteral("/dravenle-chat-XXXXXX"));

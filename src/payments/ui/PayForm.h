@@ -1,0 +1,158 @@
+#pragma once
+
+#include "foundation/ui/FormWindow.h"
+#include "payments/PaymentPosting.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class QToolButton;
+
+namespace drav {
+namespace report {
+class ReportRunner;
+}
+class Clock;
+class Prompter;
+class Settings;
+struct Session;
+} // namespace drav
+
+namespace drav::ui {
+
+class LedgerModel;
+class MemberListModel;
+class ReceiptListModel;
+
+// What the cashier's screens work with: the login's session, the settings, the clock, the prompter and the
+// process's private report database (the account's work tables).
+struct CashierScreenContext
+{
+    const Session& session;
+    Settings& settings;
+    const Clock& clock;
+    Prompter& prompter;
+    QString reportDatabase;
+    // The reprints: the program folder (its dummy folder holds the templates) and the report engine's
+    // runner (the preview window and the chosen printer). Without a runner the reprint keys do nothing.
+    QString programFolder;
+    report::ReportRunner* runner = nullptr;
+};
+
+// The cashier's area: the member list with its look-up box, the displayed member's ledger, dues, P.R. and
+// receipt lists, the SMS panel and the payment panel. Every amount and every rule is PaymentPosting's; the
+// screen shows its values and forwards keys and clicks.
+class PayForm : public FormWindow
+{
+    Q_OBJECT
+public:
+    explicit PayForm(const CashierScreenContext& context, QWidget* parent = nullptr);
+    ~PayForm() override;
+
+    // Selects a member in the list (the member view's cashier option) and displays it; false when the code
+    // is not in the list.
+    bool preselect(const QString& memberCode);
+
+    // The SMS panel's picture and F1: the program hands in the SMS screen. Without it the picture is
+    // disabled.
+    using SmsOpener = std::function<void(const MemberAccountView& view)>;
+    void setSmsOpener(SmsOpener opener);
+
+    // The caption of the window.
+    static QString caption(const QDate& today, const QDate& lockDate);
+    // The display button's text for the selected member: displayed or not.
+    static QString displayCaption(const QString& name, bool displayed);
+
+    const std::optional<MemberAccountView>& displayed() const { return m_view; }
+    bool paymentPanelOpen() const { return m_panel.kind != PaymentPanel::Kind::Closed; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void loadMembers();
+    int selectedRow() const;
+    void selectRow(int row);
+    void lookupEdited(const QString& text);
+    void lookupEntered();
+    void displaySelected();
+    void showView();
+    void showDues();
+    void updateButtons();
+    void updateLedgerButton();
+    void updateListCaptions();
+    void changeCreditAsOf();
+    void reprintReceipt();
+    void reprintCashOrTrust();
+
+    PaymentPosting::ListSelection listSelection() const;
+    void startLinePayment();
+    void startWithoutTra();
+    void openPanel();
+    void closePanel();
+    void readPanelFields();
+    void writePanelFields();
+    void post();
+    void changeDate();
+    void focusField(PaymentPanel::Field field);
+    QLineEdit* fieldBox(PaymentPanel::Field field) const;
+    void moveField(QObject* from, int step);
+
+    CashierScreenContext m_context;
+    PaymentPosting m_posting;
+    std::optional<MemberAccountView> m_view;
+    PaymentPanel m_panel;
+    int m_rowBeforeTyping = -1;
+    bool m_notFound = false;
+    SmsOpener m_smsOpener;
+
+    MemberListModel* m_members = nullptr;
+    LedgerModel* m_ledger = nullptr;
+    ReceiptListModel* m_receipts = nullptr;
+
+    QTableView* m_memberList = nullptr;
+    QLabel* m_lookupLabel = nullptr;
+    QLineEdit* m_lookup = nullptr;
+    QPushButton* m_display = nullptr;
+    QPushButton* m_record = nullptr;
+    QLabel* m_ledgerCaption = nullptr;
+    QTableView* m_ledgerGrid = nullptr;
+    QFrame* m_duesPanel = nullptr;
+    QLabel* m_credit = nullptr;
+    QLabel* m_payment = nullptr;
+    QLabel* m_balance = nullptr;
+    QLabel* m_pastDue = nullptr;
+    QLabel* m_pastDuePayment = nullptr;
+    QLabel* m_pastDueBalance = nullptr;
+    QLabel* m_asOf = nullptr;
+    QLabel* m_totalsHeading = nullptr;
+    QLabel* m_receiptCaption = nullptr;
+    QTableView* m_receiptGrid = nullptr;
+    QLabel* m_cashCaption = nullptr;
+    QTableView* m_cashGrid = nullptr;
+    QStandardItemModel* m_cash = nullptr;
+    QLabel* m_smsCount = nullptr;
+    QToolButton* m_smsPicture = nullptr;
+
+    QFrame* m_paymentPanel = nullptr;
+    QLabel* m_information = nullptr;
+    QLineEdit* m_amount = nullptr;
+    QLineEdit* m_surcharge = nullptr;
+    QLineEdit* m_type = nullptr;
+    QLineEdit* m_remarks = nullptr;
+    QPushButton* m_post = nullptr;
+    QPushButton* m_changeDate = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+} // namespace drav::ui

@@ -1,0 +1,475 @@
+// The cashier's area driven with keys offscreen: the member look-up, the display of a member and the
+// payment panel posting through the payment rules.
+#include "payments/ui/PayForm.h"
+
+#include "PaymentFixture.h"
+#include "foundation/Database.h"
+#include "foundation/Formats.h"
+#include "foundation/report/ReportRunner.h"
+#include "foundation/ui/WindowConventions.h"
+#include "payments/PaymentPosting.h"
+#include "payments/ui/CashierModels.h"
+#include "support/TestEnvironment.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using namespace drav;
+using namespace drav::ui;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Branch : public test::PaymentFixture
+{
+public:
+    void TestBody() override { }
+    using PaymentFixture::addLine;
+    using PaymentFixture::addMember;
+    using PaymentFixture::addPayment;
+    using PaymentFixture::addTraRow;
+    using PaymentFixture::clock;
+    using PaymentFixture::count;
+    using PaymentFixture::korbCount;
+    using PaymentFixture::korbText;
+    using PaymentFixture::prompter;
+    using PaymentFixture::reportDatabase;
+    using PaymentFixture::session;
+    using PaymentFixture::settings;
+    using PaymentFixture::Sub;
+};
+
+// Keeps the jobs handed to the report engine instead of showing them.
+class RecordingRunner : public report::ReportRunner
+{
+public:
+    std::optional<QString> run(const report::ReportJob& job) override
+    {
+        jobs << job;
+        return std::nullopt;
+    }
+    QList<report::ReportJob> jobs;
+};
+
+} // namespace
+
+class PayFormTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { WindowConventions::setAnimate(false); }
+    void init()
+    {
+        m_branch = std::make_unique<Branch>();
+        Branch& b = *m_branch;
+        b.settings.setSysOption(5, false);
+        b.addMember(u"000003"_s, u"SANTOS"_s, u"ANA"_s, u"BAUTISTA"_s, u"1"_s);
+        b.addMember(u"000004"_s, u"SANTOS"_s, u"BEN"_s, u"."_s, u"1"_s);
+        // A 10 % volume discount on regular items from 1,000.00 a month.
+        Database lib(b.session.paths.libraryDatabase);
+        lib.exec(
+            "INSERT INTO DISCOUNT (types, orders, min, max, discount) VALUES ('REGULAR', 2, 1000, 9999999, "
+            "10)");
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        m_branch.reset();
+    }
+
+    void lookUpMovesTheListAsTyped_data();
+    void lookUpMovesTheListAsTyped();
+    void enterInTheLookUpBoxDisplaysTheMember();
+    void payTheFirstLineOnTimeWithThePromptDiscount();
+    void payAPastDueLineWithSurcharge();
+    void escapeWritesNothing();
+    void anAmountAboveTheAmountDueIsRefused();
+    void amountBoxesTakeDigitsAndSeparatorsOnly_data();
+    void amountBoxesTakeDigitsAndSeparatorsOnly();
+    void typeCyclesWithSpaceAndInsert();
+    void paymentWithoutTraRecord();
+    void changeDateFollowsTheRestriction_data();
+    void changeDateFollowsTheRestriction();
+    void f6ReprintsTheSelectedReceipt_data();
+    void f6ReprintsTheSelectedReceipt();
+
+private:
+    PayForm& open()
+    {
+        Branch& b = *m_branch;
+        m_context = std::make_unique<CashierScreenContext>(
+            CashierScreenContext { b.session, b.settings, b.clock, b.prompter, b.reportDatabase,
+                test::TestEnvironment::buildRoot() + u"/Systems/"_s, &m_runner });
+        m_form = std::make_unique<PayForm>(*m_context);
+        m_form->resize(1366, 768);
+        m_form->show();
+        QTest::qWait(0);
+        return *m_form;
+    }
+    template<typename T> T* child(const char* name) const
+    {
+        T* w = m_form->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no child %s", name);
+        return w;
+    }
+    // Two T.R.A.s of member 000002 in March, 600.00 of regular items each, both due today: together they
+    // reach the volume discount, so the month's line carries a prompt discount.
+    void addOnTimeTra()
+    {
+        const struct
+        {
+            const char* number;
+            QDate date;
+        } tras[] = { { "000100", QDate(2026, 3, 2) }, { "000101", QDate(2026, 3, 3) } };
+        for (const auto& t : tras) {
+            m_branch->addTraRow(QString::fromLatin1(t.number), u"000002"_s, t.date, u"OTC"_s,
+                u"REYES"_s + Branch::Sub, QDate(2026, 3, 10), 600);
+            m_branch->addLine("TRADetails", "trano", QString::fromLatin1(t.number), u"10000011"_s, 1, 600);
+        }
+        computeOnce();
+    }
+    // The account computed once, as the T.R.A.'s print leaves it: the stored nets and prompt discount are
+    // then the computed ones, and every later display sees the same account.
+    void computeOnce() { expectedView(u"000002"_s); }
+    // A T.R.A. of 01/05/2026 (500.00, due 03/02/2026: past due today) of member 000002.
+    void addPastDueTra()
+    {
+        m_branch->addTraRow(u"000090"_s, u"000002"_s, QDate(2026, 1, 5), u"OTC"_s, u"REYES"_s + Branch::Sub,
+            QDate(2026, 3, 2), 500);
+        m_branch->addLine("TRADetails", "trano", u"000090"_s, u"10000011"_s, 1, 500);
+        computeOnce();
+    }
+    void display(const QString& typed)
+    {
+        QLineEdit* lookup = child<QLineEdit>("lookup");
+        QTest::keyClick(m_form.get(), Qt::Key_F4);
+        QTest::keyClicks(lookup, typed);
+        QTest::keyClick(lookup, Qt::Key_Return);
+    }
+    // What the payment rules give for the member, to compare the screen with.
+    MemberAccountView expectedView(const QString& code)
+    {
+        Branch& b = *m_branch;
+        PaymentPosting posting(b.session, b.settings, b.clock, b.prompter, b.reportDatabase);
+        return *posting.DisplayMember(code);
+    }
+    qint64 payments() const { return m_branch->korbCount("SELECT count(*) FROM OFR"); }
+    QString ofr(const char* column) const
+    {
+        return m_branch->korbText(std::string("SELECT ") + column + " FROM OFR ORDER BY orno DESC LIMIT 1");
+    }
+    void selectAllAndType(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    std::unique_ptr<Branch> m_branch;
+    std::unique_ptr<CashierScreenContext> m_context;
+    std::unique_ptr<PayForm> m_form;
+    RecordingRunner m_runner;
+};
+
+void PayFormTest::lookUpMovesTheListAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("name beginning") << u"SANTOS, B"_s << u"000004"_s;
+    QTest::newRow("lower case") << u"santos"_s << u"000003"_s;
+    QTest::newRow("member code") << u"4"_s << u"000004"_s;
+    QTest::newRow("no match keeps the row before") << u"XYZ"_s << u"000002"_s;
+}
+
+void PayFormTest::lookUpMovesTheListAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, code);
+    open();
+    auto* list = child<QTableView>("memberList");
+    QCOMPARE(
+        list->model()->data(list->model()->index(list->currentIndex().row(), 1)).toString(), u"000002"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F4);
+    QTest::keyClicks(child<QLineEdit>("lookup"), typed);
+    QCOMPARE(list->model()->data(list->model()->index(list->currentIndex().row(), 1)).toString(), code);
+    // Nothing is displayed by typing alone.
+    QVERIFY(!m_form->displayed());
+    QVERIFY(child<QPushButton>("displayButton")->text().startsWith(u"Click this Button or Press ENTER"_s));
+}
+
+void PayFormTest::enterInTheLookUpBoxDisplaysTheMember()
+{
+    addOnTimeTra();
+    addPastDueTra();
+    m_branch->addPayment(u"00000005"_s, u"000002"_s, QDate(2026, 3, 2), QDate(2026, 2, 20), 100);
+    m_branch->addPayment(u"00000007"_s, u"000002"_s, QDate(2026, 3, 2), QDate(2026, 2, 25), 50);
+    const MemberAccountView expected = expectedView(u"000002"_s);
+    open();
+    display(u"DELA"_s);
+
+    QVERIFY(m_form->displayed());
+    QCOMPARE(child<QPushButton>("displayButton")->text(), u"Record of:\n\nDELA CRUZ, JUAN (SPONSOR) D."_s);
+    QCOMPARE(
+        child<QPushButton>("recordButton")->text(), u"Record of: DELA CRUZ, JUAN (SPONSOR) D. - 000002"_s);
+
+    auto* ledger = child<QTableView>("ledger");
+    QCOMPARE(ledger->model()->rowCount(), expected.ledger.size());
+    for (int row = 0; row < expected.ledger.size(); ++row) {
+        const JournalLine& line = expected.ledger[row];
+        QCOMPARE(ledger->model()->index(row, LedgerModel::Day).data().toString(), ledgerDayText(line));
+        QCOMPARE(ledger->model()->index(row, LedgerModel::DueDate).data().toString(),
+            formatDate(line.dueDate, u"mm/dd/yyyy"_s));
+        QCOMPARE(
+            ledger->model()->index(row, LedgerModel::Credit).data().toString(), formatAmount(line.credits));
+    }
+    // The past-due line comes first: bought in January, due on Monday 03/02/2026.
+    QCOMPARE(ledgerDayText(expected.ledger.first()), u"Jan - Mon"_s);
+    QCOMPARE(
+        ledger->model()->headerData(LedgerModel::Payment, Qt::Horizontal).toString(), u"Payment = F5 "_s);
+    // Away from the first line the heading loses its key.
+    ledger->setCurrentIndex(ledger->model()->index(1, 0));
+    QCOMPARE(ledger->model()->headerData(LedgerModel::Payment, Qt::Horizontal).toString(), u"Payment"_s);
+
+    QCOMPARE(child<QLabel>("balance")->text(), formatAmount(expected.dues.balance));
+    QCOMPARE(child<QLabel>("pastDueBalance")->text(), formatAmount(expected.dues.pastDueBalance));
+    QVERIFY(expected.dues.pastDueBalance > 0);
+    QVERIFY(child<QLabel>("creditAsOf")->text().endsWith(u"P"_s + formatAmount(expected.pastDueBalance)));
+
+    auto* receipts = child<QTableView>("receiptList");
+    QCOMPARE(receipts->model()->rowCount(), 2);
+    QCOMPARE(receipts->model()->index(0, 0).data().toString(), u"00000007"_s);
+    QCOMPARE(child<QLabel>("receiptCaption")->text(), u"Provisional Receipt No. 00000007"_s);
+    QCOMPARE(receipts->model()->headerData(1, Qt::Horizontal).toString(), u"To Edit, Click\nButton or F7"_s);
+}
+
+void PayFormTest::payTheFirstLineOnTimeWithThePromptDiscount()
+{
+    addOnTimeTra();
+    const MemberAccountView expected = expectedView(u"000002"_s);
+    QVERIFY(expected.ledger.first().promptDisc > 0);
+    const double due = expected.ledger.first().credits - expected.ledger.first().payment
+        - expected.ledger.first().promptDisc;
+    open();
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F5);
+    QVERIFY(m_form->paymentPanelOpen());
+    auto* amount = child<QLineEdit>("amount");
+    QVERIFY(amount->hasFocus());
+    QCOMPARE(amount->text(), formatNumber(due, u"0.00"_s)); // the plain form while the cursor is there
+    QVERIFY(child<QLabel>("information")->text().contains(u"Status: On Time"_s));
+    QTest::keyClick(amount, Qt::Key_F2);
+
+    QVERIFY(!m_form->paymentPanelOpen());
+    QCOMPARE(payments(), 1);
+    QCOMPARE(ofr("amount").toDouble(), due);
+    QCOMPARE(ofr("promptz").toDouble(), expected.ledger.first().promptDisc);
+    QCOMPARE(ofr("paycode"), u"000002"_s);
+    // Displayed again: the line is paid and the P.R. is listed.
+    auto* ledger = child<QTableView>("ledger");
+    QCOMPARE(ledger->model()->index(0, LedgerModel::Paid).data().toString(), u"Yes"_s);
+    QCOMPARE(child<QTableView>("receiptList")->model()->index(0, 0).data().toString(), ofr("orno"));
+}
+
+void PayFormTest::payAPastDueLineWithSurcharge()
+{
+    addPastDueTra();
+    const MemberAccountView expected = expectedView(u"000002"_s);
+    const JournalLine line = expected.ledger.first();
+    open();
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F5);
+    QVERIFY(child<QLabel>("information")->text().contains(u"Status: Past Due"_s));
+    // The surcharge is 2 % of the whole amount due: the line's discount is lost.
+    const double surcharge = roundToCents((line.credits - line.payment) * 0.02);
+    QVERIFY(surcharge > 0);
+    QCOMPARE(child<QLineEdit>("surcharge")->text(), formatAmount(surcharge));
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_F2);
+    QCOMPARE(payments(), 1);
+    QCOMPARE(ofr("amount").toDouble(), line.credits - line.payment);
+    QCOMPARE(ofr("surcharge").toDouble(), surcharge);
+    QCOMPARE(ofr("promptz").toDouble(), 0.0);
+}
+
+void PayFormTest::escapeWritesNothing()
+{
+    addOnTimeTra();
+    open();
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F5);
+    auto* amount = child<QLineEdit>("amount");
+    selectAllAndType(amount, u"300"_s);
+    QTest::keyClick(amount, Qt::Key_Return);
+    QVERIFY(child<QLineEdit>("surcharge")->hasFocus());
+    QCOMPARE(amount->text(), u"300.00"_s);
+    QTest::keyClick(child<QLineEdit>("surcharge"), Qt::Key_Escape);
+    QVERIFY(!m_form->paymentPanelOpen());
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(payments(), 0);
+    // With the panel closed Escape closes the screen, still writing nothing.
+    QTest::keyClick(m_form.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_form->isVisible());
+    QCOMPARE(payments(), 0);
+}
+
+void PayFormTest::anAmountAboveTheAmountDueIsRefused()
+{
+    addOnTimeTra();
+    const JournalLine line = expectedView(u"000002"_s).ledger.first();
+    open();
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F5);
+    auto* amount = child<QLineEdit>("amount");
+    selectAllAndType(amount, formatNumber(line.credits - line.payment - line.promptDisc + 0.01, u"0.00"_s));
+    QTest::keyClick(amount, Qt::Key_F2);
+    QCOMPARE(
+        m_branch->prompter.shown.last(), u"Payment should not be greater than the Total Balance amount."_s);
+    QCOMPARE(payments(), 0);
+    QVERIFY(m_form->paymentPanelOpen());
+    QCOMPARE(amount->text(), u"0.00"_s);
+    QVERIFY(amount->hasFocus());
+}
+
+void PayFormTest::amountBoxesTakeDigitsAndSeparatorsOnly_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letters and signs") << u"amount"_s << u"1a2-3+e"_s << u"123"_s;
+    QTest::newRow("separators") << u"amount"_s << u"1,234.5"_s << u"1,234.5"_s;
+    QTest::newRow("surcharge") << u"surcharge"_s << u"-7x.25"_s << u"7.25"_s;
+}
+
+void PayFormTest::amountBoxesTakeDigitsAndSeparatorsOnly()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    addOnTimeTra();
+    open();
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F2);
+    auto* field = m_form->findChild<QLineEdit*>(box);
+    selectAllAndType(field, typed);
+    QCOMPARE(field->text(), shown);
+}
+
+void PayFormTest::typeCyclesWithSpaceAndInsert()
+{
+    addOnTimeTra();
+    open();
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F5);
+    auto* type = child<QLineEdit>("paymentType");
+    QCOMPARE(type->text(), u"CASH"_s);
+    type->setFocus();
+    QTest::keyClicks(type, u"X"_s); // not typed into
+    QCOMPARE(type->text(), u"CASH"_s);
+    const Qt::Key keys[] = { Qt::Key_Space, Qt::Key_Insert, Qt::Key_Space, Qt::Key_Space, Qt::Key_Insert };
+    QString expected = u"CASH"_s;
+    for (const Qt::Key key : keys) {
+        expected = nextPaymentType(expected);
+        QTest::keyClick(type, key);
+        QCOMPARE(type->text(), expected);
+    }
+    QCOMPARE(type->text(), u"CASH"_s); // five steps go round
+    // Up and Down move between the fields, round the ends.
+    QTest::keyClick(type, Qt::Key_Down);
+    QVERIFY(child<QLineEdit>("remarks")->hasFocus());
+    QTest::keyClick(child<QLineEdit>("remarks"), Qt::Key_Down);
+    QVERIFY(child<QLineEdit>("amount")->hasFocus());
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_Up);
+    QVERIFY(child<QLineEdit>("remarks")->hasFocus());
+}
+
+void PayFormTest::paymentWithoutTraRecord()
+{
+    open();
+    display(u"SANTOS, A"_s);
+    QVERIFY(m_form->displayed());
+    QCOMPARE(child<QTableView>("ledger")->model()->rowCount(), 0);
+    QTest::keyClick(m_form.get(), Qt::Key_F5); // no ledger line: nothing
+    QVERIFY(!m_form->paymentPanelOpen());
+    QTest::keyClick(m_form.get(), Qt::Key_F2);
+    QVERIFY(m_form->paymentPanelOpen());
+    QCOMPARE(child<QPushButton>("postButton")->text(), u"POST CASH PAYMENT = F2"_s);
+    QCOMPARE(child<QLineEdit>("remarks")->text(), u"* Non-T.R.A. Record Payment *"_s);
+    selectAllAndType(child<QLineEdit>("amount"), u"2500"_s);
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_F2);
+    QCOMPARE(payments(), 1);
+    QCOMPARE(ofr("tradesc"), u"BAL"_s);
+    QCOMPARE(ofr("paycode"), u"000003"_s);
+    QCOMPARE(ofr("amount").toDouble(), 2500.0);
+    QVERIFY(ofr("remarks").startsWith(u"* Non-T.R.A. Record Payment *"_s));
+}
+
+void PayFormTest::changeDateFollowsTheRestriction_data()
+{
+    QTest::addColumn<bool>("restricted");
+    QTest::newRow("option 5 off") << false;
+    QTest::newRow("option 5 on") << true;
+}
+
+void PayFormTest::changeDateFollowsTheRestriction()
+{
+    QFETCH(bool, restricted);
+    m_branch->settings.setSysOption(5, restricted);
+    addOnTimeTra();
+    open();
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F5);
+    m_branch->prompter.inputAnswers << u"03/09/2026"_s;
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_F3);
+    const QString information = child<QLabel>("information")->text();
+    if (restricted) {
+        QVERIFY(
+            m_branch->prompter.shown.last().startsWith(u"Sorry, You are restricted to use this Option."_s));
+        QVERIFY(information.contains(u"March 10, 2026"_s));
+        QCOMPARE(child<QLineEdit>("remarks")->text(), QString());
+    } else {
+        QVERIFY(information.contains(u"Date Today: March 9, 2026"_s));
+        QCOMPARE(child<QLineEdit>("remarks")->text(), u"* Adjustment P.R. *"_s);
+    }
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_F2);
+    QCOMPARE(payments(), 1);
+    QCOMPARE(QDate::fromString(ofr("dates").left(10), Qt::ISODate),
+        restricted ? QDate(2026, 3, 10) : QDate(2026, 3, 9));
+}
+
+void PayFormTest::f6ReprintsTheSelectedReceipt_data()
+{
+    QTest::addColumn<int>("destination");
+    QTest::newRow("preview") << 0;
+    QTest::newRow("printer") << 1;
+}
+
+void PayFormTest::f6ReprintsTheSelectedReceipt()
+{
+    QFETCH(int, destination);
+    m_branch->settings.setPrintDestination(destination);
+    addOnTimeTra();
+    m_branch->addPayment(u"00000005"_s, u"000002"_s, QDate(2026, 3, 10), QDate(2026, 3, 9), 100);
+    m_runner.jobs.clear();
+    open();
+    display(u"SANTOS, A"_s); // no P.R.: F6 does nothing
+    QTest::keyClick(m_form.get(), Qt::Key_F6);
+    QCOMPARE(m_runner.jobs.size(), 0);
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F6);
+    QCOMPARE(m_runner.jobs.size(), 1);
+    const report::ReportJob& job = m_runner.jobs.first();
+    QCOMPARE(int(job.destination), destination);
+    QVERIFY(job.templatePath.endsWith(u".rpt"_s));
+    QVERIFY(std::find(job.dataFiles.begin(), job.dataFiles.end(), m_branch->reportDatabase)
+        != job.dataFiles.end());
+    // The receipt block of the reprint holds the P.R.
+    QCOMPARE(m_branch->count(m_branch->reportDatabase, "SELECT count(*) FROM tra5"), 1);
+}
+
+QTEST_MAIN(PayFormTest)
+#include "PayFormTest.moc"
