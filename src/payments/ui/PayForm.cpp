@@ -132,16 +132,15 @@ void PayForm::buildLayout()
     m_memberList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_memberList->installEventFilter(this);
     left->addWidget(m_memberList, 1);
-    auto* lookupRow = new QHBoxLayout;
+    // The label stands above the box: beside it, in the narrow list column, the box kept a few letters.
     m_lookupLabel = new QLabel(u"Member's Name Look-Up = F4:"_s, this);
     followColour(m_lookupLabel);
     m_lookup = new QLineEdit(this);
     m_lookup->setObjectName(u"lookup"_s);
     m_lookup->setMaxLength(50);
     m_lookup->installEventFilter(this);
-    lookupRow->addWidget(m_lookupLabel);
-    lookupRow->addWidget(m_lookup, 1);
-    left->addLayout(lookupRow);
+    left->addWidget(m_lookupLabel);
+    left->addWidget(m_lookup);
     m_display = new QPushButton(this);
     m_display->setObjectName(u"displayButton"_s);
     m_display->setMinimumHeight(72);
