@@ -85,6 +85,7 @@ private slots:
     void lookUpMovesTheListAsTyped_data();
     void lookUpMovesTheListAsTyped();
     void enterInTheLookUpBoxDisplaysTheMember();
+    void theMemberViewsChoiceIsSelectedAndDisplayed();
     void payTheFirstLineOnTimeWithThePromptDiscount();
     void payAPastDueLineWithSurcharge();
     void escapeWritesNothing();
@@ -246,6 +247,17 @@ void PayFormTest::enterInTheLookUpBoxDisplaysTheMember()
     QCOMPARE(receipts->model()->index(0, 0).data().toString(), u"00000007"_s);
     QCOMPARE(child<QLabel>("receiptCaption")->text(), u"Provisional Receipt No. 00000007"_s);
     QCOMPARE(receipts->model()->headerData(1, Qt::Horizontal).toString(), u"To Edit, Click\nButton or F7"_s);
+}
+
+void PayFormTest::theMemberViewsChoiceIsSelectedAndDisplayed()
+{
+    PayForm& form = open();
+    QVERIFY(form.preselect(u"000004"_s));
+    QVERIFY(form.displayed().has_value());
+    QCOMPARE(form.displayed()->code, u"000004"_s);
+    // A code no longer in the list selects nothing and leaves the member shown.
+    QVERIFY(!form.preselect(u"999999"_s));
+    QCOMPARE(form.displayed()->code, u"000004"_s);
 }
 
 void PayFormTest::payTheFirstLineOnTimeWithThePromptDiscount()

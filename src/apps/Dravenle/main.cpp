@@ -20,6 +20,7 @@
 #include "foundation/ui/DialogPrompter.h"
 #include "foundation/ui/FocusHighlight.h"
 #include "members/ui/MainFormMembers.h"
+#include "members/ui/SearchBar.h"
 #include "messaging/CurlSmsGateway.h"
 #include "messaging/GatewayAlertSender.h"
 #include "messaging/ui/MainFormMessaging.h"
@@ -80,13 +81,15 @@ int main(int argc, char* argv[])
     const drav::ui::MainFormMembers memberScreens = drav::ui::attachMemberScreens(form, members);
     // The cashier's area works on a private copy of the report database, made when it first opens.
     std::unique_ptr<drav::report::ReportWorkFolder> cashierWork;
-    drav::ui::attachCashierScreens(
+    const drav::ui::CashierOpener openCashier = drav::ui::attachCashierScreens(
         form, shell.session(), settings, clock, prompter, shell.startup().folders.programFolder, [&] {
             if (!cashierWork)
                 cashierWork
                     = std::make_unique<drav::report::ReportWorkFolder>(shell.startup().folders.dummyFolder());
             return cashierWork->reportDatabase();
         });
+    // The member view's cashier option opens the cashier's area on the member shown.
+    memberScreens.searchBar->setCashierOpener(openCashier);
     // The chat room: a branch's messages go to the company by FTP, each file written in a private folder
     // first.
     QTemporaryDir chatWork(QDir::tempPath() + QStringLiteral("/dravenle-chat-XXXXXX"));

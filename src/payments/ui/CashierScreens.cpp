@@ -7,13 +7,19 @@
 #include "session/MenuEntries.h"
 #include "session/ui/MainForm.h"
 
+#include <memory>
+#include <utility>
+
 namespace drav::ui {
 
-void attachCashierScreens(MainForm& form, const Session& session, Settings& settings, const Clock& clock,
-    Prompter& prompter, QString programFolder, std::function<QString()> reportDatabase)
+CashierOpener attachCashierScreens(MainForm& form, const Session& session, Settings& settings,
+    const Clock& clock, Prompter& prompter, QString programFolder, std::function<QString()> reportDatabase)
 {
-    form.setMenuEntryScreen(
-        menuentry::Cashier, [&form, &session, &settings, &clock, &prompter, programFolder, reportDatabase] {
+    // The member the next opening selects: set by the member view's option for that one opening only.
+    auto preselected = std::make_shared<QString>();
+    form.setMenuEntryScreen(menuentry::Cashier,
+        [&form, &session, &settings, &clock, &prompter, programFolder, reportDatabase, preselected] {
+            const QString memberCode = std::exchange(*preselected, QString());
             QString database;
             try {
                 database = reportDatabase();
@@ -25,8 +31,16 @@ void attachCashierScreens(MainForm& form, const Session& session, Settings& sett
             PayForm screen(
                 CashierScreenContext { session, settings, clock, prompter, database, programFolder, &runner },
                 &form);
+            if (!memberCode.isEmpty())
+                screen.preselect(memberCode);
             screen.exec();
         });
+    return [&form, preselected](const QString& memberCode) {
+        *preselected = memberCode;
+        form.openMenuEntry(menuentry::Cashier);
+        // Refused or closed, the choice does not outlive this opening.
+        preselected->clear();
+    };
 }
 
 } // namespace drav::ui
