@@ -266,7 +266,6 @@ int smsBatch(const Arguments& args)
     options.skipAlreadySent = !args.flag("--include-sent");
     options.resendUnknown = args.flag("--resend-unknown");
     const BatchResult result = sendPastDueAlerts(*run.dispatch, readPastDueTable(report), options, *clock);
-    writePastDueTable(report, computePastDues(run.place.files, run.place.smsDatabase, cutoff, limit).rows);
     if (result.sent == 0 && !run.gateway.configured())
         err(smsGatewayNotConfiguredText());
     if (result.skippedUnknown > 0)

@@ -79,15 +79,12 @@ int main(int argc, char* argv[])
     drav::GatewayAlertSender alerts(gateway, settings);
     const drav::ui::MemberScreenContext members { shell.session(), settings, clock, prompter, alerts };
     const drav::ui::MainFormMembers memberScreens = drav::ui::attachMemberScreens(form, members);
-    // The cashier's area works on a private copy of the report database, made when it first opens.
-    std::unique_ptr<drav::report::ReportWorkFolder> cashierWork;
-    const drav::ui::CashierOpener openCashier = drav::ui::attachCashierScreens(
-        form, shell.session(), settings, clock, prompter, shell.startup().folders.programFolder, [&] {
-            if (!cashierWork)
-                cashierWork
-                    = std::make_unique<drav::report::ReportWorkFolder>(shell.startup().folders.dummyFolder());
-            return cashierWork->reportDatabase();
-        });
+    // One private copy of the report database serves the cashier's area and the document screen; the work
+    // folder makes it once, when it is first asked for.
+    drav::report::ReportWorkFolder work(folders.dummyFolder());
+    const drav::ui::CashierOpener openCashier
+        = drav::ui::attachCashierScreens(form, shell.session(), settings, clock, prompter,
+            shell.startup().folders.programFolder, [&work] { return work.reportDatabase(); });
     // The member view's cashier option opens the cashier's area on the member shown.
     memberScreens.searchBar->setCashierOpener(openCashier);
     // The chat room: a branch's messages go to the company by FTP, each file written in a private folder
@@ -102,7 +99,6 @@ int main(int argc, char* argv[])
 
     // The document screen: prints go through the preview window or the printer; a T.R.A.'s submission runs
     // the member's account computation on the files of the login of the moment.
-    drav::report::ReportWorkFolder work(folders.dummyFolder());
     drav::report::GuiReportRunner runner(&prompter, &form);
     drav::PrintContext print;
     print.runner = &runner;

@@ -17,6 +17,7 @@
 #include "members/ui/HeaderLookupPane.h"
 #include "session/Session.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -253,6 +254,16 @@ void DocumentScreen::buildHeader(QGridLayout* g)
     m_fieldDiscount->setMaximumWidth(90);
     m_status->setMinimumWidth(30);
     m_type->setMinimumWidth(50);
+    // The captions wrap ("Outlet (Failed to Auto-Detect, ...)" is long) and the boxes keep room for what
+    // they hold: with the chat pane and the icon list beside it the screen is narrow, and a long caption
+    // must not squeeze the number and the date to a few letters.
+    for (QLabel* caption :
+        { m_captionNumber, m_captionSino, m_captionOutlet, m_captionParty, m_captionThird })
+        caption->setWordWrap(true);
+    const QFontMetrics metrics(m_fieldDate->font());
+    for (QLineEdit* box : { m_fieldNumber, m_fieldOutlet, m_fieldParty, m_fieldDiscount })
+        box->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("0000000")) + 12);
+    m_fieldDate->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("September 30, 2026")) + 12);
 }
 
 void DocumentScreen::buildButtons(QVBoxLayout* column)
