@@ -47,6 +47,11 @@ AlertOutcome SmsAlertDispatch::send(const AlertRequest& request)
     {
         Database db(m_place.smsDatabase);
         SmsStore store(db);
+        // Whoever sends again for a member and due date whose earlier alert has an unknown outcome has
+        // chosen to (the screen asked, dravctl was given --yes, the batch --resend-unknown): that earlier
+        // row is settled here, for every caller, so the question does not come back.
+        while (const auto earlier = store.unknownFor(request.idNo, request.dueDate))
+            store.markAbandoned(earlier->id);
         OutboxEntry pending;
         pending.idNo = request.idNo;
         pending.telno = request.number;
@@ -118,10 +123,6 @@ BatchResult sendPastDueAlerts(SmsAlertDispatch& dispatch, const QList<PastDueRow
                 ++result.skippedUnknown;
                 continue;
             }
-            Database db(place.smsDatabase);
-            SmsStore store(db);
-            while (const auto earlier = store.unknownFor(idNo, row.lastDueDate))
-                store.markAbandoned(earlier->id);
         }
         const SmsAddressee who = MemberSmsAddressee(place.files.transactionDatabase, idNo);
         AlertRequest request;

@@ -321,6 +321,35 @@ TEST_F(AlertsTest, AnInterruptedBatchResumesWithoutSendingAnyAlertTwice)
     EXPECT_EQ(loopback.requests().last().field(u"1"_s), numbers[2]);
 }
 
+TEST_F(AlertsTest, ASingleSendSettlesTheEarlierAlertOfUnknownOutcome)
+{
+    const QString code = u"000020"_s;
+    const QDate due(2026, 3, 2);
+    {
+        Database db(place.smsDatabase);
+        OutboxEntry stuck;
+        stuck.idNo = code;
+        stuck.telno = u"09170001234"_s;
+        stuck.dueDate = due;
+        stuck.message = u"an alert whose answer was never kept"_s;
+        stuck.created = clock.now();
+        SmsStore(db).addPending(stuck);
+    }
+    SmsAlertDispatch dispatch(*client, settings, clock, place);
+    ASSERT_TRUE(dispatch.hasUnknown(code, due));
+    // The screen asked (or dravctl had --yes): sent again from the member's SMS screen, not by the batch.
+    AlertRequest request;
+    request.idNo = code;
+    request.displayName = u"Ms. ANA"_s;
+    request.number = u"09170001234"_s;
+    request.dueDate = due;
+    request.amount = 100;
+    request.message = u"Please settle your account due on 03/02/2026. Thank you."_s;
+    EXPECT_TRUE(dispatch.send(request).sent);
+    EXPECT_FALSE(dispatch.hasUnknown(code, due));
+    EXPECT_EQ(dispatch.unknownCount(), 0);
+}
+
 TEST_F(AlertsTest, TheHistoryGroupsAlertsByDueDateNewestFirst)
 {
     const QString m = u"000003"_s;
