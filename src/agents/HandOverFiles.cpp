@@ -25,7 +25,12 @@ QString HandOverFiles::filePath(const QString& name) const
 
 QString HandOverFiles::firstLine(const QString& name) const
 {
-    QFile file(filePath(name));
+    return firstLineOf(filePath(name));
+}
+
+QString HandOverFiles::firstLineOf(const QString& path)
+{
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     // One line is all any of these files holds; do not read a stray large file whole.
@@ -95,8 +100,8 @@ bool HandOverFiles::writeServiceParameters(const ServiceParameters& parameters) 
 
 bool HandOverFiles::writeServerFolder(const QString& serverFolder) const
 {
-    return writeLine(
-        paths::text(ServPathFile), serverFolder.isEmpty() ? QString() : paths::withTrailingSeparator(serverFolder));
+    return writeLine(paths::text(ServPathFile),
+        serverFolder.isEmpty() ? QString() : paths::withTrailingSeparator(serverFolder));
 }
 
 bool HandOverFiles::writeServerNumber(const QString& serverNumber) const
@@ -106,10 +111,15 @@ bool HandOverFiles::writeServerNumber(const QString& serverNumber) const
 
 bool HandOverFiles::writeLine(const QString& name, const QString& line) const
 {
+    return writeLineTo(filePath(name), line);
+}
+
+bool HandOverFiles::writeLineTo(const QString& path, const QString& line)
+{
     // A line break inside the value would hand the reader a different first line.
     if (line.contains(u'\n') || line.contains(u'\r'))
         return false;
-    QSaveFile file(filePath(name));
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(line.toUtf8() + '\n');

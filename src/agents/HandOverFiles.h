@@ -63,6 +63,11 @@ public:
     bool writeServerNumber(const QString& serverNumber) const;
     bool writeLine(const QString& name, const QString& line) const;
 
+    // The same one-line reading and writing for a file named by its whole path (the branch file, the
+    // versions file, check.txt read before the installation root is known).
+    static QString firstLineOf(const QString& path);
+    static bool writeLineTo(const QString& path, const QString& line);
+
 private:
     QString m_root;
 };

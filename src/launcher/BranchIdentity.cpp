@@ -1,5 +1,6 @@
 #include "launcher/BranchIdentity.h"
 
+#include "agents/HandOverFiles.h"
 #include "foundation/DbError.h"
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
@@ -8,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTextStream>
 
 namespace drav::launcher {
 
@@ -47,24 +46,6 @@ QString branchFilePath(const QString& serverFolder)
 {
     paths::ServerLayout layout(serverFolder);
     return paths::findEntry(layout.holvardFolder(), paths::text(paths::name::BranchFile));
-}
-
-QString readFirstLine(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QTextStream stream(&file);
-    return stream.readLine();
-}
-
-bool writeLine(const QString& path, const QString& line)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write((line + QLatin1Char('\n')).toUtf8());
-    return file.commit();
 }
 
 } // namespace
@@ -134,7 +115,8 @@ bool hasDatabaseFolder(const QString& serverFolder, const QString& branch)
 IdentityDecision readBranchIdentity(const Settings& settings, const QString& serverFolder)
 {
     const QString registry = settings.serverBranch().trimmed().toUpper();
-    const QString branchFile = readFirstLine(branchFilePath(serverFolder)).trimmed().toUpper();
+    const QString branchFile
+        = agents::HandOverFiles::firstLineOf(branchFilePath(serverFolder)).trimmed().toUpper();
     return decideBranchIdentity(registry, branchFile, databaseFolders(serverFolder));
 }
 
@@ -145,7 +127,7 @@ IdentityDecision checkBranchIdentity(Settings& settings, const QString& serverFo
     if (d.rewriteSettings)
         settings.setServerBranch(d.branch);
     if (d.rewriteBranchFile)
-        writeLine(fileName, d.branch);
+        agents::HandOverFiles::writeLineTo(fileName, d.branch);
     return d;
 }
 

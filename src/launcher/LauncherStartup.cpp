@@ -13,32 +13,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTextStream>
 
 namespace drav::launcher {
 
 namespace {
 
 enum class Confirmation { Confirmed, Ask, Quit };
-
-QString firstLine(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QTextStream stream(&file);
-    return stream.readLine();
-}
-
-void writeLine(const QString& path, const QString& line)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    file.write((line + QLatin1Char('\n')).toUtf8());
-    file.commit();
-}
 
 QString branchFileQuestion(const QString& webAddress)
 {
@@ -237,9 +217,9 @@ StartupOutcome runStartup(Role role, const QString& installRoot, Settings& setti
         state.databaseVersion = CheckDatabaseVersions(state.serverFolder, state.branch, clock.today().year(),
             templateDatabase, state.launcherVersion, prompter)
                                     .shownVersion;
-        writeLine(versions, state.databaseVersion);
+        agents::HandOverFiles::writeLineTo(versions, state.databaseVersion);
     } else {
-        const QString version = firstLine(versions).trimmed();
+        const QString version = agents::HandOverFiles::firstLineOf(versions).trimmed();
         state.databaseVersion = version.isEmpty() ? QString::fromLatin1(OldestVersionText) : version;
     }
     outcome.proceed = true;

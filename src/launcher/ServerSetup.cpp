@@ -7,7 +7,6 @@
 #include "launcher/StartupSteps.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QSysInfo>
 
@@ -28,15 +27,6 @@ bool isPseudoFileSystem(const QString& type)
         QStringLiteral("iso9660"), QStringLiteral("udf"), QStringLiteral("fuse.portal"),
         QStringLiteral("fuse.gvfsd-fuse") };
     return pseudo.contains(type);
-}
-
-bool writeLine(const QString& path, const QString& line)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write((line + QLatin1Char('\n')).toUtf8());
-    return file.commit();
 }
 
 } // namespace
@@ -103,7 +93,7 @@ SetupResult setUpServer(const QString& installRoot, const QString& serverFolder,
         result.failures << files.filePath(QString::fromUtf16(agents::HandOverFiles::ServPathFile));
     const paths::ServerLayout layout(folder);
     const QString branchFile = paths::findEntry(layout.holvardFolder(), paths::text(paths::name::BranchFile));
-    if (!writeLine(branchFile, branchName))
+    if (!agents::HandOverFiles::writeLineTo(branchFile, branchName))
         result.failures << branchFile;
     if (!sharing.grantAccess(folder))
         result.failures << QStringLiteral("group access to ") + folder;

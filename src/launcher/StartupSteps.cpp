@@ -1,5 +1,6 @@
 #include "launcher/StartupSteps.h"
 
+#include "agents/HandOverFiles.h"
 #include "foundation/DatabasePaths.h"
 #include "foundation/FileModes.h"
 #include "foundation/Paths.h"
@@ -9,22 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace drav::launcher {
 
 namespace name = paths::name;
 
 namespace {
-
-QString firstLine(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QTextStream stream(&file);
-    return stream.readLine();
-}
 
 bool copyReplacing(const QString& from, const QString& to)
 {
@@ -95,7 +86,8 @@ QString recoverServerPath(Settings& settings, const QString& installRoot)
     const QString stored = settings.serverPath();
     if (!stored.isEmpty())
         return stored;
-    const QString line = firstLine(paths::join(installRoot, QStringLiteral("check.txt"))).trimmed();
+    const QString line
+        = agents::HandOverFiles::firstLineOf(paths::join(installRoot, QStringLiteral("check.txt"))).trimmed();
     if (line.isEmpty() || !QFileInfo(line).isDir())
         return {};
     const QString folder = paths::withTrailingSeparator(line);
