@@ -173,10 +173,14 @@ BuildResult buildPaymentReport(
     Database& db = run.db();
     if (run.step())
         db.exec(std::string("DELETE FROM main.") + table);
-    if (run.step())
-        db.exec(std::string("INSERT INTO main.") + table + " (" + columns + ") SELECT " + columns + " FROM korb."
-                + table + " WHERE dates >= ?1 AND dates <= ?2" + condition + " ORDER BY rowid",
-            start, end, report_build::submittedMark());
+    if (run.step()) {
+        const std::string insert = std::string("INSERT INTO main.") + table + " (" + columns + ") SELECT "
+            + columns + " FROM korb." + table + " WHERE dates >= ?1 AND dates <= ?2" + condition + " ORDER BY rowid";
+        if (receipts)
+            db.exec(insert, start, end);
+        else
+            db.exec(insert, start, end, report_build::submittedMark());
+    }
     if (run.step())
         db.exec(std::string("UPDATE main.") + table + " SET recdesc = ?1", builderRangeText(start, end));
     const bool produced = !run.stopped() && report_build::rowCount(db, table) > 0;

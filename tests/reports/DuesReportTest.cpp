@@ -38,14 +38,15 @@ QList<DuesRow> readDues(const QString& downline)
     return rows;
 }
 
-ReportFiles workFiles(const test::TestEnvironment& env, const QString& korb, const QString& lib)
+ReportFiles workFiles(
+    const test::TestEnvironment& env, const QString& korb, const QString& lib, const QString& folder = u"work"_s)
 {
     ReportFiles files;
     files.transactionDatabase = korb;
     files.libraryDatabase = lib;
-    files.reportDatabase = env.path(u"work/dumrep.mdb"_s);
+    files.reportDatabase = env.path(folder + u"/dumrep.mdb"_s);
     schema::createDatabaseFile(files.reportDatabase, schema::DbKind::Report);
-    files.downlineDatabase = downlineDatabaseIn(env.path(u"work"_s));
+    files.downlineDatabase = downlineDatabaseIn(env.path(folder));
     return files;
 }
 
@@ -191,14 +192,14 @@ protected:
         bench::writeSyntheticBranch(s_env->path(u"branch/KORB.mdb"_s), size);
         bench::writeSyntheticLibrary(s_env->path(u"branch/KORBLIB.mdb"_s), size);
         // The generator leaves the account columns empty: give every T.R.A. its amount, a due date some four
-        // weeks on (Sundays among them) and a time, and every payment the due date nearest to it, with some
+        // weeks on (Sundays among them) and a time, and every payment the first due date on or after it, with some
         // "BAL" receipts and bad checks that the journal leaves out.
         Database db(s_env->path(u"branch/KORB.mdb"_s));
         db.exec("UPDATE TRA SET nets = (SELECT sum(netamount) FROM TRADetails d WHERE d.trano = TRA.TRANo), "
                 "duedate = date(Dates, '+' || (28 + rowid % 7) || ' day'), "
                 "times = printf('%02d:%02d:00', 8 + rowid % 3, rowid % 2)");
-        db.exec("UPDATE OFR SET duedate = (SELECT t.duedate FROM TRA t WHERE t.NameCode = OFR.paycode ORDER BY "
-                "abs(julianday(t.duedate) - julianday(OFR.dates)), t.rowid LIMIT 1), "
+        db.exec("UPDATE OFR SET duedate = (SELECT t.duedate FROM TRA t WHERE t.NameCode = OFR.paycode AND "
+                "t.duedate >= OFR.dates ORDER BY t.duedate, t.rowid LIMIT 1), "
                 "tradesc = CASE WHEN rowid % 13 = 0 THEN 'BAL' ELSE 'TRA' END, "
                 "charpay = CASE WHEN rowid % 17 = 0 THEN 'CHECK (BAD)' ELSE 'CASH' END");
     }
@@ -208,20 +209,23 @@ protected:
         s_env = nullptr;
     }
     static test::TestEnvironment* s_env;
+    static int s_run;
 };
 
 test::TestEnvironment* DuesAgainstJournalTest::s_env = nullptr;
+int DuesAgainstJournalTest::s_run = 0;
 
 TEST_P(DuesAgainstJournalTest, SameMembersAndFiguresAsOneJournalPerMember)
 {
     const DuesCase& c = GetParam();
-    const ReportFiles files
-        = workFiles(*s_env, s_env->path(u"branch/KORB.mdb"_s), s_env->path(u"branch/KORBLIB.mdb"_s));
+    const ReportFiles files = workFiles(*s_env, s_env->path(u"branch/KORB.mdb"_s),
+        s_env->path(u"branch/KORBLIB.mdb"_s), u"work"_s + QString::number(++s_run));
     const BuildResult built = buildDues(files, c.kind, c.range, c.start, c.end);
     const QList<DuesRow> rows = readDues(files.downlineDatabase);
 
     // The newest candidate per member, by date and time.
-    std::string candidates = !c.range ? "duedate <= ?1"
+    // ?2 is named in every form so that both dates bind.
+    std::string candidates = !c.range ? "duedate <= ?1 AND ?2 IS NOT NULL"
         : c.kind == DuesKind::Past    ? "duedate >= ?1 AND duedate <= ?2"
                                       : "date(duedate, '-3 day') >= ?1 AND duedate <= ?2";
     QList<std::pair<QString, std::pair<QString, QDate>>> newest;
@@ -258,7 +262,9 @@ TEST_P(DuesAgainstJournalTest, SameMembersAndFiguresAsOneJournalPerMember)
             expected.insert(member, ref);
     }
 
-    EXPECT_EQ(built.produced, !expected.isEmpty());
+    // The generated branch has members with dues on every one of these dates.
+    EXPECT_GE(expected.size(), 3);
+    EXPECT_TRUE(built.produced);
     ASSERT_EQ(rows.size(), expected.size());
     for (const DuesRow& row : rows) {
         ASSERT_TRUE(expected.contains(row.member)) << row.member.toStdString();
@@ -271,9 +277,9 @@ TEST_P(DuesAgainstJournalTest, SameMembersAndFiguresAsOneJournalPerMember)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DuesAgainstJournalTest,
-    ::testing::Values(DuesCase { DuesKind::Past, false, QDate(2026, 7, 15), QDate(2026, 7, 15) },
-        DuesCase { DuesKind::Past, true, QDate(2026, 4, 1), QDate(2026, 9, 30) },
-        DuesCase { DuesKind::Current, false, QDate(2026, 7, 15), QDate(2026, 7, 15) },
-        DuesCase { DuesKind::Current, true, QDate(2026, 3, 1), QDate(2026, 11, 30) }));
+    ::testing::Values(DuesCase { DuesKind::Past, false, QDate(2026, 7, 15), QDate(2026, 7, 15), nullptr, 0, 0, {} },
+        DuesCase { DuesKind::Past, true, QDate(2026, 4, 1), QDate(2026, 9, 30), nullptr, 0, 0, {} },
+        DuesCase { DuesKind::Current, false, QDate(2026, 7, 15), QDate(2026, 7, 15), nullptr, 0, 0, {} },
+        DuesCase { DuesKind::Current, true, QDate(2026, 3, 1), QDate(2026, 11, 30), nullptr, 0, 0, {} }));
 
 } // namespace

@@ -91,8 +91,8 @@ TEST_F(ReportBuildersTest, CopySummariesFillTheDeliveryTables)
     EXPECT_EQ(report("SELECT drno, dates FROM DR ORDER BY rowid"),
         (QList<QStringList> { { u"000007"_s, u"2026-03-02"_s }, { u"000003"_s, u"2026-03-05"_s } }));
     EXPECT_EQ(report("SELECT drno, itemcode, qty FROM DRDetails ORDER BY rowid"),
-        (QList<QStringList> { { u"000003"_s, u"10000028"_s, u"1.0"_s }, { u"000003"_s, u"10000011"_s, u"4.0"_s },
-            { u"000007"_s, u"10000011"_s, u"2.0"_s } }));
+        (QList<QStringList> { { u"000003"_s, u"10000028"_s, u"1"_s }, { u"000003"_s, u"10000011"_s, u"4"_s },
+            { u"000007"_s, u"10000011"_s, u"2"_s } }));
 
     tra(u"000020"_s, u"000002"_s, QDate(2026, 3, 4), 300, true, u"CSH"_s);
     addLine("TRADetails", "trano", u"000020"_s, u"10000158"_s, 3);
@@ -132,7 +132,7 @@ TEST_F(ReportBuildersTest, TraListingsTakeAllOrOnlySubmittedTras)
 
     ASSERT_TRUE(copyReportDocuments(files, 17, Mar1, Mar10).produced);
     EXPECT_EQ(report("SELECT TRANo, nets FROM TRA ORDER BY rowid"),
-        (QList<QStringList> { { u"000011"_s, u"100.0"_s }, { u"000012"_s, u"200.0"_s } }));
+        (QList<QStringList> { { u"000011"_s, u"100"_s }, { u"000012"_s, u"200"_s } }));
     EXPECT_EQ(report("SELECT trano FROM TRADetails ORDER BY rowid"),
         (QList<QStringList> { { u"000011"_s }, { u"000012"_s } }));
 
@@ -161,7 +161,7 @@ TEST_F(ReportBuildersTest, AStoppedCopyLeavesTheReportDatabaseAsItWas)
         EXPECT_FALSE(built.produced) << stopAt;
         EXPECT_EQ(seen.size(), stopAt + 1) << stopAt;
         EXPECT_EQ(report("SELECT drno FROM DR"), (QList<QStringList> { { u"000001"_s } })) << stopAt;
-        EXPECT_EQ(report("SELECT drno, qty FROM DRDetails"), (QList<QStringList> { { u"000001"_s, u"2.0"_s } }))
+        EXPECT_EQ(report("SELECT drno, qty FROM DRDetails"), (QList<QStringList> { { u"000001"_s, u"2"_s } }))
             << stopAt;
     }
     QList<int> seen;
@@ -191,7 +191,7 @@ TEST_F(ReportBuildersTest, PaymentReportsSplitTheReceiptsAndCarryTheRangeText)
     EXPECT_EQ(report("SELECT orno, recdesc FROM OFR"),
         (QList<QStringList> { { u"000102"_s, u"Date: March 3, 2026"_s } }));
     EXPECT_TRUE(buildPaymentReport(files, 16, Mar1, Mar10).produced);
-    EXPECT_EQ(report("SELECT TRANo, nets FROM TRA"), (QList<QStringList> { { u"000031"_s, u"250.0"_s } }));
+    EXPECT_EQ(report("SELECT TRANo, nets FROM TRA"), (QList<QStringList> { { u"000031"_s, u"250"_s } }));
     EXPECT_FALSE(buildPaymentReport(files, 15, Mar10, Mar10).produced);
 }
 
@@ -209,7 +209,7 @@ TEST_F(ReportBuildersTest, UnsubmittedDocumentsCarryTheirPrefixes)
     EXPECT_TRUE(buildUnsubmittedDocuments(files, Mar1, Mar10).produced);
     const QString range = u"Range: From March 1, 2026 to March 10, 2026"_s;
     EXPECT_EQ(report("SELECT TRANo, namedesc, recdesc, nets, nameadd FROM TRA ORDER BY rowid"),
-        (QList<QStringList> { { u"TR000041"_s, u"SANTOS, MARIA C."_s, u"T.R.A."_s, u"150.0"_s, range },
+        (QList<QStringList> { { u"TR000041"_s, u"SANTOS, MARIA C."_s, u"T.R.A."_s, u"150"_s, range },
             { u"DR000051"_s, u"FROM"_s, u"D.R."_s, u""_s, range }, { u"ST000061"_s, u"TO"_s, u"S.T.R."_s, u""_s, range },
             { u"RE000071"_s, u"FROM"_s, u"REP."_s, u""_s, range } }));
     EXPECT_FALSE(buildUnsubmittedDocuments(files, QDate(2026, 3, 6), QDate(2026, 3, 9)).produced);
@@ -245,12 +245,12 @@ TEST_F(ReportBuildersTest, SalesPerStatusWithBalancesForwarded)
                             "FROM otc ORDER BY fdcode, dates, trano, rowid";
     EXPECT_EQ(report(sql),
         (QList<QStringList> {
-            { u"000002"_s, u" Balance Forwarded"_s, u"2026-02-28"_s, u""_s, u""_s, u"165.0"_s, u""_s, u""_s },
-            { u"000002"_s, u" Balance Forwarded"_s, u"2026-02-28"_s, u""_s, u""_s, u"0.0"_s, u"60.0"_s, u"2.0"_s },
-            { u"000002"_s, u"000081"_s, u"2026-03-02"_s, u"01"_s, u"REGULAR"_s, u"180.0"_s, u""_s, u""_s },
-            { u"000002"_s, u"000201"_s, u"2026-03-05"_s, u"000001"_s, u"TRA (CASH)"_s, u"0.0"_s, u"100.0"_s,
-                u"5.0"_s },
-            { u"000003"_s, u"000082"_s, u"2026-03-03"_s, u"02"_s, u"HEALTH"_s, u"300.0"_s, u""_s, u""_s } }));
+            { u"000002"_s, u" Balance Forwarded"_s, u"2026-02-28"_s, u""_s, u""_s, u"165"_s, u""_s, u""_s },
+            { u"000002"_s, u" Balance Forwarded"_s, u"2026-02-28"_s, u""_s, u""_s, u"0"_s, u"60"_s, u"2"_s },
+            { u"000002"_s, u"000081"_s, u"2026-03-02"_s, u"01"_s, u"REGULAR"_s, u"180"_s, u""_s, u""_s },
+            { u"000002"_s, u"000201"_s, u"2026-03-05"_s, u"000001"_s, u"TRA (CASH)"_s, u"0"_s, u"100"_s,
+                u"5"_s },
+            { u"000003"_s, u"000082"_s, u"2026-03-03"_s, u"02"_s, u"HEALTH"_s, u"300"_s, u""_s, u""_s } }));
 
     // One status only; without an area no balances are forwarded.
     ASSERT_TRUE(buildSalesPerStatus(files, Mar1, Mar10, QString(), u"1"_s).produced);
@@ -271,7 +271,7 @@ TEST_F(ReportBuildersTest, PercentToDownlineListsOnlyMembersWithAPercentage)
         db.exec("UPDATE MEMBERS SET percentdown = 0 WHERE IDNo = '000003'");
     }
     receipt(u"000301"_s, QDate(2026, 3, 2), u"000002"_s, 400);
-    receipt(u"000302"_s, QDate(2026, 3, 3), u"000002"_s, 100);
+    receipt(u"000302"_s, QDate(2026, 3, 2), u"000002"_s, 100);
     receipt(u"000303"_s, QDate(2026, 3, 3), u"000003"_s, 900);
     tra(u"000091"_s, u"000002"_s, QDate(2026, 3, 4), 250, true, u"CSH"_s);
     tra(u"000092"_s, u"000003"_s, QDate(2026, 3, 4), 350, true, u"CSH"_s);
@@ -281,10 +281,10 @@ TEST_F(ReportBuildersTest, PercentToDownlineListsOnlyMembersWithAPercentage)
         "SELECT code, name, code2, name2, amount, [percent], range1, range2 FROM downline ORDER BY rowid");
     ASSERT_EQ(listed.size(), 2);
     EXPECT_EQ(listed[0],
-        (QStringList { u"000005"_s, u"CRUZ, PEDRO (DIAZ)"_s, u"000002"_s, u"SANTOS, MARIA C."_s, u"500.0"_s,
-            u"5.0"_s, u"2026-03-01"_s, u"2026-03-10"_s }));
+        (QStringList { u"000005"_s, u"CRUZ, PEDRO (DIAZ)"_s, u"000002"_s, u"SANTOS, MARIA C."_s, u"500"_s,
+            u"5"_s, u"2026-03-01"_s, u"2026-03-10"_s }));
     EXPECT_EQ(listed[1][2], u"000002"_s);
-    EXPECT_EQ(listed[1][4], u"250.0"_s);
+    EXPECT_EQ(listed[1][4], u"250"_s);
     // A member with percentdown 0 alone produces nothing.
     EXPECT_FALSE(buildPercentDownline(files, QDate(2026, 3, 3), QDate(2026, 3, 3)).produced);
 }
