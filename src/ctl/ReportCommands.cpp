@@ -4,13 +4,13 @@
 #include "documents/print/DocumentPrintTables.h"
 #include "documents/print/MainPrintMe.h"
 #include "foundation/Clock.h"
+#include "foundation/Formats.h"
 #include "foundation/Lookups.h"
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
 #include "foundation/report/PdfReportRunner.h"
 #include "foundation/report/ReportFormulas.h"
 #include "foundation/report/ReportWorkFolder.h"
-#include "foundation/Formats.h"
 #include "reports/ReportCatalogueRun.h"
 #include "session/MenuDispatch.h"
 #include "session/Session.h"
@@ -106,7 +106,8 @@ QDate dateOption(const Arguments& args, const char* name)
 {
     const std::optional<QDate> date = parseUserDate(args.value(name));
     if (!date)
-        throw UsageError(QString::fromLatin1(name) + u" needs a date such as 03/10/2026, not: "_s + args.value(name));
+        throw UsageError(
+            QString::fromLatin1(name) + u" needs a date such as 03/10/2026, not: "_s + args.value(name));
     return *date;
 }
 
@@ -121,7 +122,8 @@ int commandReportList(const Arguments& args, const Session& session, const Setti
                 { u"caption"_s, entry.caption }, { u"template"_s, entry.templateName },
                 { u"dates"_s, usesDatePanel(index) } });
         } else {
-            out(QString(entry.key) + u"  "_s + QString::number(index).rightJustified(2) + u"  "_s + entry.caption);
+            out(QString(entry.key) + u"  "_s + QString::number(index).rightJustified(2) + u"  "_s
+                + entry.caption);
         }
     }
     if (args.json())
@@ -304,7 +306,8 @@ void addReportCommands(QList<Command>& commands)
         "report run N|LETTER (--date D | --from D --to D) [--status C] [--option yes|no] --pdf OUT\n"
         "    prepare a report of the catalogue and write it to a PDF file (--status: the member status of\n"
         "    reports 2 and 3, X for all; --option: the answer to the question of reports 20 and 22)"_s,
-        { u"--date"_s, u"--from"_s, u"--to"_s, u"--status"_s, u"--option"_s, u"--pdf"_s }, {}, commandReport };
+        { u"--date"_s, u"--from"_s, u"--to"_s, u"--status"_s, u"--option"_s, u"--pdf"_s }, {},
+        commandReport };
 }
 
 } // namespace drav::ctl

@@ -32,13 +32,13 @@ struct BuildResult
 // tables), 13 receipts, 17 every T.R.A. and 20 the submitted T.R.A.s, with their lines. Headers of the range
 // in file order, then the lines of the copied documents in number order, one statement per table. Produced
 // when a document was copied. Other report numbers produce nothing.
-BuildResult copyReportDocuments(
-    const ReportFiles& files, int report, const QDate& start, const QDate& end, const BuildProgress& progress = {});
+BuildResult copyReportDocuments(const ReportFiles& files, int report, const QDate& start, const QDate& end,
+    const BuildProgress& progress = {});
 
 // The payment reports: 14 receipts other than "BAL", 15 the "BAL" receipts, 16 the submitted cash T.R.A.s of
 // the range, each copied row's recdesc set to builderRangeText.
-BuildResult buildPaymentReport(
-    const ReportFiles& files, int report, const QDate& start, const QDate& end, const BuildProgress& progress = {});
+BuildResult buildPaymentReport(const ReportFiles& files, int report, const QDate& start, const QDate& end,
+    const BuildProgress& progress = {});
 
 // The documents not yet submitted (report 19) into tra: T.R.A.s ("TR"), D.R.s ("DR"), S.T.R.s ("ST") and
 // replacements ("RE"), each with nameadd = builderRangeText.
@@ -66,8 +66,8 @@ enum class DuesKind {
 // end date; the date itself in one-date mode): code, name, the T.R.A. number whose due date the journal was
 // built to, the unpaid credits and payments, the last due date and the panel's end date. Every member's
 // journal is computed at once, as the account journal computes it for one member.
-BuildResult buildDues(const ReportFiles& files, DuesKind kind, bool range, const QDate& start, const QDate& end,
-    const BuildProgress& progress = {});
+BuildResult buildDues(const ReportFiles& files, DuesKind kind, bool range, const QDate& start,
+    const QDate& end, const BuildProgress& progress = {});
 
 // The name of a member as a report prints it: the stored name cut as for one-line fields; when the stored
 // name ends with "." and the cut one does not, a blank and the stored name's last two characters follow.

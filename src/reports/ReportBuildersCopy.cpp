@@ -1,8 +1,7 @@
+#include "foundation/Schema.h"
 #include "reports/ReportBuildRun.h"
 #include "reports/ReportBuilders.h"
 #include "reports/ReportCatalogue.h"
-
-#include "foundation/Schema.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,9 +11,9 @@ namespace {
 
 using report_build::BuildRun;
 
-constexpr char HeaderColumns[]
-    = "drno, sino, dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, remarks, discount, dateposted, "
-      "posted";
+constexpr char HeaderColumns[] = "drno, sino, dates, tocode, todesc, fromcode, fromdesc, reccode, recdesc, "
+                                 "remarks, discount, dateposted, "
+                                 "posted";
 constexpr char LineColumns[]
     = "itemcode, itemdesc, pricecode, price, pricedesc, qty, grossamount, discount, netamount, posted";
 
@@ -91,8 +90,8 @@ BuildResult copyIntoDrLayout(const ReportFiles& files, const CopySpec& spec, con
 }
 
 // Whole rows of a table with the same layout in both files.
-BuildResult copyWholeRows(const ReportFiles& files, const CopySpec& spec, const QDate& start, const QDate& end,
-    const BuildProgress& progress)
+BuildResult copyWholeRows(const ReportFiles& files, const CopySpec& spec, const QDate& start,
+    const QDate& end, const BuildProgress& progress)
 {
     const std::string headers = columnList(spec.target);
     const std::string lines = columnList(spec.targetLines);
@@ -103,9 +102,9 @@ BuildResult copyWholeRows(const ReportFiles& files, const CopySpec& spec, const 
 constexpr char DrHeaderSelect[]
     = "h.drno, h.sino, h.dates, h.tocode, h.todesc, h.fromcode, h.fromdesc, h.reccode, h.recdesc, h.remarks, "
       "h.discount, h.dateposted, h.posted";
-constexpr char StrHeaderSelect[]
-    = "h.strno, h.sino, h.dates, h.tocode, h.todesc, h.fromcode, h.fromdesc, h.reccode, h.recdesc, h.remarks, "
-      "h.discount, h.dateposted, h.posted";
+constexpr char StrHeaderSelect[] = "h.strno, h.sino, h.dates, h.tocode, h.todesc, h.fromcode, h.fromdesc, "
+                                   "h.reccode, h.recdesc, h.remarks, "
+                                   "h.discount, h.dateposted, h.posted";
 constexpr char TraAsDrSelect[]
     = "h.TRANo, '', h.Dates, h.OutCode, h.outdesc, h.NameCode, h.namedesc, h.reccode, h.recdesc, h.tratype, "
       "h.discount, h.dateposted, h.posted";
@@ -117,20 +116,20 @@ BuildResult copyReportDocuments(
 {
     switch (report) {
     case 9:
-        return copyIntoDrLayout(
-            files, { "DR", "DRDetails", "drno", DrHeaderSelect, "DR", "DRDetails", "drno", "" }, start, end,
+        return copyIntoDrLayout(files,
+            { "DR", "DRDetails", "drno", DrHeaderSelect, "DR", "DRDetails", "drno", "" }, start, end,
             progress);
     case 10:
-        return copyIntoDrLayout(
-            files, { "DR", "DRDetails", "drno", TraAsDrSelect, "TRA", "TRADetails", "trano", "" }, start, end,
+        return copyIntoDrLayout(files,
+            { "DR", "DRDetails", "drno", TraAsDrSelect, "TRA", "TRADetails", "trano", "" }, start, end,
             progress);
     case 11:
         return copyIntoDrLayout(files,
             { "STR", "STRDetails", "strno", StrHeaderSelect, "STR", "STRDetails", "strno", "" }, start, end,
             progress);
     case 12:
-        return copyIntoDrLayout(
-            files, { "DR", "DRDetails", "drno", DrHeaderSelect, "REP", "REPDetails", "drno", "" }, start, end,
+        return copyIntoDrLayout(files,
+            { "DR", "DRDetails", "drno", DrHeaderSelect, "REP", "REPDetails", "drno", "" }, start, end,
             progress);
     case 13: {
         BuildRun run(files.reportDatabase, files, 2, progress);
@@ -168,14 +167,15 @@ BuildResult buildPaymentReport(
     const std::string columns = columnList(table);
     const std::string condition = report == 14 ? " AND upper(ifnull(tradesc, '')) <> 'BAL'"
         : report == 15                         ? " AND upper(ifnull(tradesc, '')) = 'BAL'"
-                                               : " AND substr(recdesc, -1, 1) = ?3 AND upper(tratype) = 'CSH'";
+                       : " AND substr(recdesc, -1, 1) = ?3 AND upper(tratype) = 'CSH'";
     BuildRun run(files.reportDatabase, files, 3, progress);
     Database& db = run.db();
     if (run.step())
         db.exec(std::string("DELETE FROM main.") + table);
     if (run.step()) {
         const std::string insert = std::string("INSERT INTO main.") + table + " (" + columns + ") SELECT "
-            + columns + " FROM korb." + table + " WHERE dates >= ?1 AND dates <= ?2" + condition + " ORDER BY rowid";
+            + columns + " FROM korb." + table + " WHERE dates >= ?1 AND dates <= ?2" + condition
+            + " ORDER BY rowid";
         if (receipts)
             db.exec(insert, start, end);
         else
@@ -215,9 +215,12 @@ BuildResult buildUnsubmittedDocuments(
             break;
         // The number carries its kind's prefix from the start: the T.R.A.s are prefixed after their insert,
         // which gives the same rows.
-        db.exec(std::string("INSERT INTO main.TRA (TRANo, Dates, namedesc, recdesc, nets, nameadd) SELECT ?1 || ")
-                + kind.number + ", dates, " + kind.name + ", ?2, " + kind.nets + ", ?3 FROM korb." + kind.table
-                + " WHERE substr(ifnull(recdesc, ''), -1, 1) <> ?4 AND dates >= ?5 AND dates <= ?6 ORDER BY rowid",
+        db.exec(
+            std::string("INSERT INTO main.TRA (TRANo, Dates, namedesc, recdesc, nets, nameadd) SELECT ?1 || ")
+                + kind.number + ", dates, " + kind.name + ", ?2, " + kind.nets + ", ?3 FROM korb."
+                + kind.table
+                + " WHERE substr(ifnull(recdesc, ''), -1, 1) <> ?4 AND dates >= ?5 AND dates <= ?6 ORDER BY "
+                  "rowid",
             QString::fromLatin1(kind.prefix), QString::fromLatin1(kind.label), range,
             report_build::submittedMark(), start, end);
     }

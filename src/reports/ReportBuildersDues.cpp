@@ -1,9 +1,8 @@
-#include "reports/ReportBuildRun.h"
-#include "reports/ReportBuilders.h"
-
 #include "cashier/AccountJournal.h"
 #include "cashier/JournalConnection.h"
 #include "foundation/Formats.h"
+#include "reports/ReportBuildRun.h"
+#include "reports/ReportBuilders.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +18,8 @@ constexpr int ChunkSize = 1000;
 // A Sunday date moves to the Monday after it.
 std::string weekdayMoved(const std::string& date)
 {
-    return "(CASE WHEN strftime('%w', " + date + ") = '0' THEN date(" + date + ", '+1 day') ELSE " + date + " END)";
+    return "(CASE WHEN strftime('%w', " + date + ") = '0' THEN date(" + date + ", '+1 day') ELSE " + date
+        + " END)";
 }
 
 // Per member of the chunk (?4 to ?5): the newest candidate T.R.A. (by date and time), the member's journal
@@ -72,8 +72,8 @@ std::string duesStatement(DuesKind kind, bool range)
 
 } // namespace
 
-BuildResult buildDues(const ReportFiles& files, DuesKind kind, bool range, const QDate& start, const QDate& end,
-    const BuildProgress& progress)
+BuildResult buildDues(const ReportFiles& files, DuesKind kind, bool range, const QDate& start,
+    const QDate& end, const BuildProgress& progress)
 {
     const QDate first = range ? start : end;
     const QDate reportDate = end;
@@ -92,7 +92,8 @@ BuildResult buildDues(const ReportFiles& files, DuesKind kind, bool range, const
         db.exec("DELETE FROM main.downline");
     const std::string sql = duesStatement(kind, range);
     Query insert(db,
-        "INSERT INTO main.downline (code, name, code2, name2, amount, [percent], range1, range2) VALUES (?1, ?2, '', "
+        "INSERT INTO main.downline (code, name, code2, name2, amount, [percent], range1, range2) VALUES (?1, "
+        "?2, '', "
         "?3, ?4, ?5, ?6, ?7)");
     int inserted = 0;
     for (int chunk = 0; chunk < chunks; ++chunk) {

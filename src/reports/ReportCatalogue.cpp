@@ -292,8 +292,8 @@ std::optional<QString> reportQuestion(int index)
 QString missingTemplateWarning(int index)
 {
     const CatalogueEntry* entry = catalogueEntry(index);
-    return u"Warning!!!\n\n"_s + (entry ? entry->caption : QString()) + u"\n\nSysRep"_s + QString::number(index)
-        + u".rpt file not found in application folder."_s;
+    return u"Warning!!!\n\n"_s + (entry ? entry->caption : QString()) + u"\n\nSysRep"_s
+        + QString::number(index) + u".rpt file not found in application folder."_s;
 }
 
 QString nothingToPrintText()

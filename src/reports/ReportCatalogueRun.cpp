@@ -129,7 +129,8 @@ RunResult runCatalogueReport(const CatalogueContext& context, int report, const 
 
     BuildResult built;
     try {
-        built = prepareReportData(context, report, dates, status.code.isEmpty() ? u"X"_s : status.code, progress);
+        built = prepareReportData(
+            context, report, dates, status.code.isEmpty() ? u"X"_s : status.code, progress);
     } catch (const DbError& error) {
         result.outcome = RunOutcome::EngineFailed;
         result.message = error.message();

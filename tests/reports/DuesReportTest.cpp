@@ -38,8 +38,8 @@ QList<DuesRow> readDues(const QString& downline)
     return rows;
 }
 
-ReportFiles workFiles(
-    const test::TestEnvironment& env, const QString& korb, const QString& lib, const QString& folder = u"work"_s)
+ReportFiles workFiles(const test::TestEnvironment& env, const QString& korb, const QString& lib,
+    const QString& folder = u"work"_s)
 {
     ReportFiles files;
     files.transactionDatabase = korb;
@@ -71,17 +71,19 @@ protected:
     void tra(const QString& number, const QString& member, const QDate& date, const QDate& due, double nets)
     {
         Database db(files.transactionDatabase);
-        db.exec("INSERT INTO TRA (TRANo, Dates, times, OutCode, outdesc, NameCode, namedesc, reccode, recdesc, "
-                "StatCode, tratype, discount, duedate, nets) VALUES (?1, ?2, '10:00:00', '900001', 'MAIN', ?3, "
-                "'SANTOS, MARIA (SPONSOR) C.', '000001', ?4, '2', 'OTC', 0, ?5, ?6)",
+        db.exec(
+            "INSERT INTO TRA (TRANo, Dates, times, OutCode, outdesc, NameCode, namedesc, reccode, recdesc, "
+            "StatCode, tratype, discount, duedate, nets) VALUES (?1, ?2, '10:00:00', '900001', 'MAIN', ?3, "
+            "'SANTOS, MARIA (SPONSOR) C.', '000001', ?4, '2', 'OTC', 0, ?5, ?6)",
             number, date, member, u"ANNA"_s + Sub, due, nets);
     }
     void pay(const QString& member, const QDate& due, double amount)
     {
         Database db(files.transactionDatabase);
-        db.exec("INSERT INTO OFR (orno, dates, tracode, tradesc, paycode, paydesc, amount, surcharge, areacode, "
-                "charpay, duedate, times) VALUES (?4, '2026-03-01', '000001', 'TRA', ?1, 'X', ?2, 0, "
-                "'900001', 'CASH', ?3, '09:00:00')",
+        db.exec(
+            "INSERT INTO OFR (orno, dates, tracode, tradesc, paycode, paydesc, amount, surcharge, areacode, "
+            "charpay, duedate, times) VALUES (?4, '2026-03-01', '000001', 'TRA', ?1, 'X', ?2, 0, "
+            "'900001', 'CASH', ?3, '09:00:00')",
             member, amount, due, QString::number(++receipts).rightJustified(6, u'0'));
     }
     ReportFiles files;
@@ -144,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Dates, DuesEdgeCases,
         DuesCase { DuesKind::Past, false, QDate(2026, 3, 21), QDate(2026, 3, 21), "000002", 800, 100, Mar20 },
         // Three days before March 20 the second due date is current; on the 16th it is not yet. The journal
         // of the only candidate (due March 8) already holds the second T.R.A.
-        DuesCase { DuesKind::Current, false, QDate(2026, 3, 17), QDate(2026, 3, 17), "000001", 300, 100, Mar20 },
+        DuesCase {
+            DuesKind::Current, false, QDate(2026, 3, 17), QDate(2026, 3, 17), "000001", 300, 100, Mar20 },
         DuesCase { DuesKind::Current, false, QDate(2026, 3, 16), QDate(2026, 3, 16), nullptr, 0, 0, {} },
         // Range mode: the candidates are the T.R.A.s due in the range (past) or whose notice starts in it
         // (current); the dues are read as of the end date.
@@ -192,8 +195,8 @@ protected:
         bench::writeSyntheticBranch(s_env->path(u"branch/KORB.mdb"_s), size);
         bench::writeSyntheticLibrary(s_env->path(u"branch/KORBLIB.mdb"_s), size);
         // The generator leaves the account columns empty: give every T.R.A. its amount, a due date some four
-        // weeks on (Sundays among them) and a time, and every payment the first due date on or after it, with some
-        // "BAL" receipts and bad checks that the journal leaves out.
+        // weeks on (Sundays among them) and a time, and every payment the first due date on or after it, with
+        // some "BAL" receipts and bad checks that the journal leaves out.
         Database db(s_env->path(u"branch/KORB.mdb"_s));
         db.exec("UPDATE TRA SET nets = (SELECT sum(netamount) FROM TRADetails d WHERE d.trano = TRA.TRANo), "
                 "duedate = date(Dates, '+' || (28 + rowid % 7) || ' day'), "
@@ -234,7 +237,8 @@ TEST_P(DuesAgainstJournalTest, SameMembersAndFiguresAsOneJournalPerMember)
         Query q(korb,
             "SELECT NameCode, TRANo, duedate FROM TRA t WHERE " + candidates
                 + " AND NOT EXISTS (SELECT 1 FROM TRA u WHERE u.NameCode = t.NameCode AND " + candidates
-                + " AND (u.Dates > t.Dates OR (u.Dates = t.Dates AND (u.times > t.times OR (u.times = t.times AND "
+                + " AND (u.Dates > t.Dates OR (u.Dates = t.Dates AND (u.times > t.times OR (u.times = "
+                  "t.times AND "
                   "u.rowid < t.rowid))))) ORDER BY NameCode",
             c.start, c.end);
         while (q.next())
@@ -246,8 +250,8 @@ TEST_P(DuesAgainstJournalTest, SameMembersAndFiguresAsOneJournalPerMember)
     for (const auto& [member, tra] : newest) {
         AccountContext context;
         context.asOf = tra.second;
-        BuildJournal({ files.transactionDatabase, files.libraryDatabase, files.reportDatabase }, context, member,
-            JournalDocument::Tra);
+        BuildJournal({ files.transactionDatabase, files.libraryDatabase, files.reportDatabase }, context,
+            member, JournalDocument::Tra);
         Reference ref;
         ref.tra = tra.first;
         for (const JournalLine& line : readJournal(files.reportDatabase)) {
@@ -277,7 +281,8 @@ TEST_P(DuesAgainstJournalTest, SameMembersAndFiguresAsOneJournalPerMember)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DuesAgainstJournalTest,
-    ::testing::Values(DuesCase { DuesKind::Past, false, QDate(2026, 7, 15), QDate(2026, 7, 15), nullptr, 0, 0, {} },
+    ::testing::Values(
+        DuesCase { DuesKind::Past, false, QDate(2026, 7, 15), QDate(2026, 7, 15), nullptr, 0, 0, {} },
         DuesCase { DuesKind::Past, true, QDate(2026, 4, 1), QDate(2026, 9, 30), nullptr, 0, 0, {} },
         DuesCase { DuesKind::Current, false, QDate(2026, 7, 15), QDate(2026, 7, 15), nullptr, 0, 0, {} },
         DuesCase { DuesKind::Current, true, QDate(2026, 3, 1), QDate(2026, 11, 30), nullptr, 0, 0, {} }));

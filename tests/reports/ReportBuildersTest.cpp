@@ -1,7 +1,8 @@
+#include "reports/ReportBuilders.h"
+
 #include "BranchFixture.h"
 #include "foundation/Database.h"
 #include "foundation/Schema.h"
-#include "reports/ReportBuilders.h"
 #include "reports/ReportCatalogue.h"
 
 #include <QDir>
@@ -30,15 +31,17 @@ protected:
                  "'01', 'REGULAR')");
     }
 
-    void tra(const QString& number, const QString& member, const QDate& date, double nets, bool submitted = true,
-        const QString& type = u"OTC"_s, const QString& status = u"2"_s, double discount = 0,
-        const QDate& due = {}, const QString& outlet = u"900001"_s, const QString& name = u"SANTOS, MARIA C."_s,
-        const QString& time = u"10:00:00"_s)
+    void tra(const QString& number, const QString& member, const QDate& date, double nets,
+        bool submitted = true, const QString& type = u"OTC"_s, const QString& status = u"2"_s,
+        double discount = 0, const QDate& due = {}, const QString& outlet = u"900001"_s,
+        const QString& name = u"SANTOS, MARIA C."_s, const QString& time = u"10:00:00"_s)
     {
         Database db(files.transactionDatabase);
-        db.exec("INSERT INTO TRA (TRANo, Dates, times, OutCode, outdesc, NameCode, namedesc, reccode, recdesc, "
-                "StatCode, tratype, discount, duedate, nets) VALUES (?1, ?2, ?3, ?4, 'MAIN', ?5, ?6, '000001', ?7, "
-                "?8, ?9, ?10, ?11, ?12)",
+        db.exec(
+            "INSERT INTO TRA (TRANo, Dates, times, OutCode, outdesc, NameCode, namedesc, reccode, recdesc, "
+            "StatCode, tratype, discount, duedate, nets) VALUES (?1, ?2, ?3, ?4, 'MAIN', ?5, ?6, '000001', "
+            "?7, "
+            "?8, ?9, ?10, ?11, ?12)",
             number, date, time, outlet, member, name, submitted ? u"ANNA"_s + Sub : u"ANNA"_s, status, type,
             discount, due.isValid() ? due : date.addDays(30), nets);
     }
@@ -47,9 +50,11 @@ protected:
         const QString& area = u"900001"_s)
     {
         Database db(files.transactionDatabase);
-        db.exec("INSERT INTO OFR (orno, dates, tracode, tradesc, paycode, paydesc, amount, surcharge, reccode, "
-                "recdesc, remarks, areacode, areadesc, charpay, duedate, times) VALUES (?1, ?2, '000001', ?3, ?4, "
-                "'SANTOS, MARIA C.', ?5, ?6, '000001', 'ANNA', 'CASH', ?7, 'MAIN', 'CASH', ?8, '09:00:00')",
+        db.exec(
+            "INSERT INTO OFR (orno, dates, tracode, tradesc, paycode, paydesc, amount, surcharge, reccode, "
+            "recdesc, remarks, areacode, areadesc, charpay, duedate, times) VALUES (?1, ?2, '000001', ?3, "
+            "?4, "
+            "'SANTOS, MARIA C.', ?5, ?6, '000001', 'ANNA', 'CASH', ?7, 'MAIN', 'CASH', ?8, '09:00:00')",
             number, date, kind, member, amount, surcharge, area, due);
     }
     QList<QStringList> rows(const QString& path, const std::string& sql)
@@ -80,7 +85,8 @@ TEST_F(ReportBuildersTest, CopySummariesFillTheDeliveryTables)
 {
     addStockDocument("DR", "drno", u"000007"_s, u"900001"_s, u"130001"_s, u"ANNA"_s + Sub, QDate(2026, 3, 2));
     addStockDocument("DR", "drno", u"000003"_s, u"900001"_s, u"130001"_s, u"ANNA"_s, QDate(2026, 3, 5));
-    addStockDocument("DR", "drno", u"000001"_s, u"900001"_s, u"130001"_s, u"ANNA"_s + Sub, QDate(2026, 2, 27));
+    addStockDocument(
+        "DR", "drno", u"000001"_s, u"900001"_s, u"130001"_s, u"ANNA"_s + Sub, QDate(2026, 2, 27));
     addLine("DRDetails", "drno", u"000007"_s, u"10000011"_s, 2);
     addLine("DRDetails", "drno", u"000003"_s, u"10000028"_s, 1);
     addLine("DRDetails", "drno", u"000003"_s, u"10000011"_s, 4);
@@ -203,14 +209,16 @@ TEST_F(ReportBuildersTest, UnsubmittedDocumentsCarryTheirPrefixes)
     addStockDocument("DR", "drno", u"000051"_s, u"900001"_s, u"130001"_s, u"ANNA"_s, QDate(2026, 3, 3));
     addStockDocument("STR", "strno", u"000061"_s, u"130001"_s, u"900001"_s, u"ANNA"_s, QDate(2026, 3, 4));
     addStockDocument("REP", "drno", u"000071"_s, u"900001"_s, u"000002"_s, u"ANNA"_s, QDate(2026, 3, 5));
-    addStockDocument("REP", "drno", u"000072"_s, u"900001"_s, u"000002"_s, u"ANNA"_s + Sub, QDate(2026, 3, 5));
+    addStockDocument(
+        "REP", "drno", u"000072"_s, u"900001"_s, u"000002"_s, u"ANNA"_s + Sub, QDate(2026, 3, 5));
     addStockDocument("DR", "drno", u"000052"_s, u"900001"_s, u"130001"_s, u"ANNA"_s, QDate(2026, 3, 11));
 
     EXPECT_TRUE(buildUnsubmittedDocuments(files, Mar1, Mar10).produced);
     const QString range = u"Range: From March 1, 2026 to March 10, 2026"_s;
     EXPECT_EQ(report("SELECT TRANo, namedesc, recdesc, nets, nameadd FROM TRA ORDER BY rowid"),
         (QList<QStringList> { { u"TR000041"_s, u"SANTOS, MARIA C."_s, u"T.R.A."_s, u"150"_s, range },
-            { u"DR000051"_s, u"FROM"_s, u"D.R."_s, u""_s, range }, { u"ST000061"_s, u"TO"_s, u"S.T.R."_s, u""_s, range },
+            { u"DR000051"_s, u"FROM"_s, u"D.R."_s, u""_s, range },
+            { u"ST000061"_s, u"TO"_s, u"S.T.R."_s, u""_s, range },
             { u"RE000071"_s, u"FROM"_s, u"REP."_s, u""_s, range } }));
     EXPECT_FALSE(buildUnsubmittedDocuments(files, QDate(2026, 3, 6), QDate(2026, 3, 9)).produced);
 }
@@ -241,8 +249,9 @@ TEST_F(ReportBuildersTest, SalesPerStatusWithBalancesForwarded)
     receipt(u"000202"_s, QDate(2026, 3, 5), u"999999"_s, 100); // no such member
 
     ASSERT_TRUE(buildSalesPerStatus(files, Mar1, Mar10, u"900001"_s, u"X"_s).produced);
-    const std::string sql = "SELECT fdcode, trano, dates, typecode, typename, round(discamount, 2), payment, surcharge "
-                            "FROM otc ORDER BY fdcode, dates, trano, rowid";
+    const std::string sql
+        = "SELECT fdcode, trano, dates, typecode, typename, round(discamount, 2), payment, surcharge "
+          "FROM otc ORDER BY fdcode, dates, trano, rowid";
     EXPECT_EQ(report(sql),
         (QList<QStringList> {
             { u"000002"_s, u" Balance Forwarded"_s, u"2026-02-28"_s, u""_s, u""_s, u"165"_s, u""_s, u""_s },

@@ -1,5 +1,6 @@
-#include "foundation/Settings.h"
 #include "reports/ReportCatalogue.h"
+
+#include "foundation/Settings.h"
 #include "session/MenuDispatch.h"
 #include "support/QStringPrinter.h"
 #include "support/TestEnvironment.h"
@@ -37,8 +38,10 @@ TEST_P(CatalogueEntryTest, KeyCaptionTemplateAndDataFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, CatalogueEntryTest,
-    ::testing::Values(EntryCase { 0, 'A', u"Inventory Reports (Range)", u"invent.rpt", ReportDataFile::Report },
-        EntryCase { 3, 'D', u"Range Sales Per Member Status (Summarized)", u"CBFDOTC2.rpt", ReportDataFile::Report },
+    ::testing::Values(
+        EntryCase { 0, 'A', u"Inventory Reports (Range)", u"invent.rpt", ReportDataFile::Report },
+        EntryCase {
+            3, 'D', u"Range Sales Per Member Status (Summarized)", u"CBFDOTC2.rpt", ReportDataFile::Report },
         EntryCase { 5, 'F', u"Top Seller Based on Payment", u"", ReportDataFile::None },
         EntryCase { 7, 'H', u"Past Due of Members Report", u"dues.rpt", ReportDataFile::Downline },
         EntryCase { 10, 'K', u"T.R.A. Summary (Range)", u"sysrep10.rpt", ReportDataFile::Report },
@@ -131,15 +134,15 @@ const QDate Mar1(2026, 3, 1);
 const QDate Mar10(2026, 3, 10);
 
 INSTANTIATE_TEST_SUITE_P(Reports, FormulaTest,
-    ::testing::Values(
-        FormulaCase { 10, false, Mar10, Mar10, {}, u"Aanax='TRUST RECEIPTS AGREEMENT SUMMARY FOR March 10, 2026'",
-            u"" },
+    ::testing::Values(FormulaCase { 10, false, Mar10, Mar10, {},
+                          u"Aanax='TRUST RECEIPTS AGREEMENT SUMMARY FOR March 10, 2026'", u"" },
         FormulaCase { 9, true, Mar1, Mar10, {},
             u"Aanax='DELIVERY RECEIPTS SUMMARY FROM March 1, 2026 TO March 10, 2026'", u"" },
         // A range of one day is still a range.
         FormulaCase { 13, true, Mar10, Mar10, {},
             u"Aanax='PROVISIONAL RECEIPTS SUMMARY FROM March 10, 2026 TO March 10, 2026'", u"" },
-        FormulaCase { 12, false, Mar1, Mar1, {}, u"Aanax='I.O.U. REPLACEMENTS SUMMARY FOR March 1, 2026'", u"" },
+        FormulaCase {
+            12, false, Mar1, Mar1, {}, u"Aanax='I.O.U. REPLACEMENTS SUMMARY FOR March 1, 2026'", u"" },
         FormulaCase { 17, false, Mar1, Mar1, {}, u"Aanax='FOR March 1, 2026'", u"" },
         FormulaCase { 20, true, Mar1, Mar10, {}, u"Aanax='FROM March 1, 2026 TO March 10, 2026'", u"" },
         FormulaCase { 2, true, Mar1, Mar10, { u"X"_s, {} }, u"aaNax='FROM March 1, 2026 TO March 10, 2026'",
@@ -147,13 +150,15 @@ INSTANTIATE_TEST_SUITE_P(Reports, FormulaTest,
         FormulaCase { 3, false, Mar1, Mar1, { u"1"_s, u"DEALER"_s }, u"aaNax='FOR March 1, 2026'",
             u"aaNax2 = 'DEALER SUMMARY REPORT'" },
         FormulaCase { 7, false, Mar10, Mar10, {}, u"aAnax='Past Due Report as of March 10, 2026'", u"" },
-        FormulaCase { 7, true, Mar1, Mar10, {}, u"aAnax='Past Due Report from March 1, 2026 to March 10, 2026'",
-            u"" },
+        FormulaCase {
+            7, true, Mar1, Mar10, {}, u"aAnax='Past Due Report from March 1, 2026 to March 10, 2026'", u"" },
         FormulaCase { 8, false, Mar10, Mar10, {},
             u"aAnax='Due Report as of March 10, 2026 with 3 Days Notification Allowance'", u"" },
         FormulaCase { 8, true, Mar1, Mar10, {},
-            u"aAnax='Due Report from March 1, 2026 to March 10, 2026 with 3 Days Notification Allowance'", u"" },
-        FormulaCase { 6, true, Mar1, Mar10, {}, u"", u"" }, FormulaCase { 19, true, Mar1, Mar10, {}, u"", u"" },
+            u"aAnax='Due Report from March 1, 2026 to March 10, 2026 with 3 Days Notification Allowance'",
+            u"" },
+        FormulaCase { 6, true, Mar1, Mar10, {}, u"", u"" },
+        FormulaCase { 19, true, Mar1, Mar10, {}, u"", u"" },
         FormulaCase { 21, false, Mar1, Mar1, {}, u"", u"" }));
 
 TEST(ReportDatesRules, AStartAfterTheEndIsRefusedOnlyInRangeMode)

@@ -29,7 +29,8 @@ TEST_F(ReportCtl, ListShowsTheCatalogueWithItsLetters)
 {
     const CtlRun run = ctl({ u"report"_s, u"list"_s, u"--json"_s });
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QJsonArray reports = QJsonDocument::fromJson(run.out.toUtf8()).object().value(u"reports"_s).toArray();
+    const QJsonArray reports
+        = QJsonDocument::fromJson(run.out.toUtf8()).object().value(u"reports"_s).toArray();
     ASSERT_EQ(reports.size(), 24);
     EXPECT_EQ(reports[9].toObject().value(u"key"_s).toString(), u"J"_s);
     EXPECT_EQ(reports[9].toObject().value(u"caption"_s).toString(), u"D.R. Summary (Range)"_s);
@@ -62,7 +63,8 @@ TEST_F(ReportCtl, NothingToPrintAndRefusedDatesExitWithOne)
     const CtlRun none
         = ctl({ u"report"_s, u"run"_s, u"11"_s, u"--date"_s, u"01/01/2020"_s, u"--pdf"_s, pdf });
     EXPECT_EQ(none.exitCode, 1);
-    EXPECT_TRUE(none.err.contains(u"There's nothing to print as of this moment."_s)) << none.err.toStdString();
+    EXPECT_TRUE(none.err.contains(u"There's nothing to print as of this moment."_s))
+        << none.err.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
 
     const CtlRun refused = ctl({ u"report"_s, u"run"_s, u"9"_s, u"--from"_s, u"03/10/2026"_s, u"--to"_s,

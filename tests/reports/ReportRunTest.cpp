@@ -42,8 +42,8 @@ protected:
         context.files.reportDatabase = work.reportDatabase();
         context.files.downlineDatabase = downlineDatabaseIn(work.path());
         context.dummyFolder = QString::fromUtf8(DRAV_TEMPLATE_DIR);
-        context.headerFolder = work.headerFolder(
-            CompanyHeader { u"MORVANE TEST COMPANY"_s, u"12 RIZAL ST., MANILA"_s, u"555-0101"_s, u"000-111"_s });
+        context.headerFolder = work.headerFolder(CompanyHeader {
+            u"MORVANE TEST COMPANY"_s, u"12 RIZAL ST., MANILA"_s, u"555-0101"_s, u"000-111"_s });
         context.areaCode = u"900001"_s;
         context.versionText = u"v5.1"_s;
         context.webAddress = u"www.example.com"_s;
@@ -60,9 +60,11 @@ protected:
         db.exec("UPDATE MEMBERS SET percentdown = 5 WHERE IDNo = '000002'");
         const auto tra = [&](const char* number, const char* date, const char* type, bool submitted,
                              const char* due, double nets) {
-            db.exec("INSERT INTO TRA (TRANo, Dates, times, OutCode, outdesc, NameCode, namedesc, reccode, recdesc, "
-                    "StatCode, tratype, discount, duedate, nets) VALUES (?1, ?2, '10:00:00', '900001', 'MAIN', "
-                    "'000002', 'SANTOS, MARIA C.', '000001', ?3, '2', ?4, 0, ?5, ?6)",
+            db.exec(
+                "INSERT INTO TRA (TRANo, Dates, times, OutCode, outdesc, NameCode, namedesc, reccode, "
+                "recdesc, "
+                "StatCode, tratype, discount, duedate, nets) VALUES (?1, ?2, '10:00:00', '900001', 'MAIN', "
+                "'000002', 'SANTOS, MARIA C.', '000001', ?3, '2', ?4, 0, ?5, ?6)",
                 QString::fromLatin1(number), QString::fromLatin1(date),
                 submitted ? u"ANNA"_s + Sub : u"ANNA"_s, QString::fromLatin1(type), QString::fromLatin1(due),
                 nets);
@@ -70,20 +72,24 @@ protected:
         tra("000011", "2026-03-02", "OTC", true, "2026-03-08", 371);
         tra("000012", "2026-03-04", "OTC", false, "2026-04-03", 185.5);
         tra("000013", "2026-03-03", "CSH", true, "2026-03-03", 556.5);
-        db.exec("INSERT INTO OFR (orno, dates, tracode, tradesc, paycode, paydesc, amount, surcharge, areacode, "
-                "areadesc, charpay, remarks, duedate) VALUES ('000101', '2026-03-05', '000011', 'TRA', '000002', "
-                "'SANTOS, MARIA C.', 100, 0, '900001', 'MAIN', 'CASH', 'CASH', '2026-03-08'), ('000102', "
-                "'2026-03-06', '', 'BAL', '000002', 'SANTOS, MARIA C.', 40, 0, '900001', 'MAIN', 'CASH', 'CASH', "
-                "NULL)");
+        db.exec(
+            "INSERT INTO OFR (orno, dates, tracode, tradesc, paycode, paydesc, amount, surcharge, areacode, "
+            "areadesc, charpay, remarks, duedate) VALUES ('000101', '2026-03-05', '000011', 'TRA', '000002', "
+            "'SANTOS, MARIA C.', 100, 0, '900001', 'MAIN', 'CASH', 'CASH', '2026-03-08'), ('000102', "
+            "'2026-03-06', '', 'BAL', '000002', 'SANTOS, MARIA C.', 40, 0, '900001', 'MAIN', 'CASH', 'CASH', "
+            "NULL)");
         addLine("TRADetails", "trano", u"000011"_s, u"10000011"_s, 2, 185.5);
         addLine("TRADetails", "trano", u"000012"_s, u"10000028"_s, 1, 185.5);
         addLine("TRADetails", "trano", u"000013"_s, u"10000158"_s, 3, 185.5);
-        addStockDocument("DR", "drno", u"000021"_s, u"900001"_s, u"130001"_s, u"ANNA"_s + Sub, QDate(2026, 3, 2));
+        addStockDocument(
+            "DR", "drno", u"000021"_s, u"900001"_s, u"130001"_s, u"ANNA"_s + Sub, QDate(2026, 3, 2));
         addLine("DRDetails", "drno", u"000021"_s, u"10000011"_s, 12);
         addStockDocument("DR", "drno", u"000022"_s, u"900001"_s, u"130001"_s, u"ANNA"_s, QDate(2026, 3, 6));
-        addStockDocument("STR", "strno", u"000031"_s, u"130002"_s, u"900001"_s, u"ANNA"_s + Sub, QDate(2026, 3, 3));
+        addStockDocument(
+            "STR", "strno", u"000031"_s, u"130002"_s, u"900001"_s, u"ANNA"_s + Sub, QDate(2026, 3, 3));
         addLine("STRDetails", "strno", u"000031"_s, u"10000028"_s, 4);
-        addStockDocument("REP", "drno", u"000041"_s, u"900001"_s, u"000002"_s, u"ANNA"_s + Sub, QDate(2026, 3, 4));
+        addStockDocument(
+            "REP", "drno", u"000041"_s, u"900001"_s, u"000002"_s, u"ANNA"_s + Sub, QDate(2026, 3, 4));
         addLine("REPDetails", "drno", u"000041"_s, u"10000158"_s, 1);
     }
 
@@ -149,9 +155,11 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, PrintedReportTest,
         PrintedCase { 2, true, Mar1, Mar10, nullptr, true,
             { u"ALL STATUS - INDIVIDUAL REPORT"_s, u"FROM March 1, 2026 TO March 10, 2026"_s, u"000011"_s } },
         PrintedCase { 3, true, Mar1, Mar10, "2", true,
-            { u"SALES PER MEMBER STATUS"_s, u"MEMBER SUMMARY REPORT"_s, u"SANTOS, MARIA C."_s, u"371.00"_s } },
+            { u"SALES PER MEMBER STATUS"_s, u"MEMBER SUMMARY REPORT"_s, u"SANTOS, MARIA C."_s,
+                u"371.00"_s } },
         PrintedCase { 6, true, Mar1, Mar10, nullptr, true,
-            { u"PERCENT TO DOWNLINE REPORT"_s, u"CRUZ, PEDRO (DIAZ)"_s, u"SANTOS, MARIA C."_s, u"140.00"_s } },
+            { u"PERCENT TO DOWNLINE REPORT"_s, u"CRUZ, PEDRO (DIAZ)"_s, u"SANTOS, MARIA C."_s,
+                u"140.00"_s } },
         PrintedCase { 7, false, Mar10, Mar10, nullptr, true,
             // The newest T.R.A. due by then is the cash one: its due date is the journal's.
             { u"PAST DUE OF MEMBERS REPORT"_s, u"Past Due Report as of March 10, 2026"_s, u"000013"_s,
@@ -160,17 +168,19 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, PrintedReportTest,
             { u"CURRENT DUE OF MEMBERS REPORT"_s, u"Due Report as of March 9, 2026 with 3 Days"_s,
                 u"03/08/2026"_s, u"271.00"_s } },
         PrintedCase { 9, true, Mar1, Mar10, nullptr, true,
-            { u"DELIVERY RECEIPTS SUMMARY FROM March 1, 2026 TO March 10, 2026"_s, u"000021"_s,
-                u"10000011"_s, u"000022"_s } },
+            { u"DELIVERY RECEIPTS SUMMARY FROM March 1, 2026 TO March 10, 2026"_s, u"000021"_s, u"10000011"_s,
+                u"000022"_s } },
         PrintedCase { 10, false, QDate(2026, 3, 2), QDate(2026, 3, 2), nullptr, true,
             { u"TRUST RECEIPTS AGREEMENT SUMMARY FOR March 2, 2026"_s, u"000011"_s }, { u"000013"_s } },
         PrintedCase { 11, true, Mar1, Mar10, nullptr, true,
             { u"STOCK TRANSFER RECEIPTS SUMMARY FROM"_s, u"000031"_s } },
-        PrintedCase { 12, true, Mar1, Mar10, nullptr, true, { u"I.O.U. REPLACEMENTS SUMMARY FROM"_s, u"000041"_s } },
+        PrintedCase {
+            12, true, Mar1, Mar10, nullptr, true, { u"I.O.U. REPLACEMENTS SUMMARY FROM"_s, u"000041"_s } },
         PrintedCase { 13, true, Mar1, Mar10, nullptr, true,
             { u"PROVISIONAL RECEIPTS SUMMARY FROM"_s, u"000101"_s, u"000102"_s, u"140.00"_s } },
         PrintedCase { 14, true, Mar1, Mar10, nullptr, true,
-            { u"PAYMENT REPORT (WITH T.R.A.)"_s, u"Range: From March 1, 2026 to March 10, 2026"_s, u"000101"_s },
+            { u"PAYMENT REPORT (WITH T.R.A.)"_s, u"Range: From March 1, 2026 to March 10, 2026"_s,
+                u"000101"_s },
             { u"000102"_s } },
         PrintedCase { 15, true, Mar1, Mar10, nullptr, true, { u"PAYMENT REPORT (NON-T.R.A.)"_s, u"000102"_s },
             { u"000101"_s } },
@@ -184,12 +194,14 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, PrintedReportTest,
             { u"000012"_s } },
         PrintedCase { 20, true, Mar1, Mar10, nullptr, false, { u"T.R.A. LISTING"_s, u"000013"_s },
             { u"BY MEMBERS"_s, u"000012"_s } },
-        PrintedCase { 21, false, Mar1, Mar1, nullptr, true, { u"LIST OF ALL MEMBERS"_s, u"SANTOS, MARIA"_s } },
+        PrintedCase {
+            21, false, Mar1, Mar1, nullptr, true, { u"LIST OF ALL MEMBERS"_s, u"SANTOS, MARIA"_s } },
         PrintedCase { 22, false, Mar1, Mar1, nullptr, true,
             { u"LIST OF ITEM NAMES AND PRICES"_s, u"LIPSTICK ROSE RED"_s, u"OLD PRICE"_s } },
         PrintedCase { 22, false, Mar1, Mar1, nullptr, false, { u"(SUMMARY)"_s, u"MULTIVITAMINS"_s },
             { u"OLD PRICE"_s } },
-        PrintedCase { 23, false, Mar1, Mar1, nullptr, true, { u"LIST OF AREAS AND OUTLETS"_s, u"QUEZON CITY"_s } }));
+        PrintedCase {
+            23, false, Mar1, Mar1, nullptr, true, { u"LIST OF AREAS AND OUTLETS"_s, u"QUEZON CITY"_s } }));
 
 // The engine is handed the template, formulas, data file, title and destination of the catalogue.
 TEST_F(ReportRunTest, TheEngineCallOfAReport)
@@ -218,7 +230,8 @@ TEST_F(ReportRunTest, AStartAfterTheEndIsRefusedBeforeAnythingIsEmptied)
 {
     RecordingRunner runner;
     context.runner = &runner;
-    ASSERT_EQ(runCatalogueReport(context, 9, ReportDates::between(Mar1, Mar10), {}, 0).outcome, RunOutcome::Shown);
+    ASSERT_EQ(
+        runCatalogueReport(context, 9, ReportDates::between(Mar1, Mar10), {}, 0).outcome, RunOutcome::Shown);
     settings.setRangeDef(1, QDate(2026, 1, 1));
     const RunResult refused = runCatalogueReport(context, 9, ReportDates::between(Mar10, Mar1), {}, 0);
     EXPECT_EQ(refused.outcome, RunOutcome::Refused);
@@ -243,7 +256,8 @@ TEST_F(ReportRunTest, AStoppedPreparationShowsNothing)
 {
     RecordingRunner runner;
     context.runner = &runner;
-    ASSERT_EQ(runCatalogueReport(context, 13, ReportDates::between(Mar1, Mar10), {}, 0).outcome, RunOutcome::Shown);
+    ASSERT_EQ(
+        runCatalogueReport(context, 13, ReportDates::between(Mar1, Mar10), {}, 0).outcome, RunOutcome::Shown);
     const RunResult result = runCatalogueReport(
         context, 13, ReportDates::oneDate(QDate(2026, 3, 6)), {}, 0, [](int done, int) { return done < 1; });
     EXPECT_EQ(result.outcome, RunOutcome::Stopped);
@@ -261,7 +275,8 @@ TEST_F(ReportRunTest, AMissingTemplateGivesTheWarning)
     const RunResult result = runCatalogueReport(context, 10, ReportDates::between(Mar1, Mar10), {}, 0);
     EXPECT_EQ(result.outcome, RunOutcome::EngineFailed);
     EXPECT_EQ(prompter.shown,
-        QStringList { u"Warning!!!\n\nT.R.A. Summary (Range)\n\nSysRep10.rpt file not found in application folder."_s });
+        QStringList {
+            u"Warning!!!\n\nT.R.A. Summary (Range)\n\nSysRep10.rpt file not found in application folder."_s });
     EXPECT_TRUE(runner.jobs.isEmpty());
 }
 
@@ -324,7 +339,8 @@ TEST_F(ReportRunTest, HooksOfTheOtherScreens)
     // The cash management template belongs to its own screen: a stand-in is enough for the engine call here.
     context.dummyFolder = env.path(u"cash"_s);
     test::writeFile(context.dummyFolder + u"/sysrep18.rpt"_s, "{}");
-    EXPECT_EQ(runCatalogueReport(context, 18, ReportDates::between(Mar1, Mar10), {}, 0).outcome, RunOutcome::Shown);
+    EXPECT_EQ(
+        runCatalogueReport(context, 18, ReportDates::between(Mar1, Mar10), {}, 0).outcome, RunOutcome::Shown);
     EXPECT_EQ(prepared, (QList<int> { 1, 18 }));
     ASSERT_EQ(runner.jobs.size(), 1);
     EXPECT_TRUE(runner.jobs[0].templatePath.endsWith(u"/sysrep18.rpt"_s));

@@ -244,9 +244,8 @@ void SystemReports::boxLeft(QLineEdit* box)
 {
     const bool range = m_range->isChecked();
     const int which = box == m_end ? 2 : 1;
-    const QDate fallback = m_context.settings
-        ? storedBoxDefault(*m_context.settings, range, which, m_today)
-        : m_today;
+    const QDate fallback
+        = m_context.settings ? storedBoxDefault(*m_context.settings, range, which, m_today) : m_today;
     box->setText(dateBoxText(dateBoxValue(box->text(), fallback)));
 }
 
@@ -268,8 +267,8 @@ ReportDates SystemReports::panelDates() const
         m_context.settings ? storedBoxDefault(*m_context.settings, range, 1, m_today) : m_today);
     if (!range)
         return ReportDates::oneDate(start);
-    const QDate end = dateBoxValue(
-        m_end->text(), m_context.settings ? storedBoxDefault(*m_context.settings, true, 2, m_today) : m_today);
+    const QDate end = dateBoxValue(m_end->text(),
+        m_context.settings ? storedBoxDefault(*m_context.settings, true, 2, m_today) : m_today);
     return ReportDates::between(start, end);
 }
 
@@ -308,7 +307,8 @@ void SystemReports::keyPressEvent(QKeyEvent* event)
             button->click();
         return;
     }
-    if (!m_panel->isVisible() && key >= Qt::Key_A && key <= Qt::Key_Z && event->modifiers() == Qt::NoModifier) {
+    if (!m_panel->isVisible() && key >= Qt::Key_A && key <= Qt::Key_Z
+        && event->modifiers() == Qt::NoModifier) {
         const int report = reportForKey(QChar(u'A' + (key - Qt::Key_A)), m_available);
         if (report >= 0)
             chooseReport(report);

@@ -42,7 +42,8 @@ void attachReportScreens(MainForm& form, const Session& session, Settings& setti
             context.hooks = hooks;
             const QList<int> available = availableReports(
                 session.level, settings.option(SystemOption::LevelFourReports, OptionRead::ExactlyOne));
-            SystemReports screen(context, available, session.userName, clock.now().time(), clock.today(), &form);
+            SystemReports screen(
+                context, available, session.userName, clock.now().time(), clock.today(), &form);
             screen.exec();
         });
 }
