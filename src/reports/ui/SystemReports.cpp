@@ -53,6 +53,11 @@ SystemReports::SystemReports(CatalogueContext context, QList<int> available, con
     m_list->setObjectName(u"reportList"_s);
     m_list->setIconSize(QSize(24, 24));
     m_list->setSpacing(2);
+    // Two columns of twelve at the usual screen size: every report in sight without scrolling.
+    m_list->setFlow(QListView::TopToBottom);
+    m_list->setWrapping(true);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setGridSize(QSize(420, 52));
     const QIcon icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
     for (int report : std::as_const(m_available)) {
         const CatalogueEntry* entry = catalogueEntry(report);
@@ -86,6 +91,13 @@ SystemReports::SystemReports(CatalogueContext context, QList<int> available, con
     options->addWidget(m_range);
     options->addStretch();
     panelLayout->addLayout(options);
+    // The status list stands above the boxes, so the calendar below them never covers it.
+    m_statusLabel = new QLabel(u"Member Status"_s);
+    m_status = new QComboBox;
+    m_status->setObjectName(u"statusList"_s);
+    m_statusLabel->setBuddy(m_status);
+    panelLayout->addWidget(m_statusLabel);
+    panelLayout->addWidget(m_status);
     auto* grid = new QGridLayout;
     m_startLabel = new QLabel(u"&Starting Date"_s);
     m_endLabel = new QLabel(u"&Ending Date"_s);
@@ -100,12 +112,6 @@ SystemReports::SystemReports(CatalogueContext context, QList<int> available, con
     grid->addWidget(m_start, 1, 0);
     grid->addWidget(m_end, 1, 1);
     panelLayout->addLayout(grid);
-    m_statusLabel = new QLabel(u"Member Status"_s);
-    m_status = new QComboBox;
-    m_status->setObjectName(u"statusList"_s);
-    m_statusLabel->setBuddy(m_status);
-    panelLayout->addWidget(m_statusLabel);
-    panelLayout->addWidget(m_status);
     // Room for the calendar, which floats below the box entered.
     panelLayout->addSpacing(250);
     auto* buttons = new QHBoxLayout;
@@ -122,6 +128,7 @@ SystemReports::SystemReports(CatalogueContext context, QList<int> available, con
     m_calendarPanel = new QFrame(m_panel);
     m_calendarPanel->setObjectName(u"calendarPanel"_s);
     m_calendarPanel->setFrameShape(QFrame::Box);
+    m_calendarPanel->setAutoFillBackground(true);
     auto* calendarLayout = new QVBoxLayout(m_calendarPanel);
     calendarLayout->setContentsMargins(4, 4, 4, 4);
     calendarLayout->addWidget(new QLabel(u"Double-Click or Enter to Select    |    ESC to Cancel"_s));
