@@ -45,7 +45,7 @@ QString dataFilePath(const CatalogueContext& context, ReportDataFile file)
 } // namespace
 
 BuildResult prepareReportData(const CatalogueContext& context, int report, const ReportDates& dates,
-    const QString& statusCode, const BuildProgress& progress)
+    const QString& statusCode, const BuildProgress& progress, bool reuse)
 {
     const CatalogueEntry* entry = catalogueEntry(report);
     if (!entry)
@@ -55,7 +55,7 @@ BuildResult prepareReportData(const CatalogueContext& context, int report, const
     case ReportPreparation::Inventory:
     case ReportPreparation::CashManagement:
         if (context.hooks.prepare)
-            return context.hooks.prepare(report, dates, progress);
+            return context.hooks.prepare(report, dates, reuse, progress);
         return {};
     case ReportPreparation::SalesPerStatus:
         return buildSalesPerStatus(files, dates.start, dates.end, context.areaCode, statusCode, progress);
@@ -129,8 +129,12 @@ RunResult runCatalogueReport(const CatalogueContext& context, int report, const 
 
     BuildResult built;
     try {
-        built = prepareReportData(
-            context, report, dates, status.code.isEmpty() ? u"X"_s : status.code, progress);
+        // The inventory's second button loads the last build instead of printing.
+        const bool inventory = entry->preparation == ReportPreparation::Inventory;
+        built = prepareReportData(context, report, dates, status.code.isEmpty() ? u"X"_s : status.code,
+            progress, inventory && destination == 1);
+        if (inventory)
+            destination = 0;
     } catch (const DbError& error) {
         result.outcome = RunOutcome::EngineFailed;
         result.message = error.message();

@@ -18,9 +18,14 @@ class ReportRunner;
 // The pieces other screens own: the inventory build (reports 0 and 1, then the inventory screen for 1), the
 // sales ranking screen (4 and 5) and the cash management build (18). The program sets them; a report whose
 // piece is not set prepares nothing.
+//
+// For the inventory reports the panel's buttons are "GET New = F5" and "Load OLD = F6": reuse is set for F6,
+// which shows the inventory built before instead of building it again; both preview.
 struct ReportHooks
 {
-    std::function<BuildResult(int report, const ReportDates& dates, const BuildProgress& progress)> prepare;
+    std::function<BuildResult(
+        int report, const ReportDates& dates, bool reuse, const BuildProgress& progress)>
+        prepare;
     std::function<void(int report)> openScreen;
 };
 
@@ -58,7 +63,7 @@ struct RunResult
 
 // Prepares a report's data for the dates (and status code of 2 and 3) without calling the engine.
 BuildResult prepareReportData(const CatalogueContext& context, int report, const ReportDates& dates,
-    const QString& statusCode, const BuildProgress& progress = {});
+    const QString& statusCode, const BuildProgress& progress = {}, bool reuse = false);
 
 // The whole run of F5 (preview) or F6 (printer) on the date panel, or of choosing 21 to 23: library check,
 // date check, dates stored, preparation, the question of 20 and 22, the template check and the engine call.

@@ -319,11 +319,18 @@ TEST_F(ReportRunTest, HooksOfTheOtherScreens)
 {
     RecordingRunner runner;
     context.runner = &runner;
+    // The templates of the inventory and cash management belong to their own screens: stand-ins are enough
+    // for the engine call here.
+    context.dummyFolder = env.path(u"others"_s);
+    test::writeFile(context.dummyFolder + u"/invent.rpt"_s, "{}");
+    test::writeFile(context.dummyFolder + u"/sysrep18.rpt"_s, "{}");
     QList<int> opened;
     QList<int> prepared;
+    QList<bool> reused;
     context.hooks.openScreen = [&](int report) { opened << report; };
-    context.hooks.prepare = [&](int report, const ReportDates&, const BuildProgress&) {
+    context.hooks.prepare = [&](int report, const ReportDates&, bool reuse, const BuildProgress&) {
         prepared << report;
+        reused << reuse;
         BuildResult result;
         result.produced = true;
         return result;
@@ -335,15 +342,19 @@ TEST_F(ReportRunTest, HooksOfTheOtherScreens)
     EXPECT_EQ(runCatalogueReport(context, 1, ReportDates::between(Mar1, Mar10), {}, 0).outcome,
         RunOutcome::ScreenOpened);
     EXPECT_EQ(opened, (QList<int> { 5, 4, 1 }));
-    EXPECT_EQ(prepared, (QList<int> { 1 }));
-    // The cash management template belongs to its own screen: a stand-in is enough for the engine call here.
-    context.dummyFolder = env.path(u"cash"_s);
-    test::writeFile(context.dummyFolder + u"/sysrep18.rpt"_s, "{}");
+    EXPECT_TRUE(runner.jobs.isEmpty());
+    // "Load OLD = F6" of the inventory reuses the last build and previews it.
     EXPECT_EQ(
-        runCatalogueReport(context, 18, ReportDates::between(Mar1, Mar10), {}, 0).outcome, RunOutcome::Shown);
-    EXPECT_EQ(prepared, (QList<int> { 1, 18 }));
-    ASSERT_EQ(runner.jobs.size(), 1);
-    EXPECT_TRUE(runner.jobs[0].templatePath.endsWith(u"/sysrep18.rpt"_s));
+        runCatalogueReport(context, 0, ReportDates::between(Mar1, Mar10), {}, 1).outcome, RunOutcome::Shown);
+    EXPECT_EQ(
+        runCatalogueReport(context, 18, ReportDates::between(Mar1, Mar10), {}, 1).outcome, RunOutcome::Shown);
+    EXPECT_EQ(prepared, (QList<int> { 1, 0, 18 }));
+    EXPECT_EQ(reused, (QList<bool> { false, true, false }));
+    ASSERT_EQ(runner.jobs.size(), 2);
+    EXPECT_TRUE(runner.jobs[0].templatePath.endsWith(u"/invent.rpt"_s));
+    EXPECT_EQ(runner.jobs[0].destination, report::ReportJob::Destination::Preview);
+    EXPECT_TRUE(runner.jobs[1].templatePath.endsWith(u"/sysrep18.rpt"_s));
+    EXPECT_EQ(runner.jobs[1].destination, report::ReportJob::Destination::Printer);
 }
 
 } // namespace
