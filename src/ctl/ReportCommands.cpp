@@ -1,14 +1,19 @@
 #include "ctl/CtlCommand.h"
+#include "ctl/CtlPrompter.h"
 #include "ctl/CtlSession.h"
 #include "documents/print/DocumentPrintTables.h"
 #include "documents/print/MainPrintMe.h"
 #include "foundation/Clock.h"
+#include "foundation/Formats.h"
 #include "foundation/Lookups.h"
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
 #include "foundation/report/PdfReportRunner.h"
 #include "foundation/report/ReportFormulas.h"
 #include "foundation/report/ReportWorkFolder.h"
+#include "reports/ReportCatalogueRun.h"
+#include "session/MenuDispatch.h"
+#include "session/Session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,6 +95,133 @@ int commandPrint(const Arguments& args)
     return 0;
 }
 
+// The catalogue as the logged-in level sees it.
+QList<int> sessionReports(const Session& session, const Settings& settings)
+{
+    return availableReports(
+        session.level, settings.option(SystemOption::LevelFourReports, OptionRead::ExactlyOne));
+}
+
+QDate dateOption(const Arguments& args, const char* name)
+{
+    const std::optional<QDate> date = parseUserDate(args.value(name));
+    if (!date)
+        throw UsageError(
+            QString::fromLatin1(name) + u" needs a date such as 03/10/2026, not: "_s + args.value(name));
+    return *date;
+}
+
+int commandReportList(const Arguments& args, const Session& session, const Settings& settings)
+{
+    const QList<int> available = sessionReports(session, settings);
+    QJsonArray list;
+    for (int index : available) {
+        const CatalogueEntry& entry = reportCatalogue()[index];
+        if (args.json()) {
+            list.append(QJsonObject { { u"index"_s, index }, { u"key"_s, QString(entry.key) },
+                { u"caption"_s, entry.caption }, { u"template"_s, entry.templateName },
+                { u"dates"_s, usesDatePanel(index) } });
+        } else {
+            out(QString(entry.key) + u"  "_s + QString::number(index).rightJustified(2) + u"  "_s
+                + entry.caption);
+        }
+    }
+    if (args.json())
+        outJson(QJsonObject { { u"reports"_s, list } });
+    return 0;
+}
+
+int commandReportRun(const Arguments& args, Session& session, Settings& settings)
+{
+    const QString usage = u"report run N|LETTER (--date D | --from D --to D) [--status C] [--option yes|no] "
+                          "--pdf OUT"_s;
+    if (args.positional.size() != 3)
+        throw UsageError(usage);
+    const QList<int> available = sessionReports(session, settings);
+    const QString which = args.positional.at(2).trimmed();
+    bool isNumber = false;
+    int index = which.toInt(&isNumber);
+    if (!isNumber)
+        index = which.size() == 1 ? reportForKey(which.at(0), available) : -1;
+    if (!available.contains(index))
+        throw Refusal(u"There is no report "_s + which + u" in the catalogue of this user."_s);
+    if (index == 4 || index == 5)
+        throw Refusal(u"The sales rankings have their own command: dravctl sales top."_s);
+
+    ReportDates dates;
+    if (usesDatePanel(index)) {
+        if (args.has("--date") == (args.has("--from") || args.has("--to")))
+            throw UsageError(u"give either --date D or --from D --to D"_s);
+        if (args.has("--date"))
+            dates = ReportDates::oneDate(dateOption(args, "--date"));
+        else if (args.has("--from") && args.has("--to"))
+            dates = ReportDates::between(dateOption(args, "--from"), dateOption(args, "--to"));
+        else
+            throw UsageError(u"a range needs both --from D and --to D"_s);
+    }
+    const QString option = args.value("--option").toLower();
+    if (!option.isEmpty() && option != u"yes"_s && option != u"no"_s)
+        throw UsageError(u"--option is yes or no"_s);
+    StatusChoice status { u"X"_s, {} };
+    if (args.has("--status")) {
+        status.code = args.value("--status").trimmed();
+        bool found = status.code.compare(u"X"_s, Qt::CaseInsensitive) == 0;
+        for (const StatusChoice& choice : statusChoices(session.paths.libraryDatabase)) {
+            if (choice.code.compare(status.code, Qt::CaseInsensitive) == 0 && !choice.description.isEmpty()) {
+                status = choice;
+                found = true;
+            }
+        }
+        if (!found)
+            throw Refusal(u"There is no member status "_s + status.code + u" in the library."_s);
+        if (status.code.compare(u"X"_s, Qt::CaseInsensitive) == 0)
+            status = { u"X"_s, {} };
+    }
+    const QString pdf = pdfOption(args);
+
+    const paths::ProgramFolders folders = ctlProgramFolders();
+    report::ReportWorkFolder work(folders.dummyFolder());
+    CtlPrompter prompter(option != u"no"_s);
+    report::PdfReportRunner runner(pdf);
+    CatalogueContext context;
+    context.files.transactionDatabase = session.paths.transactionDatabase;
+    context.files.libraryDatabase = session.paths.libraryDatabase;
+    context.files.reportDatabase = work.reportDatabase();
+    context.files.downlineDatabase = downlineDatabaseIn(work.path());
+    context.dummyFolder = folders.dummyFolder();
+    context.headerFolder = companyHeaderFolder(settings, work, folders);
+    context.areaCode = session.areaCode;
+    context.versionText = session.versionText;
+    context.webAddress = settings.companyWebAddress();
+    context.prompter = &prompter;
+    context.runner = &runner;
+    const RunResult result = runCatalogueReport(context, index, dates, status, 0);
+    if (result.outcome != RunOutcome::Shown) {
+        if (result.outcome == RunOutcome::ScreenOpened)
+            throw Refusal(u"This report is prepared on its own screen."_s);
+        throw Refusal(result.message.isEmpty() ? nothingToPrintText() : result.message);
+    }
+    report(args, pdf, runner.pageCount(), reportCatalogue()[index].caption);
+    return 0;
+}
+
+int commandReport(const Arguments& args)
+{
+    const QString usage = u"report list [--json] | report run N|LETTER (--date D | --from D --to D) "
+                          "[--status C] [--option yes|no] --pdf OUT"_s;
+    if (args.positional.size() < 2)
+        throw UsageError(usage);
+    Settings settings;
+    const std::unique_ptr<Clock> clock = makeClock(args);
+    Session session = openSession(args, *clock, settings, true);
+    const QString verb = args.positional.at(1).toLower();
+    if (verb == u"list"_s && args.positional.size() == 2)
+        return commandReportList(args, session, settings);
+    if (verb == u"run"_s)
+        return commandReportRun(args, session, settings);
+    throw UsageError(usage);
+}
+
 } // namespace
 
 int commandDocPrint(const Arguments& args)
@@ -168,6 +300,14 @@ void addReportCommands(QList<Command>& commands)
         "    render a report template to a PDF file (TEMPLATE: a path, or the name of one of the program\n"
         "    folder's templates); up to two formulas, data files 0 and 1 are read only"_s,
         { u"--formula"_s, u"--data"_s, u"--data2"_s, u"--pdf"_s }, {}, commandPrint };
+    commands << Command { u"report"_s,
+        u"report list [--json]\n"
+        "    the report catalogue with its letters, as the logged-in level sees it\n"
+        "report run N|LETTER (--date D | --from D --to D) [--status C] [--option yes|no] --pdf OUT\n"
+        "    prepare a report of the catalogue and write it to a PDF file (--status: the member status of\n"
+        "    reports 2 and 3, X for all; --option: the answer to the question of reports 20 and 22)"_s,
+        { u"--date"_s, u"--from"_s, u"--to"_s, u"--status"_s, u"--option"_s, u"--pdf"_s }, {},
+        commandReport };
 }
 
 } // namespace drav::ctl

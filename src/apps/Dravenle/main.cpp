@@ -27,6 +27,7 @@
 #include "messaging/ui/WaitCursorGateway.h"
 #include "payments/ui/CashierScreens.h"
 #include "reports/ItemTracePrint.h"
+#include "reports/ui/SystemReportsAttach.h"
 #include "session/MainShell.h"
 #include "session/SoundzSpeaker.h"
 #include "session/StartupSequence.h"
@@ -148,6 +149,9 @@ int main(int argc, char* argv[])
     const drav::ui::MessagingScreenContext messaging { shell.session(), settings, clock, prompter, gateway,
         folders.dummyFolder() };
     drav::ui::attachMessagingScreens(form, memberScreens.memberView, messaging);
+    // The report catalogue (menu entry 4) prepares its reports in the same private report database.
+    drav::ui::attachReportScreens(form, shell.session(), settings, clock, prompter, folders.dummyFolder(),
+        [&work] { return work.reportDatabase(); });
     // The window covers the screen's available area (without panels), also where no window manager
     // maximises it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
