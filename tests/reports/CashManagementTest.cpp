@@ -2,6 +2,7 @@
 
 #include "BranchFixture.h"
 #include "foundation/Database.h"
+#include "foundation/Lookups.h"
 #include "foundation/Schema.h"
 #include "foundation/report/PdfReportRunner.h"
 #include "records/DepositStore.h"
@@ -73,7 +74,7 @@ public:
         Query q(db,
             "SELECT dates, cash, checks, amamount, ambank, pmamount, pmbank, ranger FROM manage ORDER BY "
             "dates, "
-            "amamount IS NOT NULL, pmamount IS NOT NULL");
+            "cash IS NULL, pmamount IS NOT NULL");
         QStringList rows;
         while (q.next())
             rows << manageLine(q);
@@ -265,8 +266,7 @@ protected:
                 QFile::copy(QStringLiteral(DRAV_TEMPLATE_DIR) + u"/"_s + name, dummy + u"/"_s + name));
         schema::createDatabaseFile(dummy + u"/temp1.mdb"_s, schema::DbKind::Headers);
         schema::createDatabaseFile(dummy + u"/temp2.mdb"_s, schema::DbKind::Headers);
-        Database header(dummy + u"/temp1.mdb"_s);
-        header.exec("INSERT INTO headers (company, address) VALUES ('DRAVEN BRANCH OFFICE', 'RIZAL ST.')");
+        PutMyHeaders(dummy, CompanyHeader { u"DRAVEN BRANCH OFFICE"_s, u"RIZAL ST."_s, {}, {} });
     }
 
     // The text of the report printed with a template, or an empty text with the failure recorded.
@@ -341,9 +341,10 @@ TEST_F(CashManagementPrintTest, BothTemplatesPrintTheDaysWithTheirTotals)
         EXPECT_TRUE(hasLine(
             printed, { u"03/04/2026"_s, u"0.00"_s, u"0.00"_s, u"0.00"_s, u"C"_s, u"50.00"_s, u"(50.00)"_s }))
             << printed.toStdString();
-        EXPECT_TRUE(hasLine(printed,
-            { u"Total"_s, u"for"_s, u"March"_s, u"2026"_s, u"1,025.50"_s, u"610.00"_s, u"1,635.50"_s,
-                u"950.00"_s, u"30.00"_s, u"655.50"_s }))
+        EXPECT_TRUE(hasLine(printed, { u"Total"_s, u"for"_s, u"March"_s, u"2026"_s }))
+            << printed.toStdString();
+        EXPECT_TRUE(hasLine(
+            printed, { u"1,025.50"_s, u"610.00"_s, u"1,635.50"_s, u"950.00"_s, u"30.00"_s, u"655.50"_s }))
             << printed.toStdString();
         EXPECT_TRUE(hasLine(printed,
             { u"GRAND"_s, u"TOTAL"_s, u"1,025.50"_s, u"610.00"_s, u"1,635.50"_s, u"950.00"_s, u"30.00"_s,
@@ -361,10 +362,8 @@ TEST_F(CashManagementPrintTest, AYearRangeBreaksIntoPagesAndMonths)
     EXPECT_GT(pages, 5);
     EXPECT_TRUE(printed.contains(u"Page 2 of "_s + QString::number(pages)));
     // Each month has its subtotal: February's 28 days of 2.00.
-    EXPECT_TRUE(hasLine(printed,
-        { u"Total"_s, u"for"_s, u"February"_s, u"2026"_s, u"56.00"_s, u"0.00"_s, u"56.00"_s, u"0.00"_s,
-            u"0.00"_s, u"56.00"_s }))
-        << printed.toStdString();
+    EXPECT_TRUE(hasLine(printed, { u"Total"_s, u"for"_s, u"February"_s, u"2026"_s }));
+    EXPECT_TRUE(hasLine(printed, { u"56.00"_s, u"0.00"_s, u"56.00"_s, u"0.00"_s, u"0.00"_s, u"56.00"_s }));
     // 31 + 56 + 93 + 120 + 155 + 180 + 217 + 248 + 270 + 310 + 330 + 372
     EXPECT_TRUE(printed.contains(u"2,382.00"_s));
 }

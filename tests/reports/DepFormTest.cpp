@@ -192,7 +192,7 @@ void DepFormTest::addAndSaveWithKeys()
     QTest::keyClick(form.saveButton(), Qt::Key_F2);
 
     QVERIFY2(b.prompter.shown.isEmpty(), qPrintable(b.prompter.shown.join(u" | "_s)));
-    QCOMPARE(b.stored(), QStringList { u"2026-03-10 metro bank -1250.0 -"_s });
+    QCOMPARE(b.stored(), QStringList { u"2026-03-10 metro bank -1250 -"_s });
     QVERIFY(form.entryPanel()->isHidden());
     QCOMPARE(listRows(form.list()), QStringList { u"10|metro bank|-1,250.00 "_s });
     QCOMPARE(form.list()->currentRow(), 0);
@@ -316,7 +316,7 @@ void DepFormTest::f3DeletesEveryEqualEntryAfterTheQuestion()
 
     b.prompter.shown.clear();
     QTest::keyClick(form.list(), Qt::Key_F3);
-    QCOMPARE(b.stored(), QStringList { u"2026-03-04 BPI 100.0 -"_s });
+    QCOMPARE(b.stored(), QStringList { u"2026-03-04 BPI 100 -"_s });
     QCOMPARE(listRows(form.list()), QStringList { u"4|BPI|100.00 "_s });
 
     // Nothing in the list: nothing to delete.

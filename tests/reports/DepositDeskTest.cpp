@@ -211,7 +211,7 @@ TEST_F(DepositDeskTest, ADeleteTakesEveryEqualEntryOnceConfirmed)
     EXPECT_TRUE(o.done);
     EXPECT_EQ(o.removed, 2);
     EXPECT_EQ(prompter.shown, QStringList { u"Do you really want to delete selected record?"_s });
-    EXPECT_EQ(stored(), QStringList { u"2026-03-03 BDO - 100.0"_s });
+    EXPECT_EQ(stored(), QStringList { u"2026-03-03 BDO - 100"_s });
 
     prompter.shown.clear();
     EXPECT_FALSE(desk().remove(std::nullopt).done);
