@@ -293,12 +293,17 @@ protected:
     int pages = 0;
 };
 
-// The words of a printed line, so the checks do not depend on the columns' spacing.
-bool hasLine(const QString& printed, const QStringList& words)
+// How many printed lines hold exactly these words, so the checks do not depend on the columns' spacing.
+qsizetype countLines(const QString& printed, const QStringList& words)
 {
     const QStringList lines = printed.split(u'\n');
-    return std::any_of(lines.cbegin(), lines.cend(),
+    return std::count_if(lines.cbegin(), lines.cend(),
         [&words](const QString& line) { return line.simplified().split(u' ') == words; });
+}
+
+bool hasLine(const QString& printed, const QStringList& words)
+{
+    return countLines(printed, words) > 0;
 }
 
 } // namespace
@@ -343,13 +348,12 @@ TEST_F(CashManagementPrintTest, BothTemplatesPrintTheDaysWithTheirTotals)
             << printed.toStdString();
         EXPECT_TRUE(hasLine(printed, { u"Total"_s, u"for"_s, u"March"_s, u"2026"_s }))
             << printed.toStdString();
-        EXPECT_TRUE(hasLine(
-            printed, { u"1,025.50"_s, u"610.00"_s, u"1,635.50"_s, u"950.00"_s, u"30.00"_s, u"655.50"_s }))
+        // The month's subtotal and the grand total.
+        EXPECT_EQ(countLines(printed,
+                      { u"1,025.50"_s, u"610.00"_s, u"1,635.50"_s, u"950.00"_s, u"30.00"_s, u"655.50"_s }),
+            2)
             << printed.toStdString();
-        EXPECT_TRUE(hasLine(printed,
-            { u"GRAND"_s, u"TOTAL"_s, u"1,025.50"_s, u"610.00"_s, u"1,635.50"_s, u"950.00"_s, u"30.00"_s,
-                u"655.50"_s }))
-            << printed.toStdString();
+        EXPECT_TRUE(hasLine(printed, { u"GRAND"_s, u"TOTAL"_s })) << printed.toStdString();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/report/PdfReportRunner.h"
 #include "foundation/report/ReportWorkFolder.h"
 #include "foundation/ui/WindowConventions.h"
+#include "records/AreaStore.h"
 #include "records/DepositStore.h"
 #include "reports/ui/DepForm.h"
 #include "session/Session.h"
@@ -53,6 +54,7 @@ int main(int argc, char* argv[])
     session.activeBranch = u"MAIN"_s;
     session.activeYear = u"2026"_s;
     ResolveDatabasePaths(server, session.activeBranch, session.activeYear, session.paths);
+    session.areaCode = branchAreaCode(session.paths.userDatabase, session.activeBranch).value_or(QString());
     {
         Database korb(session.paths.transactionDatabase);
         DepositStore store(korb);
@@ -80,6 +82,8 @@ int main(int argc, char* argv[])
     QTest::keyClick(form.bankBox(), Qt::Key_Return);
     QTest::keyClicks(form.amountBox(), u"7500"_s);
     test::settle();
+    if (!prompter.shown.isEmpty())
+        QTextStream(stderr) << prompter.shown.join(u'\n') << '\n';
     const bool ok = test::savePng(form.grab().toImage(), output, u"deposits.png"_s);
     QFile::remove(output + u"/unused.pdf"_s);
     return ok ? 0 : 1;
