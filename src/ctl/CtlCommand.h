@@ -124,5 +124,7 @@ void addChatCommands(QList<Command>& commands);
 void addLauncherCommands(QList<Command>& commands);
 // sms send|history|pastdue|batch|count: the past-due SMS alerts.
 void addSmsCommands(QList<Command>& commands);
+// deposit add|delete|list, cash report: the expenses, deposits and cash management.
+void addDepositCommands(QList<Command>& commands);
 
 } // namespace drav::ctl

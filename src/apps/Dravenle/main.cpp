@@ -28,6 +28,7 @@
 #include "payments/ui/CashierScreens.h"
 #include "reports/ItemTracePrint.h"
 #include "reports/ui/SystemReportsAttach.h"
+#include "reports/ui/DepositScreens.h"
 #include "session/MainShell.h"
 #include "session/SoundzSpeaker.h"
 #include "session/StartupSequence.h"
@@ -101,6 +102,10 @@ int main(int argc, char* argv[])
     // The document screen: prints go through the preview window or the printer; a T.R.A.'s submission runs
     // the member's account computation on the files of the login of the moment.
     drav::report::GuiReportRunner runner(&prompter, &form);
+    // Menu entry 7: the expenses and deposits with the month's cash management report.
+    const drav::ui::DepositScreenContext deposits { shell.session(), settings, clock, prompter, runner,
+        folders.programFolder, [&work] { return work.reportDatabase(); } };
+    drav::ui::attachDepositScreen(form, deposits);
     drav::PrintContext print;
     print.runner = &runner;
     print.prompter = &prompter;
