@@ -13,6 +13,7 @@
 #include "foundation/DbError.h"
 #include "foundation/Formats.h"
 #include "foundation/Prompter.h"
+#include "members/MemberCodes.h"
 #include "members/MemberNames.h"
 #include "members/ui/HeaderLookupPane.h"
 #include "session/Session.h"
@@ -42,12 +43,6 @@ const QString OverrideCode = QStringLiteral("000");
 
 // The characters a field accepts from the keyboard; navigation and editing keys always pass.
 const char* const AllowedProperty = "allowedCharacters";
-
-QString padCode(const QString& typed)
-{
-    const QString code = typed.trimmed();
-    return code.isEmpty() ? code : code.rightJustified(6, QLatin1Char('0'));
-}
 
 QLabel* valueLabel(const QString& name)
 {
@@ -463,7 +458,7 @@ void DocumentScreen::setMode(Mode mode)
     if (entering) {
         // The outlet the branch detected stays; an imported D.R. keeps its S.I. No.
         m_fieldOutlet->setReadOnly(mode == Mode::Editing && m_kind == RecordKind::Tra
-            && padCode(m_fieldOutlet->text()) == m_autoOutlet && !m_autoOutlet.isEmpty());
+            && padMemberCode(m_fieldOutlet->text()) == m_autoOutlet && !m_autoOutlet.isEmpty());
         m_fieldSino->setReadOnly(m_fieldSino->text().startsWith(QChar(0xBA)));
     }
     m_cover->setVisible(entering);
@@ -541,6 +536,9 @@ void DocumentScreen::loadHeader(const DocumentHeader& h)
     m_outletName->setText(h.outletName);
     m_fieldParty->setText(h.partyCode);
     m_partyName->setText(h.partyName);
+    // The names come with the document; they are looked up again only when a code is changed.
+    m_outletLookedUp = h.outletCode;
+    m_partyLookedUp = h.partyCode;
     QString recDesc = h.recDesc;
     while (recDesc.endsWith(QChar(0xBA)) || recDesc.endsWith(QLatin1Char('*')))
         recDesc.chop(1);
@@ -647,6 +645,8 @@ void DocumentScreen::clearFields()
     m_lock->hide();
     m_grid->setRowCount(0);
     m_totals->setText(DocumentTotals().lines().join(QStringLiteral("      ")));
+    m_outletLookedUp.reset();
+    m_partyLookedUp.reset();
     lookUpOutlet();
     lookUpParty();
     m_days->setText(QStringLiteral("Days To Due: None"));
@@ -666,61 +666,58 @@ void DocumentScreen::refreshDays()
 
 void DocumentScreen::lookUpOutlet()
 {
-    const QString code = padCode(m_fieldOutlet->text());
+    const QString code = padMemberCode(m_fieldOutlet->text());
     m_fieldOutlet->setText(code);
+    if (m_outletLookedUp && *m_outletLookedUp == code)
+        return;
+    m_outletLookedUp = code;
     try {
         m_outletName->setText(
             LookupDescription(m_context.session.paths, code, LookupKind::Area).value_or(QString()));
     } catch (const DbError& error) {
         m_outletName->clear();
+        m_outletLookedUp.reset();
         m_context.prompter.messageBox(Prompter::Icon::Warning, error.message());
     }
 }
 
 void DocumentScreen::lookUpParty()
 {
-    QString typed = m_fieldParty->text().trimmed();
-    // A scanned member card reads "$" and the member's code.
-    if (typed.startsWith(QLatin1Char('$')))
-        typed = typed.mid(1, 6);
-    const QString code = padCode(typed);
+    const QString code = padMemberCode(m_fieldParty->text());
     m_fieldParty->setText(code);
-    const Session& session = m_context.session;
+    if (m_partyLookedUp && *m_partyLookedUp == code)
+        return;
+    m_partyLookedUp = code;
+    PartyDetails party;
     try {
-        if (m_kind == RecordKind::Dr || m_kind == RecordKind::Str) {
-            m_partyName->setText(
-                LookupDescription(session.paths, code, LookupKind::Area).value_or(QString()));
-            m_thirdLine->setText(session.activeBranch);
-            return;
-        }
-        m_partyName->setText(LookupDescription(session.paths, code, LookupKind::Member).value_or(QString()));
-        m_info1->setText(LookupDescription(session.paths, code, LookupKind::Member, MemberColumn::StatDesc)
-                             .value_or(QString()));
-        if (m_kind == RecordKind::Rep) {
-            const DocumentHeaders headers(
-                session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts);
-            m_thirdLine->setText(
-                code.isEmpty() ? QString() : amount(headers.iouBalance(code)) + QStringLiteral(" "));
-            return;
-        }
-        m_thirdLine->setText(LookupDescription(session.paths, code, LookupKind::Member, MemberColumn::Address)
-                                 .value_or(QString()));
-        m_status->setText(LookupDescription(session.paths, code, LookupKind::Member, MemberColumn::StatCode)
-                              .value_or(QString())
-                              .right(1));
-        // The member's first upline is proposed.
-        const QList<UplineRow> uplines = DocumentHeaders(
-            session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts)
-                                             .memberUplines(code);
-        m_uplineCode = uplines.isEmpty() ? QString() : uplines.first().code;
-        m_upline->setText(uplines.isEmpty() ? QString()
-                                            : m_uplineCode + QStringLiteral(" ")
-                    + uplineDisplayName(
-                        uplines.first().lastName, uplines.first().firstName, uplines.first().middleName));
+        party = DocumentHeaders(
+            m_context.session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts)
+                    .partyDetails(m_kind, code);
     } catch (const DbError& error) {
-        m_partyName->clear();
+        m_partyLookedUp.reset();
         m_context.prompter.messageBox(Prompter::Icon::Warning, error.message());
     }
+    m_partyName->setText(party.name);
+    switch (m_kind) {
+    case RecordKind::Dr:
+    case RecordKind::Str:
+        m_thirdLine->setText(m_context.session.activeBranch);
+        return;
+    case RecordKind::Rep:
+        m_info1->setText(party.statDesc);
+        m_thirdLine->setText(party.iouBalance ? amount(*party.iouBalance) + QStringLiteral(" ") : QString());
+        return;
+    default:
+        break;
+    }
+    m_info1->setText(party.statDesc);
+    m_thirdLine->setText(party.address);
+    m_status->setText(party.statCode.right(1));
+    // The member's first upline is proposed.
+    m_uplineCode = party.upline ? party.upline->code : QString();
+    m_upline->setText(party.upline ? m_uplineCode + QStringLiteral(" ")
+                + uplineDisplayName(party.upline->lastName, party.upline->firstName, party.upline->middleName)
+                                   : QString());
 }
 
 void DocumentScreen::leaveDate()
@@ -734,8 +731,7 @@ void DocumentScreen::leaveDate()
 
 void DocumentScreen::leaveDiscount()
 {
-    const std::optional<double> value = parseAmount(m_fieldDiscount->text());
-    m_fieldDiscount->setText(!value || *value > 999 || *value < 0 ? QStringLiteral("0.00") : amount(*value));
+    m_fieldDiscount->setText(DocumentHeaders::headerDiscountText(m_fieldDiscount->text()));
 }
 
 // ---- Commands -------------------------------------------------------------------------------------------
@@ -873,27 +869,23 @@ void DocumentScreen::save()
     DocumentHeaders headers(
         m_context.session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts);
 
-    if (m_kind == RecordKind::Tra) {
-        // Saved without a type, the header passes every check and stops where the selector would open.
-        const DocumentOutcome checked = headers.save(entry, number);
-        if (checked.status != DocumentOutcome::Status::Cancelled) {
-            report(checked);
-            return;
-        }
-        ChoiceForm selector(m_context.prompter, m_partyName->text(), headers.memberUplines(entry.partyCode),
-            m_traType, m_uplineCode, parseUserTime(m_time).value_or(m_context.clock.now().time()), this);
-        const bool chosen = selector.exec() == QDialog::Accepted;
-        // The screen's window takes the keys again, wherever the selector left them.
-        window()->activateWindow();
-        if (!chosen) {
-            m_fieldParty->setFocus();
-            return;
-        }
-        entry.traType = selector.choice().traType;
-        entry.uplineCode = selector.choice().uplineCode;
-        entry.time = selector.choice().time;
-    }
-    const DocumentOutcome outcome = headers.save(entry, number);
+    // A T.R.A.'s posting type, upline and time come from the selector, asked once the header passed its
+    // checks.
+    const auto choose
+        = [this](DocumentEntry& chosen, const QString& memberName, const QList<UplineRow>& uplines) {
+              ChoiceForm selector(m_context.prompter, memberName, uplines, m_traType, m_uplineCode,
+                  parseUserTime(m_time).value_or(m_context.clock.now().time()), this);
+              const bool accepted = selector.exec() == QDialog::Accepted;
+              // The screen's window takes the keys again, wherever the selector left them.
+              window()->activateWindow();
+              if (!accepted)
+                  return false;
+              chosen.traType = selector.choice().traType;
+              chosen.uplineCode = selector.choice().uplineCode;
+              chosen.time = selector.choice().time;
+              return true;
+          };
+    const DocumentOutcome outcome = headers.save(entry, number, choose);
     report(outcome);
     if (!outcome.done())
         return;
@@ -1180,11 +1172,11 @@ void DocumentScreen::leavePriceCode()
         m_priceDesc->setText(PriceOverride);
         m_unitPrice->setReadOnly(false);
     } else {
-        std::optional<PriceRow> found;
+        std::optional<ItemPriceRow> found;
         try {
             const ItemLines items(m_context.session, m_context.settings, m_context.prompter);
             const QDate date = m_header ? m_header->date : m_context.clock.today();
-            for (const PriceRow& row : items.pricesOn(m_itemCode->text(), date))
+            for (const ItemPriceRow& row : items.pricesOn(m_itemCode->text(), date))
                 if (row.code == code) {
                     found = row;
                     break;
@@ -1214,9 +1206,9 @@ void DocumentScreen::recomputeLine()
     const double price = parseAmount(m_unitPrice->text()).value_or(0);
     const double qty = parseAmount(m_quantity->text()).value_or(0);
     const double discount = parseAmount(m_lineDiscount->text()).value_or(0);
-    const double gross = price * qty;
-    m_gross->setText(amount(gross));
-    m_net->setText(amount(gross - gross * discount / 100.0));
+    const LineAmounts amounts = ItemLines::lineAmounts(price, qty, discount);
+    m_gross->setText(amount(amounts.gross));
+    m_net->setText(amount(amounts.net));
 }
 
 void DocumentScreen::showStock()
@@ -1292,7 +1284,7 @@ void DocumentScreen::showPriceList()
     m_prices->hide();
     if (!m_itemKnown)
         return;
-    QList<PriceRow> prices;
+    QList<ItemPriceRow> prices;
     try {
         prices = ItemLines(m_context.session, m_context.settings, m_context.prompter)
                      .pricesOn(m_itemCode->text(), m_header ? m_header->date : QDate());
@@ -1304,7 +1296,7 @@ void DocumentScreen::showPriceList()
         return;
     m_prices->setRowCount(int(prices.size()));
     for (int row = 0; row < prices.size(); ++row) {
-        const PriceRow& p = prices.at(row);
+        const ItemPriceRow& p = prices.at(row);
         const QString cells[5] = { p.code, p.description, formatDate(p.from, patterns::numericDate),
             formatDate(p.to, patterns::numericDate), amount(p.price) };
         for (int c = 0; c < 5; ++c)
@@ -1374,10 +1366,11 @@ void DocumentScreen::saveScanned()
     leaveItemCode();
     if (!m_itemKnown)
         return;
-    std::optional<PriceRow> first;
+    std::optional<ItemPriceRow> first;
     try {
-        const QList<PriceRow> prices = ItemLines(m_context.session, m_context.settings, m_context.prompter)
-                                           .pricesOn(m_itemCode->text(), m_header ? m_header->date : QDate());
+        const QList<ItemPriceRow> prices
+            = ItemLines(m_context.session, m_context.settings, m_context.prompter)
+                  .pricesOn(m_itemCode->text(), m_header ? m_header->date : QDate());
         if (!prices.isEmpty())
             first = prices.first();
     } catch (const DbError& error) {
@@ -1561,8 +1554,9 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
             if (edit->isReadOnly())
                 return false;
             if (enter && edit == m_fieldParty && (m_kind == RecordKind::Tra || m_kind == RecordKind::Rep)) {
-                // Enter on the member (a scanned card) saves at once.
-                press(SaveButton);
+                // Enter on the member (a scanned card) saves at once; a REP. only for a member it may take.
+                if (m_kind == RecordKind::Tra || !m_partyName->text().isEmpty())
+                    press(SaveButton);
                 return true;
             }
             moveInHeader(edit, step);
@@ -1667,29 +1661,13 @@ bool DocumentScreen::handleKey(int key, Qt::KeyboardModifiers modifiers)
                     "   F6 = Plus 1 Qty\n   F7 = Minus 1 Qty\n   F8 = Discount\n   F9 = Barcode Options "
                     "Pop-up"));
             return true;
-        case Qt::Key_F8: {
-            for (;;) {
-                const std::optional<QString> typed
-                    = m_context.prompter.inputBox(QStringLiteral("Enter Percent Discount [0 to 100]:"),
-                        QStringLiteral("Auto Discount"), QStringLiteral("0.00"));
-                if (!typed || typed->trimmed().isEmpty())
-                    return true;
-                const std::optional<double> value = parseAmount(*typed);
-                if (!value) {
-                    m_context.prompter.messageBox(
-                        Prompter::Icon::Warning, QStringLiteral("Only numeric values are allowed here."));
-                    continue;
-                }
-                if (*value < 0 || *value > 100) {
-                    m_context.prompter.messageBox(Prompter::Icon::Warning,
-                        QStringLiteral("Only numeric values [0 to 100] are allowed here."));
-                    continue;
-                }
-                m_lineDiscount->setText(amount(*value));
+        case Qt::Key_F8:
+            if (const std::optional<double> discount
+                = ItemLines(m_context.session, m_context.settings, m_context.prompter).askAutoDiscount()) {
+                m_lineDiscount->setText(amount(*discount));
                 recomputeLine();
-                return true;
             }
-        }
+            return true;
         default:
             return false;
         }

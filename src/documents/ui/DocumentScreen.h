@@ -187,6 +187,9 @@ private:
     QString m_uplineCode;
     QString m_time;
     QString m_itemType;
+    // The codes whose names the header shows, so that leaving a field unchanged does not look it up again.
+    std::optional<QString> m_outletLookedUp;
+    std::optional<QString> m_partyLookedUp;
     bool m_itemKnown = false;
     int m_scanQuantity = 0; // 0: normal entry ("Look-Up")
 
