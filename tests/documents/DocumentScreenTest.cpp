@@ -19,11 +19,13 @@
 #include "records/DocumentStore.h"
 #include "support/ModalDriver.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -157,6 +159,8 @@ private slots:
     void aClickOnTheMemberShowsTheIouBreakdown();
     void scannedCodesAreSavedAtOnceWithTheScanningQuantity();
     void insertOpensTheListOfMembersOrOutlets();
+    void theDateIsChosenFromTheCalendar();
+    void theArrowsBesideTheFieldsOpenTheirLookUps();
     void thePriceListOffersThePricesOfTheDocumentsDate();
     void theItemListIsFilteredByType();
     void theHeaderFollowsTheKind_data();
@@ -618,6 +622,67 @@ void DocumentScreenTest::insertOpensTheListOfMembersOrOutlets()
     QVERIFY(pane->isVisible());
     QTest::keyClick(pane->searchBox(), Qt::Key_Escape);
     QVERIFY(!pane->isVisible());
+    QCOMPARE(s->mode(), DocumentScreen::Mode::Adding);
+}
+
+void DocumentScreenTest::theDateIsChosenFromTheCalendar()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    addNewWithKey(Qt::Key_F7);
+    QCOMPARE(s->dateField()->text(), QStringLiteral("March 10, 2026"));
+    QTest::keyClick(s->dateField(), Qt::Key_Insert);
+    QVERIFY(s->calendarOpen());
+    QCOMPARE(s->calendar()->selectedDate(), QDate(2026, 3, 10));
+    QTRY_VERIFY(s->calendar()->hasFocus() || s->calendar()->isAncestorOf(QApplication::focusWidget()));
+
+    // Escape closes the calendar only; the new document stays.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!s->calendarOpen());
+    QCOMPARE(s->mode(), DocumentScreen::Mode::Adding);
+    QVERIFY(s->dateField()->hasFocus());
+    QCOMPARE(s->dateField()->text(), QStringLiteral("March 10, 2026"));
+
+    // The arrow keys move the day; Enter takes it and moves on to the next field.
+    QTest::keyClick(s->dateField(), Qt::Key_Insert);
+    QVERIFY(s->calendarOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!s->calendarOpen());
+    QCOMPARE(s->dateField()->text(), QStringLiteral("March 12, 2026"));
+    QCOMPARE(s->daysLabel()->text(), QStringLiteral("Days To Effect: 2 day(s)"));
+    QVERIFY(s->sinoField()->hasFocus());
+
+    // The date is remembered for the next new document.
+    QTest::keyClick(s->sinoField(), Qt::Key_Escape);
+    addNewWithKey(Qt::Key_F7);
+    QCOMPARE(s->dateField()->text(), QStringLiteral("March 12, 2026"));
+}
+
+void DocumentScreenTest::theArrowsBesideTheFieldsOpenTheirLookUps()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    // Nothing is looked up while a document is only viewed.
+    QVERIFY(!s->dateArrow()->isEnabled());
+    QVERIFY(!s->outletArrow()->isEnabled());
+    QVERIFY(!s->partyArrow()->isEnabled());
+
+    addNewWithKey(Qt::Key_F7);
+    QTest::mouseClick(s->dateArrow(), Qt::LeftButton);
+    QVERIFY(s->calendarOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!s->calendarOpen());
+
+    QTest::mouseClick(s->partyArrow(), Qt::LeftButton);
+    QVERIFY(s->lookUpPane()->isVisible());
+    QTest::keyClick(s->lookUpPane()->searchBox(), Qt::Key_Escape);
+    QVERIFY(!s->lookUpPane()->isVisible());
+    QTest::mouseClick(s->outletArrow(), Qt::LeftButton);
+    QVERIFY(s->lookUpPane()->isVisible());
+    QTest::keyClick(s->lookUpPane()->searchBox(), Qt::Key_Escape);
     QCOMPARE(s->mode(), DocumentScreen::Mode::Adding);
 }
 

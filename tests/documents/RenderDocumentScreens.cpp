@@ -145,6 +145,9 @@ int main(int argc, char* argv[])
     screen->partyField()->setText(QStringLiteral("130001"));
     screen->remarksField()->setText(QStringLiteral("Monthly replenishment"));
     shot(QStringLiteral("document-dr-adding.png"));
+    QTest::keyClick(screen->dateField(), Qt::Key_Insert);
+    shot(QStringLiteral("document-calendar.png"));
+    screen->handleKey(Qt::Key_Escape);
     screen->handleKey(Qt::Key_Escape);
 
     panel->show();

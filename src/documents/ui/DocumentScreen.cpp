@@ -18,6 +18,7 @@
 #include "members/ui/HeaderLookupPane.h"
 #include "session/Session.h"
 
+#include <QCalendarWidget>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -66,6 +67,27 @@ QLineEdit* field(const QString& name, int width, const QString& allowed = {})
 QString amount(double value)
 {
     return formatAmount(value);
+}
+
+// The small arrow beside a header field that opens its look-up, as Insert in the field does.
+QToolButton* lookUpArrow(const QString& name)
+{
+    auto* arrow = new QToolButton;
+    arrow->setObjectName(name);
+    arrow->setArrowType(Qt::DownArrow);
+    arrow->setFocusPolicy(Qt::NoFocus);
+    arrow->setToolTip(QStringLiteral("Look-Up = Insert"));
+    return arrow;
+}
+
+// A field and the arrow of its look-up side by side.
+QHBoxLayout* withArrow(QWidget* field, QToolButton* arrow)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    row->addWidget(field);
+    row->addWidget(arrow);
+    return row;
 }
 
 } // namespace
@@ -157,6 +179,23 @@ DocumentScreen::DocumentScreen(const DocumentScreenContext& context, QWidget* pa
             lookUpParty();
     });
 
+    // The calendar of the date box (Insert or its arrow): Enter or a double-click takes the day.
+    m_calendarFrame = new QFrame(this);
+    m_calendarFrame->setObjectName(QStringLiteral("CalendarFrame"));
+    m_calendarFrame->setFrameShape(QFrame::Box);
+    m_calendarFrame->setAutoFillBackground(true);
+    auto* calendarLayout = new QVBoxLayout(m_calendarFrame);
+    calendarLayout->setContentsMargins(2, 2, 2, 2);
+    m_calendar = new QCalendarWidget;
+    m_calendar->setObjectName(QStringLiteral("Calendar"));
+    m_calendar->setGridVisible(true);
+    calendarLayout->addWidget(m_calendar);
+    calendarLayout->addWidget(
+        new QLabel(QStringLiteral("Double-Click or Enter to Select    |    ESC to Cancel")));
+    m_calendarFrame->hide();
+    m_calendar->installEventFilter(this);
+    connect(m_calendar, &QCalendarWidget::activated, this, &DocumentScreen::chooseDate);
+
     m_autoOutlet = m_context.session.areaCode;
     m_autoDetected = !m_autoOutlet.isEmpty();
     m_lastDate = formatDate(m_context.clock.today(), patterns::longDate);
@@ -202,6 +241,13 @@ void DocumentScreen::buildHeader(QGridLayout* g)
     auto* dateCaption = new QLabel(QStringLiteral("&Date"));
     dateCaption->setBuddy(m_fieldDate);
 
+    m_dateArrow = lookUpArrow(QStringLiteral("DateArrow"));
+    m_outletArrow = lookUpArrow(QStringLiteral("OutletArrow"));
+    m_partyArrow = lookUpArrow(QStringLiteral("PartyArrow"));
+    connect(m_dateArrow, &QToolButton::clicked, this, &DocumentScreen::openCalendar);
+    connect(m_outletArrow, &QToolButton::clicked, this, [this] { openLookUp(m_fieldOutlet); });
+    connect(m_partyArrow, &QToolButton::clicked, this, [this] { openLookUp(m_fieldParty); });
+
     int row = 0;
     g->addWidget(m_captionNumber, row, 0);
     auto* numberRow = new QHBoxLayout;
@@ -210,7 +256,7 @@ void DocumentScreen::buildHeader(QGridLayout* g)
     numberRow->addStretch(1);
     g->addLayout(numberRow, row, 1);
     g->addWidget(dateCaption, row, 2);
-    g->addWidget(m_fieldDate, row, 3);
+    g->addLayout(withArrow(m_fieldDate, m_dateArrow), row, 3);
     g->addWidget(m_captionTime, row, 4);
     g->addWidget(m_timeValue, row, 5);
     ++row;
@@ -220,11 +266,11 @@ void DocumentScreen::buildHeader(QGridLayout* g)
     g->addWidget(m_encoder, row, 3, 1, 3);
     ++row;
     g->addWidget(m_captionOutlet, row, 0);
-    g->addWidget(m_fieldOutlet, row, 1);
+    g->addLayout(withArrow(m_fieldOutlet, m_outletArrow), row, 1);
     g->addWidget(m_outletName, row, 2, 1, 4);
     ++row;
     g->addWidget(m_captionParty, row, 0);
-    g->addWidget(m_fieldParty, row, 1);
+    g->addLayout(withArrow(m_fieldParty, m_partyArrow), row, 1);
     g->addWidget(m_partyName, row, 2, 1, 4);
     ++row;
     g->addWidget(m_captionThird, row, 0);
@@ -462,6 +508,10 @@ void DocumentScreen::setMode(Mode mode)
         m_fieldSino->setReadOnly(m_fieldSino->text().startsWith(QChar(0xBA)));
     }
     m_cover->setVisible(entering);
+    for (QToolButton* arrow : { m_dateArrow, m_outletArrow, m_partyArrow })
+        arrow->setEnabled(entering);
+    if (!entering)
+        m_calendarFrame->hide();
     m_buttons[SaveButton]->setText(mode == Mode::Adding ? QStringLiteral("SAVE NEW ENTRY = F2")
             : mode == Mode::Editing                     ? QStringLiteral("SAVE CHANGES = F2")
                                                         : QStringLiteral("UPDATE = F2"));
@@ -727,6 +777,41 @@ void DocumentScreen::leaveDate()
     m_fieldDate->setText(formatDate(shown, patterns::longDate));
     m_lastDate = m_fieldDate->text();
     refreshDays();
+}
+
+void DocumentScreen::openCalendar()
+{
+    if (m_fieldDate->isReadOnly() || !m_fieldDate->isEnabled())
+        return;
+    m_calendar->setSelectedDate(parseUserDate(m_fieldDate->text()).value_or(m_context.clock.today()));
+    m_calendarFrame->adjustSize();
+    const QPoint below = m_fieldDate->mapTo(this, QPoint(0, m_fieldDate->height()));
+    m_calendarFrame->move(qMin(below.x(), qMax(0, width() - m_calendarFrame->width())),
+        qMin(below.y(), qMax(0, height() - m_calendarFrame->height())));
+    m_calendarFrame->show();
+    m_calendarFrame->raise();
+    m_calendar->setFocus();
+}
+
+void DocumentScreen::closeCalendar()
+{
+    m_calendarFrame->hide();
+    m_fieldDate->setFocus();
+}
+
+void DocumentScreen::chooseDate(QDate date)
+{
+    m_calendarFrame->hide();
+    m_fieldDate->setText(formatDate(date, patterns::longDate));
+    m_lastDate = m_fieldDate->text();
+    refreshDays();
+    m_fieldDate->setFocus();
+    moveInHeader(m_fieldDate, 1);
+}
+
+bool DocumentScreen::calendarOpen() const
+{
+    return m_calendarFrame->isVisible();
 }
 
 void DocumentScreen::leaveDiscount()
@@ -1516,6 +1601,11 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (watched == m_calendar && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        closeCalendar();
+        return true;
+    }
     if (watched == m_partyName && event->type() == QEvent::MouseButtonPress) {
         showIouBreakdown();
         return true;
@@ -1536,6 +1626,10 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
         const bool inEditor = m_editor->isAncestorOf(edit);
         if (key->key() == Qt::Key_Insert && (edit == m_fieldOutlet || edit == m_fieldParty)) {
             openLookUp(edit);
+            return true;
+        }
+        if (key->key() == Qt::Key_Insert && edit == m_fieldDate) {
+            openCalendar();
             return true;
         }
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -1671,6 +1765,10 @@ bool DocumentScreen::handleKey(int key, Qt::KeyboardModifiers modifiers)
         default:
             return false;
         }
+    }
+    if (key == Qt::Key_Escape && calendarOpen()) {
+        closeCalendar();
+        return true;
     }
     if (key == Qt::Key_Escape && m_lookUp->isVisible()) {
         m_lookUp->closePane();

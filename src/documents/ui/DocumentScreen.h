@@ -5,14 +5,17 @@
 #include "records/DocumentHeader.h"
 #include "records/RecordKind.h"
 
+#include <QDate>
 #include <QFrame>
 #include <optional>
 
+class QCalendarWidget;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
 class QVBoxLayout;
 
 namespace drav::ui {
@@ -98,6 +101,13 @@ public:
     QTableWidget* priceList() const { return m_prices; }
     // The list look-up of the outlet and the second party (Insert on the field).
     HeaderLookupPane* lookUpPane() const { return m_lookUp; }
+    // The calendar of the date box (Insert or the arrow beside it) and the arrows beside the date, the outlet
+    // and the second party.
+    QCalendarWidget* calendar() const { return m_calendar; }
+    bool calendarOpen() const;
+    QToolButton* dateArrow() const { return m_dateArrow; }
+    QToolButton* outletArrow() const { return m_outletArrow; }
+    QToolButton* partyArrow() const { return m_partyArrow; }
     // "Look-Up", or the quantity each scanned code is saved with.
     QLabel* lookUpLabel() const { return m_lookUpLabel; }
 
@@ -125,6 +135,9 @@ private:
     void lookUpOutlet();
     void lookUpParty();
     void leaveDate();
+    void openCalendar();
+    void closeCalendar();
+    void chooseDate(QDate date);
     // A click on the member's name of a T.R.A. or REP.: the member's I.O.U. balance by item type.
     void showIouBreakdown();
     void leaveDiscount();
@@ -227,6 +240,11 @@ private:
     QLabel* m_totals = nullptr;
 
     HeaderLookupPane* m_lookUp = nullptr;
+    QFrame* m_calendarFrame = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
+    QToolButton* m_dateArrow = nullptr;
+    QToolButton* m_outletArrow = nullptr;
+    QToolButton* m_partyArrow = nullptr;
     QTableWidget* m_prices = nullptr;
     QTableWidget* m_items = nullptr;
     QPushButton* m_filters[5] = {};
