@@ -98,10 +98,11 @@ QString ItemLines::itemCodeFromTyped(const QString& typed)
     return code.rightJustified(8, QLatin1Char('0'));
 }
 
-QList<ItemLine> ItemLines::lines(RecordKind kind, const QString& number) const
+QList<ItemLine> ItemLines::lines(
+    RecordKind kind, const QString& number, std::optional<LineColumn> orderBy) const
 {
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-    return DocumentStore(db, kind).lines(number);
+    return orderBy ? DocumentStore(db, kind).lines(number, *orderBy) : DocumentStore(db, kind).lines(number);
 }
 
 DocumentTotals ItemLines::totals(RecordKind kind, const QString& number) const

@@ -2,6 +2,7 @@
 
 #include "documents/DocumentOutcome.h"
 #include "documents/StockQuantities.h"
+#include "records/DocumentStore.h"
 #include "records/ItemLine.h"
 #include "records/ItemStore.h"
 #include "records/RecordKind.h"
@@ -90,7 +91,9 @@ class ItemLines
 public:
     ItemLines(const Session& session, const Settings& settings, Prompter& prompter);
 
-    QList<ItemLine> lines(RecordKind kind, const QString& number) const;
+    // The lines in the item table's order, or ordered by a grid column.
+    QList<ItemLine> lines(
+        RecordKind kind, const QString& number, std::optional<LineColumn> orderBy = std::nullopt) const;
     DocumentTotals totals(RecordKind kind, const QString& number) const;
 
     // The prices of an item valid on a date, in the list's order.

@@ -20,6 +20,7 @@
 #include "support/ModalDriver.h"
 
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -160,6 +161,10 @@ private slots:
     void scannedCodesAreSavedAtOnceWithTheScanningQuantity();
     void insertOpensTheListOfMembersOrOutlets();
     void theDateIsChosenFromTheCalendar();
+    void aHeadingClickOrdersTheLinesByItsColumn();
+    void theRowHeightGoesByQuarterInches();
+    void theTotalsStandUnderTheirColumns();
+    void theDescriptionColumnsButtonTracesTheRowsItem();
     void theArrowsBesideTheFieldsOpenTheirLookUps();
     void thePriceListOffersThePricesOfTheDocumentsDate();
     void theItemListIsFilteredByType();
@@ -279,9 +284,10 @@ void DocumentScreenTest::aTraFromThePlusThroughTheSelectorTwoLinesAndF8()
     QCOMPARE(b().korbText(
                  "SELECT group_concat(qty || ' x ' || price, '; ') FROM TRADetails WHERE trano = '000001'"),
         QStringLiteral("2.0 x 185.5; 1.0 x 185.5"));
-    QVERIFY(s->totalsLabel()->text().contains(QStringLiteral("Count: 2")));
-    QVERIFY(s->totalsLabel()->text().contains(QStringLiteral("QTY: 3.00")));
-    QVERIFY(s->totalsLabel()->text().contains(QStringLiteral("Net: ") + formatAmount(3 * 185.5)));
+    QCOMPARE(s->totalLabel(DocumentScreen::CountTotal)->text(), QStringLiteral("Count: 2"));
+    QCOMPARE(s->totalLabel(DocumentScreen::QtyTotal)->text(), QStringLiteral("QTY: 3.00"));
+    QCOMPARE(
+        s->totalLabel(DocumentScreen::NetTotal)->text(), QStringLiteral("Net: ") + formatAmount(3 * 185.5));
 
     // Esc closes the editor; F8 submits after the notice.
     QTest::keyClick(s->itemCodeField(), Qt::Key_Escape);
@@ -623,6 +629,130 @@ void DocumentScreenTest::insertOpensTheListOfMembersOrOutlets()
     QTest::keyClick(pane->searchBox(), Qt::Key_Escape);
     QVERIFY(!pane->isVisible());
     QCOMPARE(s->mode(), DocumentScreen::Mode::Adding);
+}
+
+void DocumentScreenTest::aHeadingClickOrdersTheLinesByItsColumn()
+{
+    b().addLine("DRDetails", "drno", QStringLiteral("000100"), QStringLiteral("10000158"), 3, 50);
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTableWidget* grid = s->itemGrid();
+    const auto codes = [grid] {
+        QStringList out;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            out << grid->item(row, 0)->text();
+        return out.join(QLatin1Char(' '));
+    };
+    QCOMPARE(codes(), QStringLiteral("10000011 10000028 10000158"));
+    QHeaderView* header = grid->horizontalHeader();
+    const auto clickHeading = [header](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    clickHeading(2); // QTY
+    QCOMPARE(codes(), QStringLiteral("10000158 10000011 10000028"));
+    clickHeading(0); // Item Code
+    QCOMPARE(codes(), QStringLiteral("10000011 10000028 10000158"));
+    clickHeading(6); // Net Amount: 150.00 before 1,000.00
+    QCOMPARE(codes(), QStringLiteral("10000158 10000011 10000028"));
+    // The totals do not depend on the order.
+    QCOMPARE(s->totalLabel(DocumentScreen::QtyTotal)->text(), QStringLiteral("QTY: 23.00"));
+
+    // Another document comes in its own order.
+    b().addStockDocument("DR", "drno", QStringLiteral("000101"), QStringLiteral("900001"),
+        QStringLiteral("130001"), QStringLiteral("ANNA"));
+    b().addLine("DRDetails", "drno", QStringLiteral("000101"), QStringLiteral("10000028"), 9);
+    b().addLine("DRDetails", "drno", QStringLiteral("000101"), QStringLiteral("10000011"), 1);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000101"));
+    QCOMPARE(codes(), QStringLiteral("10000028 10000011"));
+}
+
+void DocumentScreenTest::theRowHeightGoesByQuarterInches()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    const int quarter = s->logicalDpiY() / 4;
+    QCOMPARE(s->rowHeight(), quarter);
+    QCOMPARE(s->itemGrid()->rowHeight(0), quarter);
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(s->increaseRowHeight(), Qt::LeftButton);
+    QCOMPARE(s->rowHeight(), 4 * quarter); // one inch at most
+    QCOMPARE(s->itemGrid()->rowHeight(1), 4 * quarter);
+    QTest::mouseClick(s->decreaseRowHeight(), Qt::LeftButton);
+    QCOMPARE(s->rowHeight(), 3 * quarter);
+    // Right and left clicks on "Count:" do the same.
+    QLabel* count = s->totalLabel(DocumentScreen::CountTotal);
+    QTest::mouseClick(count, Qt::RightButton);
+    QTest::mouseClick(count, Qt::RightButton);
+    QTest::mouseClick(count, Qt::RightButton);
+    QCOMPARE(s->rowHeight(), quarter); // a quarter inch at least
+    QTest::mouseClick(count, Qt::LeftButton);
+    QCOMPARE(s->rowHeight(), 2 * quarter);
+    QCOMPARE(s->itemGrid()->rowHeight(0), 2 * quarter);
+}
+
+void DocumentScreenTest::theTotalsStandUnderTheirColumns()
+{
+    {
+        Database db(b().session.paths.transactionDatabase);
+        db.exec("UPDATE DR SET discount = 5 WHERE drno = '000100'");
+    }
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTableWidget* grid = s->itemGrid();
+    QHeaderView* header = grid->horizontalHeader();
+    const auto columnEnd = [&](int column) {
+        return grid->viewport()
+            ->mapToGlobal(QPoint(header->sectionViewportPosition(column) + header->sectionSize(column), 0))
+            .x();
+    };
+    const auto labelEnd = [](QLabel* label) { return label->mapToGlobal(QPoint(label->width(), 0)).x(); };
+    QCOMPARE(s->totalLabel(DocumentScreen::CountTotal)->mapToGlobal(QPoint(0, 0)).x(),
+        grid->mapToGlobal(QPoint(0, 0)).x());
+    QCOMPARE(labelEnd(s->totalLabel(DocumentScreen::QtyTotal)), columnEnd(2));
+    QCOMPARE(labelEnd(s->totalLabel(DocumentScreen::GrossTotal)), columnEnd(4));
+    QCOMPARE(labelEnd(s->totalLabel(DocumentScreen::NetTotal)), columnEnd(6));
+    QLabel* less = s->totalLabel(DocumentScreen::LessTotal);
+    QCOMPARE(less->text(), QStringLiteral("Less 5.00% Discount: 1,900.00"));
+    QCOMPARE(labelEnd(less), columnEnd(6));
+    QVERIFY(less->y() > s->totalLabel(DocumentScreen::NetTotal)->y());
+
+    // They follow a column that is widened.
+    const int before = labelEnd(s->totalLabel(DocumentScreen::NetTotal));
+    grid->setColumnWidth(1, grid->columnWidth(1) + 60);
+    QCOMPARE(labelEnd(s->totalLabel(DocumentScreen::NetTotal)), before + 60);
+    QCOMPARE(labelEnd(s->totalLabel(DocumentScreen::QtyTotal)), columnEnd(2));
+}
+
+void DocumentScreenTest::theDescriptionColumnsButtonTracesTheRowsItem()
+{
+    QStringList traced;
+    m_context->traceItem = [&traced](const QString& code) { traced << code; };
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QToolButton* button = s->traceButton();
+    QTRY_VERIFY(button->isVisibleTo(s->itemGrid()));
+    const QRect first = s->itemGrid()->visualRect(s->itemGrid()->model()->index(0, 1));
+    QVERIFY(first.contains(button->geometry().center()));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(traced, QStringList { QStringLiteral("10000011") });
+
+    // It moves with the current row.
+    QTest::keyClick(s->itemGrid(), Qt::Key_Down);
+    const QRect second = s->itemGrid()->visualRect(s->itemGrid()->model()->index(1, 1));
+    QVERIFY(second.contains(button->geometry().center()));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(traced.last(), QStringLiteral("10000028"));
+
+    // A document without lines has nothing to trace.
+    b().addStockDocument("DR", "drno", QStringLiteral("000101"), QStringLiteral("900001"),
+        QStringLiteral("130001"), QStringLiteral("ANNA"));
+    s->showDocument(RecordKind::Dr, QStringLiteral("000101"));
+    QVERIFY(!button->isVisibleTo(s->itemGrid()));
 }
 
 void DocumentScreenTest::theDateIsChosenFromTheCalendar()

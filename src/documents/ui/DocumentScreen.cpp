@@ -25,7 +25,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -155,9 +157,35 @@ DocumentScreen::DocumentScreen(const DocumentScreenContext& context, QWidget* pa
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(1, 240);
     left->addWidget(m_grid, 1);
-    m_totals = new QLabel;
-    m_totals->setObjectName(QStringLiteral("Totals"));
-    left->addWidget(m_totals);
+    // A click on a heading reads the lines again ordered by that column.
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (column < 0 || column >= int(LineColumn::Count) || !m_header)
+            return;
+        m_gridOrder = LineColumn(column);
+        loadLines();
+    });
+    // The button of the description column traces the current row's item.
+    m_traceButton = new QToolButton(m_grid->viewport());
+    m_traceButton->setObjectName(QStringLiteral("TraceButton"));
+    m_traceButton->setText(QStringLiteral("..."));
+    m_traceButton->setToolTip(QStringLiteral("Trace this item's movements of the year"));
+    m_traceButton->setFocusPolicy(Qt::NoFocus);
+    m_traceButton->hide();
+    connect(m_traceButton, &QToolButton::clicked, this, &DocumentScreen::traceCurrentRow);
+    m_grid->viewport()->installEventFilter(this);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { placeTraceButton(); });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        placeTraceButton();
+        placeTotals();
+    });
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        placeTraceButton();
+        placeTotals();
+    });
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeTraceButton(); });
+    setRowHeightSteps(1);
+    buildTotals(left);
 
     auto* column = new QVBoxLayout;
     buildButtons(column);
@@ -549,6 +577,8 @@ void DocumentScreen::showDocument(RecordKind kind, const QString& number)
 {
     if (!isDocumentKind(kind))
         return;
+    if (kind != m_kind || number != m_number)
+        m_gridOrder.reset();
     m_kind = kind;
     applyKind();
     m_editor->hide();
@@ -566,7 +596,7 @@ void DocumentScreen::showDocument(RecordKind kind, const QString& number)
         clearFields();
         m_fieldNumber->setText(number);
         m_grid->setRowCount(0);
-        m_totals->clear();
+        showTotals({});
         setMode(Mode::Empty);
         return;
     }
@@ -635,7 +665,7 @@ void DocumentScreen::loadLines()
     QList<ItemLine> lines;
     DocumentTotals totals;
     try {
-        lines = items.lines(m_kind, m_number);
+        lines = items.lines(m_kind, m_number, m_gridOrder);
         totals = items.totals(m_kind, m_number);
     } catch (const DbError& error) {
         m_context.prompter.messageBox(Prompter::Icon::Warning, error.message());
@@ -655,7 +685,8 @@ void DocumentScreen::loadLines()
     }
     if (!lines.isEmpty())
         m_grid->selectRow(0);
-    m_totals->setText(totals.lines().join(QStringLiteral("      ")));
+    placeTraceButton();
+    showTotals(totals.lines());
 }
 
 void DocumentScreen::clearFields()
@@ -694,7 +725,7 @@ void DocumentScreen::clearFields()
     }
     m_lock->hide();
     m_grid->setRowCount(0);
-    m_totals->setText(DocumentTotals().lines().join(QStringLiteral("      ")));
+    showTotals(DocumentTotals().lines());
     m_outletLookedUp.reset();
     m_partyLookedUp.reset();
     lookUpOutlet();
@@ -768,6 +799,119 @@ void DocumentScreen::lookUpParty()
     m_upline->setText(party.upline ? m_uplineCode + QStringLiteral(" ")
                 + uplineDisplayName(party.upline->lastName, party.upline->firstName, party.upline->middleName)
                                    : QString());
+}
+
+void DocumentScreen::buildTotals(QVBoxLayout* column)
+{
+    // The totals stand under their columns and follow them when a column is resized; "Count:" stays at
+    // the left, and its clicks change the row height as the two buttons do.
+    m_totalsStrip = new QWidget;
+    m_totalsStrip->setObjectName(QStringLiteral("TotalsStrip"));
+    m_totalsStrip->installEventFilter(this);
+    const char* names[TotalCount] = { "TotalCount", "TotalQty", "TotalGross", "TotalNet", "TotalLess" };
+    for (int i = 0; i < TotalCount; ++i) {
+        m_totalLabels[i] = new QLabel(m_totalsStrip);
+        m_totalLabels[i]->setObjectName(QString::fromLatin1(names[i]));
+        m_totalLabels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    m_totalLabels[CountTotal]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_totalLabels[CountTotal]->setToolTip(
+        QStringLiteral("Left-Click to Increase Row Height... Right-Click to Decrease Row Height..."));
+    m_totalLabels[CountTotal]->installEventFilter(this);
+    const int line = QFontMetrics(font()).height() + 4;
+    m_totalsStrip->setFixedHeight(2 * line);
+    column->addWidget(m_totalsStrip);
+
+    // The row height controls stand on the second line, at the left under "Count:".
+    m_increaseRows = new QPushButton(QStringLiteral("< Increase Row Height >"), m_totalsStrip);
+    m_increaseRows->setObjectName(QStringLiteral("IncreaseRowHeight"));
+    m_decreaseRows = new QPushButton(QStringLiteral("< Decrease Row Height >"), m_totalsStrip);
+    m_decreaseRows->setObjectName(QStringLiteral("DecreaseRowHeight"));
+    for (QPushButton* b : { m_increaseRows, m_decreaseRows }) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        b->setFlat(true);
+    }
+    connect(m_increaseRows, &QPushButton::clicked, this, [this] { setRowHeightSteps(m_rowSteps + 1); });
+    connect(m_decreaseRows, &QPushButton::clicked, this, [this] { setRowHeightSteps(m_rowSteps - 1); });
+}
+
+void DocumentScreen::showTotals(const QStringList& lines)
+{
+    for (int i = 0; i < TotalCount; ++i)
+        m_totalLabels[i]->setText(lines.value(i));
+    placeTotals();
+}
+
+void DocumentScreen::placeTotals()
+{
+    if (!m_totalsStrip)
+        return;
+    const int line = m_totalsStrip->height() / 2;
+    QHeaderView* header = m_grid->horizontalHeader();
+    // The right end of a column, in the strip's coordinates.
+    const auto columnEnd = [&](int column) {
+        const int end = header->sectionViewportPosition(column) + header->sectionSize(column);
+        return m_totalsStrip->mapFromGlobal(m_grid->viewport()->mapToGlobal(QPoint(end, 0))).x();
+    };
+    const int ends[TotalCount] = { 0, columnEnd(2), columnEnd(4), columnEnd(6), columnEnd(6) };
+    for (int i = 0; i < TotalCount; ++i) {
+        QLabel* label = m_totalLabels[i];
+        const int width = label->fontMetrics().horizontalAdvance(label->text()) + 8;
+        const int x = i == CountTotal ? m_totalsStrip->mapFromGlobal(m_grid->mapToGlobal(QPoint(0, 0))).x()
+                                      : ends[i] - width;
+        label->setGeometry(x, i == LessTotal ? line : 0, width, line);
+    }
+    int x = m_totalLabels[CountTotal]->x();
+    for (QPushButton* b : { m_increaseRows, m_decreaseRows }) {
+        const int width = b->fontMetrics().horizontalAdvance(b->text()) + 12;
+        b->setGeometry(x, line, width, line);
+        x += width + 6;
+    }
+}
+
+void DocumentScreen::setRowHeightSteps(int steps)
+{
+    // A quarter inch at a time, from a quarter inch up to one inch.
+    m_rowSteps = qBound(1, steps, 4);
+    const int quarterInch = qMax(1, logicalDpiY() / 4);
+    QHeaderView* rows = m_grid->verticalHeader();
+    rows->setMinimumSectionSize(qMin(rows->minimumSectionSize(), quarterInch));
+    rows->setDefaultSectionSize(m_rowSteps * quarterInch);
+    for (int row = 0; row < m_grid->rowCount(); ++row)
+        m_grid->setRowHeight(row, m_rowSteps * quarterInch);
+    placeTraceButton();
+}
+
+int DocumentScreen::rowHeight() const
+{
+    return m_grid->verticalHeader()->defaultSectionSize();
+}
+
+void DocumentScreen::placeTraceButton()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || row >= m_grid->rowCount()) {
+        m_traceButton->hide();
+        return;
+    }
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(row, 1));
+    if (!cell.isValid() || !m_grid->viewport()->rect().intersects(cell)) {
+        m_traceButton->hide();
+        return;
+    }
+    const int side = qMin(cell.height(), 28);
+    m_traceButton->setGeometry(cell.right() - side + 1, cell.top() + (cell.height() - side) / 2, side, side);
+    m_traceButton->show();
+    m_traceButton->raise();
+}
+
+void DocumentScreen::traceCurrentRow()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || !m_grid->item(row, 0) || !m_context.traceItem)
+        return;
+    m_context.traceItem(m_grid->item(row, 0)->text());
 }
 
 void DocumentScreen::leaveDate()
@@ -1605,6 +1749,20 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         closeCalendar();
         return true;
+    }
+    if (watched == m_totalLabels[CountTotal] && event->type() == QEvent::MouseButtonPress) {
+        const auto button = static_cast<QMouseEvent*>(event)->button();
+        if (button == Qt::LeftButton)
+            setRowHeightSteps(m_rowSteps + 1);
+        else if (button == Qt::RightButton)
+            setRowHeightSteps(m_rowSteps - 1);
+        return true;
+    }
+    if (watched == m_totalsStrip && event->type() == QEvent::Resize)
+        placeTotals();
+    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize) {
+        placeTraceButton();
+        placeTotals();
     }
     if (watched == m_partyName && event->type() == QEvent::MouseButtonPress) {
         showIouBreakdown();

@@ -3,6 +3,7 @@
 #include "documents/DocumentOutcome.h"
 #include "documents/ui/DocumentScreenContext.h"
 #include "records/DocumentHeader.h"
+#include "records/DocumentStore.h"
 #include "records/RecordKind.h"
 
 #include <QDate>
@@ -77,7 +78,16 @@ public:
     QLabel* uplineBox() const { return m_upline; }
     QPushButton* button(Button b) const { return m_buttons[b]; }
     QTableWidget* itemGrid() const { return m_grid; }
-    QLabel* totalsLabel() const { return m_totals; }
+    // The totals under the grid: "Count: " at the left, the QTY, Gross and Net totals under the ends of
+    // their columns and the discount line ("Less ...") under the Net total.
+    enum Total { CountTotal = 0, QtyTotal, GrossTotal, NetTotal, LessTotal, TotalCount };
+    QLabel* totalLabel(Total which) const { return m_totalLabels[which]; }
+    // The row height controls and the height of a grid row now.
+    QPushButton* increaseRowHeight() const { return m_increaseRows; }
+    QPushButton* decreaseRowHeight() const { return m_decreaseRows; }
+    int rowHeight() const;
+    // The button of the description column on the current row: the trace of its item.
+    QToolButton* traceButton() const { return m_traceButton; }
 
     // The item editor.
     QWidget* itemEditor() const { return m_editor; }
@@ -125,6 +135,12 @@ private:
     void buildHeader(QGridLayout* layout);
     void buildButtons(QVBoxLayout* column);
     void buildItemEditor();
+    void buildTotals(QVBoxLayout* column);
+    void showTotals(const QStringList& lines);
+    void placeTotals();
+    void setRowHeightSteps(int steps);
+    void placeTraceButton();
+    void traceCurrentRow();
     void applyKind();
     void setMode(Mode mode);
     void updateButtons();
@@ -237,7 +253,13 @@ private:
     QLabel* m_upline = nullptr;
     QPushButton* m_buttons[7] = {};
     QTableWidget* m_grid = nullptr;
-    QLabel* m_totals = nullptr;
+    std::optional<LineColumn> m_gridOrder; // the heading clicked, for the document shown
+    int m_rowSteps = 1; // quarter inches
+    QToolButton* m_traceButton = nullptr;
+    QWidget* m_totalsStrip = nullptr;
+    QLabel* m_totalLabels[TotalCount] = {};
+    QPushButton* m_increaseRows = nullptr;
+    QPushButton* m_decreaseRows = nullptr;
 
     HeaderLookupPane* m_lookUp = nullptr;
     QFrame* m_calendarFrame = nullptr;
