@@ -550,6 +550,8 @@ PartyDetails DocumentHeaders::partyDetails(RecordKind kind, const QString& typed
         = memberDocumentName(member->lastName, member->firstName, member->middleName, member->active);
     details.statDesc = member->statDesc;
     details.statCode = member->statCode;
+    details.creditLimit = member->creditMax;
+    details.creditMin = member->creditMin;
     if (kind == RecordKind::Rep) {
         details.iouBalance = TraStore(db).iouBalance(details.code);
         return details;

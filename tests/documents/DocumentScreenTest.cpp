@@ -14,6 +14,7 @@
 #include "foundation/ui/WindowConventions.h"
 #include "members/ui/DocumentPanel.h"
 #include "members/ui/HeaderLookupPane.h"
+#include "members/ui/LookupGrid.h"
 #include "members/ui/SearchBar.h"
 #include "records/DocumentMarks.h"
 #include "records/DocumentStore.h"
@@ -168,6 +169,8 @@ private slots:
     void theArrowsBesideTheFieldsOpenTheirLookUps();
     void thePriceListOffersThePricesOfTheDocumentsDate();
     void theItemListIsFilteredByType();
+    void typingInTheItemListGoesToTheFirstMatchingRow();
+    void theTraItemEditorShowsTheMembersCredits();
     void theHeaderFollowsTheKind_data();
     void theHeaderFollowsTheKind();
 
@@ -875,6 +878,68 @@ void DocumentScreenTest::theItemListIsFilteredByType()
     QCOMPARE(s->itemCodeField()->text(), QStringLiteral("10000158"));
     QCOMPARE(s->itemNameLabel()->text(), QStringLiteral("MULTIVITAMINS\n- HEALTH"));
     QVERIFY(s->priceCodeField()->hasFocus());
+}
+
+void DocumentScreenTest::typingInTheItemListGoesToTheFirstMatchingRow()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    m_panel->show();
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemCodeField()->hasFocus());
+    QTest::mouseDClick(s->itemCodeField(), Qt::LeftButton);
+    QTableWidget* items = s->itemList();
+    QTRY_VERIFY(items->hasFocus());
+    // The name column is current: typing looks for the first name beginning with the text.
+    items->setCurrentCell(0, 1);
+    QTest::keyClicks(items, QStringLiteral("mu"));
+    QCOMPARE(s->itemLookup()->captionLabel()->text(), QStringLiteral("MU"));
+    QCOMPARE(items->item(items->currentRow(), 1)->text(), QStringLiteral("MULTIVITAMINS"));
+    // Backspace takes a letter back; Delete clears the text and returns to the first row.
+    QTest::keyClick(items, Qt::Key_Backspace);
+    QCOMPARE(s->itemLookup()->captionLabel()->text(), QStringLiteral("M"));
+    QTest::keyClick(items, Qt::Key_Delete);
+    QCOMPARE(items->currentRow(), 0);
+    QTest::keyClicks(items, QStringLiteral("co"));
+    const QString chosenCode = items->item(items->currentRow(), 0)->text();
+    QVERIFY(items->item(items->currentRow(), 1)->text().startsWith(QStringLiteral("CO")));
+    // Enter takes the row; Escape in a new look-up returns to the item code.
+    QTest::keyClick(items, Qt::Key_Return);
+    QCOMPARE(s->itemCodeField()->text(), chosenCode);
+    QVERIFY(s->priceCodeField()->hasFocus());
+    QTest::mouseDClick(s->itemCodeField(), Qt::LeftButton);
+    QTRY_VERIFY(items->hasFocus());
+    QTest::keyClick(items, Qt::Key_Escape);
+    QVERIFY(!items->isVisible());
+    QVERIFY(s->itemEditorOpen());
+    QVERIFY(s->itemCodeField()->hasFocus());
+}
+
+void DocumentScreenTest::theTraItemEditorShowsTheMembersCredits()
+{
+    {
+        Database db(b().session.paths.transactionDatabase);
+        db.exec("UPDATE MEMBERS SET credits = 12500.5, credits2 = 750 WHERE IDNo = '000002'");
+    }
+    b().addTra(QStringLiteral("000012"), QStringLiteral("000002"), QStringLiteral("OTC"),
+        QStringLiteral("ANNA"), QDate(2026, 3, 9));
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Tra, QStringLiteral("000012"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemEditorOpen());
+    const QString info = s->memberInfo()->text();
+    QVERIFY2(info.contains(QStringLiteral("Credit Limit >>> 12,500.50")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Credit Min >>> 750.00")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Total O.T.C. Balance >>> ")), qPrintable(info));
+
+    // A D.R. has no member, so no credits.
+    QTest::keyClick(s->itemCodeField(), Qt::Key_Escape);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemEditorOpen());
+    QVERIFY(!s->memberInfo()->text().contains(QStringLiteral("Credit Limit")));
 }
 
 void DocumentScreenTest::theHeaderFollowsTheKind_data()

@@ -13,9 +13,11 @@
 #include "foundation/DbError.h"
 #include "foundation/Formats.h"
 #include "foundation/Prompter.h"
+#include "members/ItemLookupList.h"
 #include "members/MemberCodes.h"
 #include "members/MemberNames.h"
 #include "members/ui/HeaderLookupPane.h"
+#include "members/ui/LookupGrid.h"
 #include "session/Session.h"
 
 #include <QCalendarWidget>
@@ -430,19 +432,26 @@ void DocumentScreen::buildItemEditor()
     }
     filters->addStretch(1);
     g->addLayout(filters, 7, 0, 1, 6);
-    m_items = new QTableWidget(0, 3, m_editor);
+    // The item look-up list: typing goes to the first row whose value in the current column starts with
+    // the text, shown in the grid's caption; a heading click sorts by its column within the type filter.
+    m_itemLookup = new LookupGrid(m_editor);
+    m_itemLookup->setObjectName(QStringLiteral("ItemLookup"));
+    m_items = m_itemLookup->table();
     m_items->setObjectName(QStringLiteral("ItemList"));
-    m_items->setHorizontalHeaderLabels(
-        { QStringLiteral("Item Code"), QStringLiteral(" Item Name"), QStringLiteral(" Item Type") });
-    m_items->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_items->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_items->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_items->verticalHeader()->hide();
-    m_items->horizontalHeader()->setStretchLastSection(true);
     m_items->setColumnWidth(1, 260);
-    m_items->hide();
-    connect(m_items, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseItem(row); });
-    m_items->installEventFilter(this);
+    m_itemLookup->setSorter([this](int column, bool descending) {
+        QList<QStringList> rows;
+        for (const ItemLookupRow& row :
+            itemLookupRows(m_context.session.paths.libraryDatabase, m_itemFilter, column, descending))
+            rows << QStringList { row.code, row.name, row.type };
+        return rows;
+    });
+    m_itemLookup->hide();
+    connect(m_itemLookup, &LookupGrid::chosen, this, &DocumentScreen::chooseItem);
+    connect(m_itemLookup, &LookupGrid::closed, this, [this] {
+        m_itemCode->setFocus();
+        m_itemLookup->hide();
+    });
 
     m_prices = new QTableWidget(0, 5, m_editor);
     m_prices->setObjectName(QStringLiteral("PriceList"));
@@ -1335,7 +1344,12 @@ void DocumentScreen::openItemEditor(const QString& code)
     try {
         if (m_kind == RecordKind::Tra) {
             const ItemLines items(m_context.session, m_context.settings, m_context.prompter);
-            info += QStringLiteral("\nTotal O.T.C. Balance >>> ")
+            const PartyDetails member = DocumentHeaders(
+                m_context.session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts)
+                                            .partyDetails(m_kind, m_header->partyCode);
+            info += QStringLiteral("\nCredit Limit >>> ") + amount(member.creditLimit)
+                + QStringLiteral("\nCredit Min >>> ") + amount(member.creditMin)
+                + QStringLiteral("\nTotal O.T.C. Balance >>> ")
                 + items.otcBalance(m_header->partyCode).text();
         } else if (m_kind == RecordKind::Rep) {
             info += QStringLiteral("\nTotal I.O.U. >>> ")
@@ -1541,40 +1555,36 @@ void DocumentScreen::showPriceList()
 
 void DocumentScreen::showItemList(const QString& typeCode)
 {
-    QList<ItemRow> items;
+    m_itemFilter = typeCode;
+    QList<QStringList> rows;
     try {
-        items = ItemLines(m_context.session, m_context.settings, m_context.prompter).itemList(typeCode);
+        for (const ItemLookupRow& row :
+            itemLookupRows(m_context.session.paths.libraryDatabase, typeCode, 1, false))
+            rows << QStringList { row.code, row.name, row.type };
     } catch (const DbError& error) {
         m_context.prompter.messageBox(Prompter::Icon::Warning, error.message());
         return;
     }
-    m_items->setRowCount(int(items.size()));
-    for (int row = 0; row < items.size(); ++row) {
-        const ItemRow& item = items.at(row);
-        const QString cells[3] = { item.code, item.name, item.type };
-        for (int c = 0; c < 3; ++c)
-            m_items->setItem(row, c, new QTableWidgetItem(cells[c]));
-    }
+    m_itemLookup->setRows(itemLookupCaptions(), rows);
+    m_items->setColumnWidth(1, 260);
     const QPoint at = m_itemCode->mapTo(m_editor, QPoint(0, m_itemCode->height()));
-    m_items->setGeometry(at.x(), at.y(), qMin(620, m_editor->width() - at.x() - 4),
-        qMax(120, m_editor->height() - at.y() - 40));
-    if (!items.isEmpty())
-        m_items->selectRow(0);
-    m_items->show();
-    m_items->raise();
+    m_itemLookup->setGeometry(at.x(), at.y(), qMin(620, m_editor->width() - at.x() - 4),
+        qMax(140, m_editor->height() - at.y() - 40));
+    m_itemLookup->show();
+    m_itemLookup->raise();
     m_items->setFocus();
 }
 
 void DocumentScreen::chooseItem(int row)
 {
-    if (row < 0 || row >= m_items->rowCount())
+    if (row < 0 || row >= m_itemLookup->rowCount())
         return;
-    m_itemCode->setText(m_items->item(row, 0)->text());
+    m_itemCode->setText(m_itemLookup->value(row, 0));
     leaveItemCode();
     // The cursor moves on before the list goes, so that it does not fall back on the code.
     m_priceCode->setFocus();
     m_priceCode->selectAll();
-    m_items->hide();
+    m_itemLookup->hide();
 }
 
 void DocumentScreen::choosePrice(int row)
@@ -1721,18 +1731,6 @@ void DocumentScreen::showIouBreakdown()
 
 bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_items && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            chooseItem(m_items->currentRow());
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            m_itemCode->setFocus();
-            m_items->hide();
-            return true;
-        }
-    }
     if (watched == m_prices && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

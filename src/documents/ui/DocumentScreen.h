@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace drav::ui {
 
 class HeaderLookupPane;
+class LookupGrid;
 
 // The document screen: one T.R.A., D.R., S.T.R. or REP. with its header fields above (one set of fields,
 // captioned and shown by the kind), the item grid with its totals below, the item editor over the grid, and
@@ -106,6 +107,7 @@ public:
     // The item look-up list (double-click on the code) and its type filters ("ALL ITEMS", "01", "02", "04",
     // "03").
     QTableWidget* itemList() const { return m_items; }
+    LookupGrid* itemLookup() const { return m_itemLookup; }
     QPushButton* typeFilter(int index) const { return m_filters[index]; }
     // The item's prices valid on the document's date, shown while the price code has the cursor.
     QTableWidget* priceList() const { return m_prices; }
@@ -268,7 +270,9 @@ private:
     QToolButton* m_outletArrow = nullptr;
     QToolButton* m_partyArrow = nullptr;
     QTableWidget* m_prices = nullptr;
-    QTableWidget* m_items = nullptr;
+    LookupGrid* m_itemLookup = nullptr;
+    QTableWidget* m_items = nullptr; // the look-up's table
+    QString m_itemFilter; // the type code of the list's filter; empty for every item
     QPushButton* m_filters[5] = {};
     QFrame* m_editor = nullptr;
     QLabel* m_editorTitle = nullptr;
