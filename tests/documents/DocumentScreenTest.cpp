@@ -169,6 +169,8 @@ private slots:
     void theArrowsBesideTheFieldsOpenTheirLookUps();
     void thePriceListOffersThePricesOfTheDocumentsDate();
     void theItemListIsFilteredByType();
+    void removeItemsNoRemovesTheRowAndEditsItsItem();
+    void theAutoDiscountKeyPutsAPercentOnTheLine();
     void typingInTheItemListGoesToTheFirstMatchingRow();
     void theTraItemEditorShowsTheMembersCredits();
     void theHeaderFollowsTheKind_data();
@@ -878,6 +880,72 @@ void DocumentScreenTest::theItemListIsFilteredByType()
     QCOMPARE(s->itemCodeField()->text(), QStringLiteral("10000158"));
     QCOMPARE(s->itemNameLabel()->text(), QStringLiteral("MULTIVITAMINS\n- HEALTH"));
     QVERIFY(s->priceCodeField()->hasFocus());
+}
+
+void DocumentScreenTest::removeItemsNoRemovesTheRowAndEditsItsItem()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QCOMPARE(s->itemGrid()->rowCount(), 2);
+    QTest::keyClick(s->itemGrid(), Qt::Key_Down);
+    QCOMPARE(s->itemGrid()->currentRow(), 1);
+    // Cancel leaves everything as it is.
+    b().prompter.messageAnswers = { 3 };
+    QTest::keyClick(s->itemGrid(), Qt::Key_F6);
+    QVERIFY(lastShown().startsWith(QStringLiteral("Selected Row Details...\n       Item Code: 10000028")));
+    QCOMPARE(b().korbCount("SELECT count(*) FROM DRDetails WHERE drno = '000100'"), 2);
+    QVERIFY(!s->itemEditorOpen());
+
+    // No: the row goes, the submission is withdrawn and the editor opens on the removed item.
+    b().prompter.messageAnswers = { 2 };
+    QTest::keyClick(s->itemGrid(), Qt::Key_F6);
+    QCOMPARE(b().korbCount("SELECT count(*) FROM DRDetails WHERE drno = '000100'"), 1);
+    QCOMPARE(b().korbCount("SELECT count(*) FROM DRDetails WHERE itemcode = '10000028'"), 0);
+    QCOMPARE(b().korbText("SELECT recdesc FROM DR WHERE drno = '000100'"), QStringLiteral("ANNA"));
+    QTRY_VERIFY(s->itemEditorOpen());
+    QCOMPARE(s->itemCodeField()->text(), QStringLiteral("10000028"));
+    QCOMPARE(s->itemNameLabel()->text(), QStringLiteral("COLOGNE 100ML\n- REGULAR"));
+    QVERIFY(s->quantityField()->isEnabled());
+    QCOMPARE(s->itemGrid()->rowCount(), 1);
+    QCOMPARE(s->button(DocumentScreen::SubmitButton)->text(), QStringLiteral("SUBMIT / PREVIEW = F8"));
+}
+
+void DocumentScreenTest::theAutoDiscountKeyPutsAPercentOnTheLine()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemCodeField()->hasFocus());
+    type(s->itemCodeField(), QStringLiteral("10000158"));
+    enter(s->itemCodeField());
+    type(s->priceCodeField(), QStringLiteral("000"));
+    enter(s->priceCodeField());
+    QVERIFY(s->unitPriceField()->hasFocus());
+    type(s->unitPriceField(), QStringLiteral("250"));
+    enter(s->unitPriceField());
+    type(s->quantityField(), QStringLiteral("4"));
+    enter(s->quantityField());
+    QCOMPARE(s->netLabel()->text(), QStringLiteral("1,000.00"));
+
+    // A refused answer is asked again; the valid one goes on the line and the net follows.
+    b().prompter.inputAnswers = { QStringLiteral("abc"), QStringLiteral("101"), QStringLiteral("12.5") };
+    QTest::keyClick(s->lineDiscountField(), Qt::Key_F8);
+    QVERIFY(b().prompter.shown.contains(QStringLiteral("Only numeric values are allowed here.")));
+    QVERIFY(b().prompter.shown.contains(QStringLiteral("Only numeric values [0 to 100] are allowed here.")));
+    QCOMPARE(s->lineDiscountField()->text(), QStringLiteral("12.50"));
+    QCOMPARE(s->grossLabel()->text(), QStringLiteral("1,000.00"));
+    QCOMPARE(s->netLabel()->text(), QStringLiteral("875.00"));
+
+    // Leaving the question changes nothing.
+    b().prompter.inputAnswers = { std::nullopt };
+    QTest::keyClick(s->lineDiscountField(), Qt::Key_F8);
+    QCOMPARE(s->lineDiscountField()->text(), QStringLiteral("12.50"));
+
+    QTest::keyClick(s->lineDiscountField(), Qt::Key_F2);
+    QCOMPARE(b().korbText("SELECT discount || '/' || netamount FROM DRDetails WHERE itemcode = '10000158'"),
+        QStringLiteral("12.5/875.0"));
 }
 
 void DocumentScreenTest::typingInTheItemListGoesToTheFirstMatchingRow()
