@@ -8,9 +8,11 @@
 #include "documents/ui/ChoiceForm.h"
 #include "documents/ui/DiscForm.h"
 #include "documents/ui/MainFormDocuments.h"
+#include "documents/ui/PictureView.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
 #include "foundation/Formats.h"
+#include "foundation/Paths.h"
 #include "foundation/ui/WindowConventions.h"
 #include "members/ui/DocumentPanel.h"
 #include "members/ui/HeaderLookupPane.h"
@@ -21,6 +23,7 @@
 #include "support/ModalDriver.h"
 
 #include <QCalendarWidget>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +172,10 @@ private slots:
     void theArrowsBesideTheFieldsOpenTheirLookUps();
     void thePriceListOffersThePricesOfTheDocumentsDate();
     void theItemListIsFilteredByType();
+    void theMembersPictureTogglesWithItsSignatureAndEnlarges();
+    void theEnlargedViewKeepsThePicturesProportions_data();
+    void theEnlargedViewKeepsThePicturesProportions();
+    void aPictureIsPrintedAtItsOwnSizeAtTheTopLeft();
     void removeItemsNoRemovesTheRowAndEditsItsItem();
     void theAutoDiscountKeyPutsAPercentOnTheLine();
     void typingInTheItemListGoesToTheFirstMatchingRow();
@@ -880,6 +887,98 @@ void DocumentScreenTest::theItemListIsFilteredByType()
     QCOMPARE(s->itemCodeField()->text(), QStringLiteral("10000158"));
     QCOMPARE(s->itemNameLabel()->text(), QStringLiteral("MULTIVITAMINS\n- HEALTH"));
     QVERIFY(s->priceCodeField()->hasFocus());
+}
+
+void DocumentScreenTest::theMembersPictureTogglesWithItsSignatureAndEnlarges()
+{
+    const QString folder
+        = paths::ServerLayout(b().session.paths.serverFolder).picturesFolder(b().session.activeBranch);
+    QVERIFY(QDir().mkpath(folder));
+    QImage picture(120, 160, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(folder + QStringLiteral("/000002.jpg")));
+    QImage signature(200, 60, QImage::Format_RGB32);
+    signature.fill(Qt::blue);
+    QVERIFY(signature.save(folder + QStringLiteral("/000002x.jpg")));
+    b().addTra(QStringLiteral("000012"), QStringLiteral("000002"), QStringLiteral("OTC"),
+        QStringLiteral("ANNA"), QDate(2026, 3, 9));
+    b().addTra(QStringLiteral("000013"), QStringLiteral("000001"), QStringLiteral("OTC"),
+        QStringLiteral("ANNA"), QDate(2026, 3, 9));
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    m_panel->show();
+    s->showDocument(RecordKind::Tra, QStringLiteral("000012"));
+    QLabel* small = s->memberPicture();
+    QVERIFY(small->isVisible());
+    const auto shownColour = [small] {
+        const QImage shown = small->pixmap().toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    QVERIFY(shownColour().red() > 200 && shownColour().blue() < 60);
+    QVERIFY2(small->pixmap().height() > small->pixmap().width(), "the picture keeps its proportions");
+
+    // A right click shows the signature, another one the picture again.
+    QTest::mouseClick(small, Qt::RightButton);
+    QVERIFY(s->showingSignature());
+    QVERIFY(shownColour().blue() > 200 && shownColour().red() < 60);
+    QTest::mouseClick(small, Qt::RightButton);
+    QVERIFY(!s->showingSignature());
+    QVERIFY(shownColour().red() > 200);
+
+    // A click enlarges it at its own size; the close button closes the view.
+    QTest::mouseClick(small, Qt::LeftButton);
+    QTRY_VERIFY(s->pictureView() && s->pictureView()->isVisible());
+    QCOMPARE(s->pictureView()->pictureLabel()->pixmap().size(), QSize(120, 160));
+    QCOMPARE(s->pictureView()->closeButton()->toolTip(), QStringLiteral(" Click to close window... "));
+    QTest::mouseClick(s->pictureView()->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!s->pictureView());
+
+    // A member without picture files shows an empty frame, and a click opens nothing and says nothing.
+    const qsizetype said = b().prompter.shown.size();
+    s->showDocument(RecordKind::Tra, QStringLiteral("000013"));
+    QVERIFY(small->pixmap().isNull());
+    QTest::mouseClick(small, Qt::LeftButton);
+    QTest::mouseClick(small, Qt::RightButton);
+    QVERIFY(small->pixmap().isNull());
+    QVERIFY(!s->pictureView());
+    QCOMPARE(b().prompter.shown.size(), said);
+
+    // A D.R. has no member and no picture.
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QVERIFY(!small->isVisible());
+}
+
+void DocumentScreenTest::theEnlargedViewKeepsThePicturesProportions_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QSize>("view");
+    // At 96 dots per inch 2500 twips are 166 dots and 2000 twips 133.
+    QTest::newRow("wider than the window") << QSize(2000, 1000) << QSize(1000, 700) << QSize(1000, 500);
+    QTest::newRow("taller scaled by width") << QSize(1200, 1600) << QSize(1000, 700) << QSize(525, 700);
+    QTest::newRow("wider than 2500 twips") << QSize(300, 400) << QSize(1000, 700) << QSize(300, 400);
+    QTest::newRow("small, on a larger view") << QSize(100, 120) << QSize(1000, 700) << QSize(233, 253);
+}
+
+void DocumentScreenTest::theEnlargedViewKeepsThePicturesProportions()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, area);
+    QFETCH(QSize, view);
+    QCOMPARE(PictureView::viewSize(picture, area, 96), view);
+}
+
+void DocumentScreenTest::aPictureIsPrintedAtItsOwnSizeAtTheTopLeft()
+{
+    QImage page(400, 300, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QImage picture(100, 50, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    PictureView::printImage(page, picture);
+    QCOMPARE(page.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(page.pixelColor(99, 49), QColor(Qt::red));
+    QCOMPARE(page.pixelColor(100, 25), QColor(Qt::white));
+    QCOMPARE(page.pixelColor(50, 50), QColor(Qt::white));
 }
 
 void DocumentScreenTest::removeItemsNoRemovesTheRowAndEditsItsItem()

@@ -12,12 +12,15 @@
 #include "documents/ui/DocumentScreen.h"
 #include "documents/ui/MainFormDocuments.h"
 #include "foundation/Database.h"
+#include "foundation/Paths.h"
 #include "foundation/ui/WindowConventions.h"
 #include "members/ui/DocumentPanel.h"
+#include "members/ui/MemberImages.h"
 #include "members/ui/SearchBar.h"
 #include "support/ScreenRender.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -103,6 +106,15 @@ int main(int argc, char* argv[])
             db.exec(std::string("UPDATE ") + table
                 + " SET itemdesc = (SELECT itemname FROM lib.ITEMS i WHERE " + "i.itemcode = " + table
                 + ".itemcode)");
+    }
+
+    {
+        // The member's picture and signature, as the member screen saves them.
+        const QString folder
+            = paths::ServerLayout(b.session.paths.serverFolder).picturesFolder(b.session.activeBranch);
+        QDir().mkpath(folder);
+        memberimages::silhouette(true).save(folder + QStringLiteral("/000002.jpg"));
+        memberimages::blankSignature().save(folder + QStringLiteral("/000002x.jpg"));
     }
 
     NoPrinter printer;

@@ -8,19 +8,23 @@
 #include "documents/LookupDescription.h"
 #include "documents/ui/ChoiceForm.h"
 #include "documents/ui/DiscForm.h"
+#include "documents/ui/PictureView.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
 #include "foundation/Formats.h"
+#include "foundation/Paths.h"
 #include "foundation/Prompter.h"
 #include "members/ItemLookupList.h"
 #include "members/MemberCodes.h"
 #include "members/MemberNames.h"
+#include "members/MemberPictures.h"
 #include "members/ui/HeaderLookupPane.h"
 #include "members/ui/LookupGrid.h"
 #include "session/Session.h"
 
 #include <QCalendarWidget>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -316,6 +320,16 @@ void DocumentScreen::buildHeader(QGridLayout* g)
     small->addWidget(m_type);
     small->addWidget(m_upline, 1);
     g->addLayout(small, row, 2, 1, 4);
+    // The member's picture (T.R.A., REP.): a click enlarges it, a right click shows the signature instead.
+    m_picture = new QLabel;
+    m_picture->setObjectName(QStringLiteral("MemberPicture"));
+    m_picture->setFrameShape(QFrame::Box);
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->setFixedSize(110, 130);
+    m_picture->setToolTip(QStringLiteral(
+        " Click to Enlarge Current Picture.... Right- Click to Toggle Picture or Signature... "));
+    m_picture->installEventFilter(this);
+    g->addWidget(m_picture, 0, 6, row + 1, 1, Qt::AlignTop);
     g->setColumnStretch(3, 1);
     g->setColumnStretch(5, 1);
     m_fieldNumber->setMaximumWidth(90);
@@ -490,6 +504,7 @@ void DocumentScreen::applyKind()
         { static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_type), static_cast<QWidget*>(m_upline) })
         w->setVisible(tra);
     m_info1->setVisible(tra || m_kind == RecordKind::Rep);
+    m_picture->setVisible(tra || m_kind == RecordKind::Rep);
 
     QString outlet;
     QString party;
@@ -628,6 +643,7 @@ void DocumentScreen::loadHeader(const DocumentHeader& h)
     // The names come with the document; they are looked up again only when a code is changed.
     m_outletLookedUp = h.outletCode;
     m_partyLookedUp = h.partyCode;
+    showPicture(m_kind == RecordKind::Tra || m_kind == RecordKind::Rep ? h.partyCode : QString(), false);
     QString recDesc = h.recDesc;
     while (recDesc.endsWith(QChar(0xBA)) || recDesc.endsWith(QLatin1Char('*')))
         recDesc.chop(1);
@@ -796,12 +812,14 @@ void DocumentScreen::lookUpParty()
     case RecordKind::Rep:
         m_info1->setText(party.statDesc);
         m_thirdLine->setText(party.iouBalance ? amount(*party.iouBalance) + QStringLiteral(" ") : QString());
+        showPicture(party.found() ? code : QString(), false);
         return;
     default:
         break;
     }
     m_info1->setText(party.statDesc);
     m_thirdLine->setText(party.address);
+    showPicture(party.found() ? code : QString(), false);
     m_status->setText(party.statCode.right(1));
     // The member's first upline is proposed.
     m_uplineCode = party.upline ? party.upline->code : QString();
@@ -921,6 +939,44 @@ void DocumentScreen::traceCurrentRow()
     if (row < 0 || !m_grid->item(row, 0) || !m_context.traceItem)
         return;
     m_context.traceItem(m_grid->item(row, 0)->text());
+}
+
+QString DocumentScreen::picturePath(const QString& code, bool signature) const
+{
+    if (code.isEmpty())
+        return {};
+    const MemberPictures pictures(paths::ServerLayout(m_context.session.paths.serverFolder)
+                                      .picturesFolder(m_context.session.activeBranch));
+    return signature ? pictures.signaturePath(code) : pictures.picturePath(code);
+}
+
+void DocumentScreen::showPicture(const QString& code, bool signature)
+{
+    m_pictureCode = code;
+    m_showingSignature = signature;
+    // A member without a picture file shows an empty frame.
+    m_pictureImage = QImage();
+    const QString path = picturePath(code, signature);
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        m_pictureImage.load(path);
+    if (m_pictureImage.isNull()) {
+        m_picture->clear();
+        return;
+    }
+    m_picture->setPixmap(QPixmap::fromImage(m_pictureImage.scaled(
+        m_picture->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void DocumentScreen::enlargePicture()
+{
+    if (m_pictureImage.isNull())
+        return;
+    if (m_pictureView)
+        m_pictureView->close();
+    auto* view = new PictureView(m_pictureImage, window()->contentsRect().size(), this);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    m_pictureView = view;
+    view->show();
 }
 
 void DocumentScreen::leaveDate()
@@ -1761,6 +1817,14 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
     if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize) {
         placeTraceButton();
         placeTotals();
+    }
+    if (watched == m_picture && event->type() == QEvent::MouseButtonPress) {
+        const auto button = static_cast<QMouseEvent*>(event)->button();
+        if (button == Qt::RightButton)
+            showPicture(m_pictureCode, !m_showingSignature);
+        else if (button == Qt::LeftButton)
+            enlargePicture();
+        return true;
     }
     if (watched == m_partyName && event->type() == QEvent::MouseButtonPress) {
         showIouBreakdown();

@@ -2,12 +2,15 @@
 
 #include "documents/DocumentOutcome.h"
 #include "documents/ui/DocumentScreenContext.h"
+#include "documents/ui/PictureView.h"
 #include "records/DocumentHeader.h"
 #include "records/DocumentStore.h"
 #include "records/RecordKind.h"
 
 #include <QDate>
 #include <QFrame>
+#include <QImage>
+#include <QPointer>
 #include <optional>
 
 class QCalendarWidget;
@@ -22,6 +25,7 @@ class QVBoxLayout;
 namespace drav::ui {
 
 class HeaderLookupPane;
+
 class LookupGrid;
 
 // The document screen: one T.R.A., D.R., S.T.R. or REP. with its header fields above (one set of fields,
@@ -113,6 +117,11 @@ public:
     QTableWidget* priceList() const { return m_prices; }
     // The list look-up of the outlet and the second party (Insert on the field).
     HeaderLookupPane* lookUpPane() const { return m_lookUp; }
+    // The member's picture of a T.R.A. or REP. (or the signature after a right click), and its enlarged
+    // view while one is open.
+    QLabel* memberPicture() const { return m_picture; }
+    bool showingSignature() const { return m_showingSignature; }
+    PictureView* pictureView() const { return m_pictureView; }
     // The calendar of the date box (Insert or the arrow beside it) and the arrows beside the date, the outlet
     // and the second party.
     QCalendarWidget* calendar() const { return m_calendar; }
@@ -153,6 +162,9 @@ private:
     void lookUpOutlet();
     void lookUpParty();
     void leaveDate();
+    QString picturePath(const QString& code, bool signature) const;
+    void showPicture(const QString& code, bool signature);
+    void enlargePicture();
     void openCalendar();
     void closeCalendar();
     void chooseDate(QDate date);
@@ -264,6 +276,11 @@ private:
     QPushButton* m_decreaseRows = nullptr;
 
     HeaderLookupPane* m_lookUp = nullptr;
+    QLabel* m_picture = nullptr;
+    QImage m_pictureImage;
+    QString m_pictureCode;
+    bool m_showingSignature = false;
+    QPointer<PictureView> m_pictureView;
     QFrame* m_calendarFrame = nullptr;
     QCalendarWidget* m_calendar = nullptr;
     QToolButton* m_dateArrow = nullptr;
