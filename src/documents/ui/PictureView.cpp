@@ -1,5 +1,7 @@
 #include "documents/ui/PictureView.h"
 
+#include "foundation/ui/WindowDrag.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
@@ -46,6 +48,9 @@ PictureView::PictureView(const QImage& image, const QSize& innerArea, QWidget* p
     m_print->setToolTip(QStringLiteral(" Click to print image... "));
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     connect(m_print, &QToolButton::clicked, this, &PictureView::print);
+    // The view has no title bar: it is dragged by the picture.
+    auto* drag = new WindowDrag(this);
+    drag->addHandle(m_picture);
     if (parent) {
         const QPoint centre = parent->window()->geometry().center();
         move(centre - QPoint(width() / 2, height() / 2));
