@@ -404,7 +404,7 @@ int docLine(const Arguments& args, const Session& session, Settings& settings, c
                 = DocumentHeaders(session, settings, clock, prompter, alerts).load(kind, number);
             if (!h)
                 throw Refusal(RecordSearch::notFoundMessage(number));
-            const QList<PriceRow> prices
+            const QList<ItemPriceRow> prices
                 = items.pricesOn(ItemLines::itemCodeFromTyped(entry.itemCode), h->date);
             entry.priceCode = prices.isEmpty() ? u"001"_s : prices.first().code;
         }

@@ -41,15 +41,6 @@ QString emptyNumberMessage(RecordKind kind)
         + QStringLiteral("field should not be empty or 000000. Re-check entries.");
 }
 
-// A header discount: what is not a number, or is above 999, counts as 0.
-double headerDiscount(const QString& typed)
-{
-    const std::optional<double> value = parseAmount(typed);
-    if (!value || *value < 0 || *value > 999)
-        return 0.0;
-    return *value;
-}
-
 bool endsInactive(const QString& name)
 {
     return name.endsWith(inactiveSuffix());
@@ -82,11 +73,12 @@ DocumentHeaders::DocumentHeaders(const Session& session, const Settings& setting
     , m_alerts(alerts)
 { }
 
-DocumentOutcome DocumentHeaders::SubmitTRA(const DocumentEntry& entry, const QString& number)
+DocumentOutcome DocumentHeaders::SubmitTRA(
+    const DocumentEntry& entry, const QString& number, const TypeChooser& choose)
 {
     DocumentEntry e = entry;
     e.kind = RecordKind::Tra;
-    return saveTra(e, number);
+    return saveTra(e, number, choose);
 }
 
 DocumentOutcome DocumentHeaders::SubmitDR(const DocumentEntry& entry, const QString& number)
@@ -110,13 +102,27 @@ DocumentOutcome DocumentHeaders::SubmitREP(const DocumentEntry& entry, const QSt
     return saveStock(e, number);
 }
 
-DocumentOutcome DocumentHeaders::save(const DocumentEntry& entry, const QString& number)
+DocumentOutcome DocumentHeaders::save(
+    const DocumentEntry& entry, const QString& number, const TypeChooser& choose)
 {
     if (entry.kind == RecordKind::Tra)
-        return saveTra(entry, number);
+        return saveTra(entry, number, choose);
     if (isDocumentKind(entry.kind))
         return saveStock(entry, number);
     return DocumentOutcome::refused(QStringLiteral("Choose a document kind first."));
+}
+
+double DocumentHeaders::headerDiscount(const QString& typed)
+{
+    const std::optional<double> value = parseAmount(typed);
+    if (!value || *value < 0 || *value > 999)
+        return 0.0;
+    return *value;
+}
+
+QString DocumentHeaders::headerDiscountText(const QString& typed)
+{
+    return formatAmount(headerDiscount(typed));
 }
 
 std::optional<DocumentHeader> DocumentHeaders::load(RecordKind kind, const QString& number) const
@@ -180,7 +186,8 @@ bool DocumentHeaders::memberHasSubmittedIou(const QString& memberCode) const
     return TraStore(db).memberHasSubmittedIou(memberCode);
 }
 
-DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QString& number)
+DocumentOutcome DocumentHeaders::saveTra(
+    const DocumentEntry& entry, const QString& number, const TypeChooser& choose)
 {
     const RecordKind kind = RecordKind::Tra;
     const DocumentRules rules(m_session, m_settings);
@@ -247,22 +254,6 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
                                  "the Library Database."),
             DocumentField::Upline);
 
-    const QString type = entry.traType.trimmed().toUpper();
-    if (type.isEmpty())
-        return DocumentOutcome::cancelled(DocumentField::Party);
-    if (!parseTraType(type))
-        return DocumentOutcome::refused(
-            QStringLiteral("Choose the posting type: I.O.U. = F5, O.T.C. = F6 or CASH = F7."),
-            DocumentField::Type);
-    QTime time = adding || !stored->time.isValid() ? now.time() : stored->time;
-    if (!entry.time.trimmed().isEmpty()) {
-        const std::optional<QTime> typed = parseUserTime(entry.time);
-        if (!typed)
-            return DocumentOutcome::refused(
-                QStringLiteral("Only Time values are allowed here."), DocumentField::Time);
-        time = *typed;
-    }
-
     // Keeping the member keeps the stored address with its cash number; another member brings his own.
     const QString baseAddress = stored && stored->partyCode == member
         ? stored->address
@@ -270,6 +261,37 @@ DocumentOutcome DocumentHeaders::saveTra(const DocumentEntry& entry, const QStri
     const QString statCode
         = LookupMemberDescription(members, member, MemberColumn::StatCode).value_or(QString());
     korb.reset();
+
+    // The posting-type selector is asked here, once every check has passed and no connection is open.
+    DocumentEntry chosen = entry;
+    if (chosen.traType.trimmed().isEmpty() && choose) {
+        if (!choose(chosen, memberName, uplines))
+            return DocumentOutcome::cancelled(DocumentField::Party);
+        upline.reset();
+        for (const UplineRow& row : uplines)
+            if (chosen.uplineCode.trimmed().isEmpty() || row.code == padMemberCode(chosen.uplineCode)) {
+                upline = row;
+                break;
+            }
+        if (!upline)
+            return DocumentOutcome::refused(
+                QStringLiteral("Choose an upline of the list."), DocumentField::Upline);
+    }
+    const QString type = chosen.traType.trimmed().toUpper();
+    if (type.isEmpty())
+        return DocumentOutcome::cancelled(DocumentField::Party);
+    if (!parseTraType(type))
+        return DocumentOutcome::refused(
+            QStringLiteral("Choose the posting type: I.O.U. = F5, O.T.C. = F6 or CASH = F7."),
+            DocumentField::Type);
+    QTime time = adding || !stored->time.isValid() ? now.time() : stored->time;
+    if (!chosen.time.trimmed().isEmpty()) {
+        const std::optional<QTime> typed = parseUserTime(chosen.time);
+        if (!typed)
+            return DocumentOutcome::refused(
+                QStringLiteral("Only Time values are allowed here."), DocumentField::Time);
+        time = *typed;
+    }
     const QString upDesc = uplineDisplayName(upline->lastName, upline->firstName, upline->middleName);
     // Asked before the transaction: the warning of a missing schedule window must not hold the database.
     const QDate dueDate = dueDateForPurchase(library, statCode, date, now.date(), m_prompter);
@@ -500,6 +522,45 @@ DocumentOutcome DocumentHeaders::deleteDocument(RecordKind kind, const QString& 
     sendDeliveryAlerts(m_alerts, deliveryAlertNumbers(m_session, m_settings),
         deletionLogLine(m_session.activeBranch, m_session.activeYear, kind, number, m_session.userName, now));
     return outcome;
+}
+
+PartyDetails DocumentHeaders::partyDetails(RecordKind kind, const QString& typedCode) const
+{
+    PartyDetails details;
+    details.code = padMemberCode(typedCode);
+    if (details.code.isEmpty())
+        return details;
+    if (kind == RecordKind::Dr || kind == RecordKind::Str) {
+        details.name = LookupDescription(m_session.paths, details.code, LookupKind::Area).value_or(QString());
+        return details;
+    }
+    if (kind != RecordKind::Tra && kind != RecordKind::Rep)
+        return details;
+    if (!QFileInfo(m_session.paths.transactionDatabase).isFile())
+        return details;
+    Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
+    // A REP. takes back what was taken on I.O.U.: without a submitted I.O.U. T.R.A. the member is not
+    // offered.
+    if (kind == RecordKind::Rep && !TraStore(db).memberHasSubmittedIou(details.code))
+        return details;
+    const std::optional<MemberRow> member = MemberStore(db).find(details.code);
+    if (!member)
+        return details;
+    details.name
+        = memberDocumentName(member->lastName, member->firstName, member->middleName, member->active);
+    details.statDesc = member->statDesc;
+    details.statCode = member->statCode;
+    details.creditLimit = member->creditMax;
+    details.creditMin = member->creditMin;
+    if (kind == RecordKind::Rep) {
+        details.iouBalance = TraStore(db).iouBalance(details.code);
+        return details;
+    }
+    details.address = member->address;
+    const QList<UplineRow> uplines = MemberStore(db).uplines(details.code);
+    if (!uplines.isEmpty())
+        details.upline = uplines.first();
+    return details;
 }
 
 double DocumentHeaders::iouBalance(const QString& memberCode) const

@@ -98,10 +98,11 @@ QString ItemLines::itemCodeFromTyped(const QString& typed)
     return code.rightJustified(8, QLatin1Char('0'));
 }
 
-QList<ItemLine> ItemLines::lines(RecordKind kind, const QString& number) const
+QList<ItemLine> ItemLines::lines(
+    RecordKind kind, const QString& number, std::optional<LineColumn> orderBy) const
 {
     Database db(m_session.paths.transactionDatabase, Database::Mode::ReadOnly);
-    return DocumentStore(db, kind).lines(number);
+    return orderBy ? DocumentStore(db, kind).lines(number, *orderBy) : DocumentStore(db, kind).lines(number);
 }
 
 DocumentTotals ItemLines::totals(RecordKind kind, const QString& number) const
@@ -118,15 +119,43 @@ DocumentTotals ItemLines::totals(RecordKind kind, const QString& number) const
     return totals;
 }
 
-QList<PriceRow> ItemLines::pricesOn(const QString& itemCode, const QDate& date) const
+QList<ItemPriceRow> ItemLines::pricesOn(const QString& itemCode, const QDate& date) const
 {
-    QList<PriceRow> prices;
     if (!QFileInfo(m_session.paths.libraryDatabase).isFile())
-        return prices;
+        return {};
     Database db(m_session.paths.libraryDatabase, Database::Mode::ReadOnly);
-    for (const ItemPriceRow& row : ItemStore(db).pricesOn(itemCode, date))
-        prices.append({ row.code, row.description, row.from, row.to, row.price });
-    return prices;
+    return ItemStore(db).pricesOn(itemCode, date);
+}
+
+LineAmounts ItemLines::lineAmounts(double price, double quantity, double discountPercent)
+{
+    // To the centavo: 3.75 x 49.58 is 185.925 on paper, not the 185.92499999999998 of the binary product.
+    const double product = quantity * price;
+    return { roundToCents(product), roundToCents(product - product * discountPercent / 100.0) };
+}
+
+AutoDiscountAnswer ItemLines::readAutoDiscount(const std::optional<QString>& typed)
+{
+    if (!typed || typed->trimmed().isEmpty())
+        return {};
+    const std::optional<double> value = parseAmount(*typed);
+    if (!value)
+        return { std::nullopt, QStringLiteral("Only numeric values are allowed here.") };
+    if (*value < 0 || *value > 100)
+        return { std::nullopt, QStringLiteral("Only numeric values [0 to 100] are allowed here.") };
+    return { value, std::nullopt };
+}
+
+std::optional<double> ItemLines::askAutoDiscount() const
+{
+    for (;;) {
+        const AutoDiscountAnswer answer
+            = readAutoDiscount(m_prompter.inputBox(QStringLiteral("Enter Percent Discount [0 to 100]:"),
+                QStringLiteral("Auto Discount"), QStringLiteral("0.00")));
+        if (!answer.warning)
+            return answer.discount;
+        m_prompter.messageBox(Prompter::Icon::Warning, *answer.warning);
+    }
 }
 
 StockFigures ItemLines::availableQuantity(const QString& outletCode, const QString& itemCode) const
@@ -259,7 +288,7 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
             return DocumentOutcome::refused(*typed.refusal, DocumentField::Price);
         price = *typed.value;
     } else if (!priceCode.isEmpty()) {
-        for (const PriceRow& row : pricesOn(code, header.date))
+        for (const ItemPriceRow& row : pricesOn(code, header.date))
             if (row.code == priceCode) {
                 priceDesc = row.description;
                 price = row.price;
@@ -306,10 +335,7 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
             return DocumentOutcome::cancelled(DocumentField::Quantity);
     }
 
-    // Stored to the centavo: 3.75 x 49.58 is 185.925 on paper, not the 185.92499999999998 of the binary
-    // product.
-    const double gross = roundToCents(qty * price);
-    const double net = roundToCents(qty * price - price * qty * discount / 100.0);
+    const LineAmounts amounts = lineAmounts(price, qty, discount);
     const bool checkStock = tra && qty > 0
         && !m_settings.option(SystemOption::NegativeStock, OptionRead::ExactlyOne)
         && code.toLongLong() <= HighestStockCheckedCode;
@@ -341,9 +367,9 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
     line.price = price;
     line.priceDesc = priceDesc;
     line.qty = qty;
-    line.grossAmount = gross;
+    line.grossAmount = amounts.gross;
     line.discount = discount;
-    line.netAmount = net;
+    line.netAmount = amounts.net;
     DocumentStore(db, kind).insertLine(number, line);
     tx.commit();
     return DocumentOutcome::success(number);

@@ -2,6 +2,7 @@
 
 #include "documents/DocumentOutcome.h"
 #include "documents/StockQuantities.h"
+#include "records/DocumentStore.h"
 #include "records/ItemLine.h"
 #include "records/ItemStore.h"
 #include "records/RecordKind.h"
@@ -19,14 +20,19 @@ class Settings;
 struct DocumentHeader;
 struct Session;
 
-// A price of the library's dated price list.
-struct PriceRow
+// A line's amounts to the centavo, as they are stored: gross = unit price x quantity, net = gross less the
+// line discount in percent.
+struct LineAmounts
 {
-    QString code;
-    QString description;
-    QDate from;
-    QDate to;
-    double price = 0;
+    double gross = 0;
+    double net = 0;
+};
+
+// The answer to the auto discount question of the item editor (F8).
+struct AutoDiscountAnswer
+{
+    std::optional<double> discount; // the percent to put on the line; nothing when the question was left
+    std::optional<QString> warning; // a refused answer: the question is asked again after it
 };
 
 // The item editor's fields as typed.
@@ -85,11 +91,13 @@ class ItemLines
 public:
     ItemLines(const Session& session, const Settings& settings, Prompter& prompter);
 
-    QList<ItemLine> lines(RecordKind kind, const QString& number) const;
+    // The lines in the item table's order, or ordered by a grid column.
+    QList<ItemLine> lines(
+        RecordKind kind, const QString& number, std::optional<LineColumn> orderBy = std::nullopt) const;
     DocumentTotals totals(RecordKind kind, const QString& number) const;
 
     // The prices of an item valid on a date, in the list's order.
-    QList<PriceRow> pricesOn(const QString& itemCode, const QDate& date) const;
+    QList<ItemPriceRow> pricesOn(const QString& itemCode, const QDate& date) const;
     // The stock of an item at an outlet.
     StockFigures availableQuantity(const QString& outletCode, const QString& itemCode) const;
     OtcBalance otcBalance(const QString& memberCode) const;
@@ -116,6 +124,16 @@ public:
     // Unit price (0 to 99999999), quantity (-99999999 to 99999999) or line discount (0 to 100) on leaving its
     // field; field is Price, Quantity or Discount.
     static LineFieldCheck checkLineField(DocumentField field, const QString& typed);
+
+    // Gross and net of a line, each rounded to the centavo.
+    static LineAmounts lineAmounts(double price, double quantity, double discountPercent);
+
+    // One answer to "Enter Percent Discount [0 to 100]:": empty or cancelled leaves the question, a
+    // non-number or a value outside 0 to 100 is refused with its warning.
+    static AutoDiscountAnswer readAutoDiscount(const std::optional<QString>& typed);
+    // Auto discount (F8 of the item editor): asks for the percent until a valid one is given or the question
+    // is left; nothing when it was left.
+    std::optional<double> askAutoDiscount() const;
 
     // The eight-digit code of a typed or scanned item code.
     static QString itemCodeFromTyped(const QString& typed);

@@ -120,11 +120,26 @@ bool DocumentStore::withdrawSubmission(const QString& number)
 
 QList<ItemLine> DocumentStore::lines(const QString& number)
 {
+    return readLines(number, nullptr);
+}
+
+QList<ItemLine> DocumentStore::lines(const QString& number, LineColumn orderBy)
+{
+    static constexpr const char* columns[]
+        = { ItemCode, ItemDesc, Qty, Price, GrossAmount, LineDiscount, NetAmount, PriceDesc };
+    static_assert(std::size(columns) == std::size_t(LineColumn::Count));
+    const auto at = std::size_t(orderBy);
+    return readLines(number, at < std::size(columns) ? columns[at] : nullptr);
+}
+
+QList<ItemLine> DocumentStore::readLines(const QString& number, const char* orderColumn)
+{
     Query q(m_db,
         "SELECT rowid, "
             + columnList({ ItemCode, ItemDesc, PriceCode, Price, PriceDesc, Qty, GrossAmount, LineDiscount,
                 NetAmount, Posted })
-            + linesWhere() + " ORDER BY rowid",
+            + linesWhere() + " ORDER BY " + (orderColumn ? std::string(orderColumn) + ", " : std::string())
+            + "rowid",
         number);
     QList<ItemLine> lines;
     while (q.next()) {

@@ -40,6 +40,9 @@ inline constexpr const char* LineDiscount = "discount";
 inline constexpr const char* NetAmount = "netamount";
 } // namespace document_column
 
+// The columns of the item grid, in its order: the lines can be read ordered by any of them.
+enum class LineColumn { ItemCode, ItemDesc, Qty, Price, GrossAmount, Discount, NetAmount, PriceDesc, Count };
+
 // The sums over a document's item lines.
 struct LineSums
 {
@@ -91,6 +94,8 @@ public:
 
     // The lines in the item table's own order.
     QList<ItemLine> lines(const QString& number);
+    // The lines ordered by a grid column, ascending, ties in the table's own order.
+    QList<ItemLine> lines(const QString& number, LineColumn orderBy);
     bool hasLines(const QString& number);
     // Whether the document holds a line of the item with a negative (or positive) quantity.
     bool hasLineWithSign(const QString& number, const QString& itemCode, bool negative);
@@ -133,6 +138,8 @@ private:
     std::string headerWhere() const;
     std::string searchOrder() const;
     std::string linesWhere() const;
+    // The lines ordered by the column named (a program constant), then by row; by row alone when null.
+    QList<ItemLine> readLines(const QString& number, const char* orderColumn);
 
     Database& m_db;
     const DocumentTables& m_tables;

@@ -2,6 +2,7 @@
 
 #include "BranchFixture.h"
 #include "documents/DocumentRules.h"
+#include "documents/LookupDescription.h"
 #include "foundation/Database.h"
 #include "support/FileFaults.h"
 
@@ -483,4 +484,90 @@ TEST_F(DocumentHeadersTest, ADamagedFileFailsTheSaveWithItsCauseNotAsNotFoundOrL
     }
     EXPECT_EQ(korbCount("SELECT count(*) FROM TRA"), 0);
     EXPECT_EQ(korbCount("SELECT count(*) FROM DR"), 0);
+}
+
+TEST_F(DocumentHeadersTest, TheSecondPartyIsReadWithWhatTheHeaderShowsBeside)
+{
+    // A T.R.A. member (a scanned card) brings his address, status and first upline.
+    const PartyDetails member = headers().partyDetails(RecordKind::Tra, QStringLiteral("$000003XYZ"));
+    EXPECT_EQ(member.code, QStringLiteral("000003"));
+    EXPECT_EQ(member.name, QStringLiteral("TOMAS, JUAN B."));
+    EXPECT_EQ(member.address, QStringLiteral("12 RIZAL ST."));
+    EXPECT_EQ(member.statDesc, QStringLiteral("MEMBER"));
+    EXPECT_EQ(member.statCode, QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(member.creditLimit, 5000);
+    ASSERT_TRUE(member.upline.has_value());
+    EXPECT_EQ(member.upline->code, QStringLiteral("000002"));
+    EXPECT_FALSE(member.iouBalance.has_value());
+    EXPECT_FALSE(headers().partyDetails(RecordKind::Tra, QStringLiteral("2")).upline.has_value())
+        << "a member without upline rows proposes none";
+    EXPECT_FALSE(headers().partyDetails(RecordKind::Tra, QStringLiteral("777")).found());
+
+    // A D.R. source is an area of the library.
+    const PartyDetails source = headers().partyDetails(RecordKind::Dr, QStringLiteral("130001"));
+    EXPECT_EQ(source.name,
+        LookupDescription(session.paths, QStringLiteral("130001"), LookupKind::Area).value_or(QString()));
+    EXPECT_TRUE(source.found());
+    EXPECT_FALSE(headers().partyDetails(RecordKind::Str, QStringLiteral("3")).found())
+        << "a member code is no outlet";
+
+    // A REP. member is offered only with a submitted I.O.U. T.R.A., and then with his I.O.U. balance.
+    EXPECT_FALSE(headers().partyDetails(RecordKind::Rep, QStringLiteral("3")).found());
+    addTra(QStringLiteral("000001"), QStringLiteral("000003"), QStringLiteral("IOU"),
+        QStringLiteral("ANNA") + Submitted);
+    addLine("TRADetails", "trano", QStringLiteral("000001"), QStringLiteral("10000011"), 2, 100);
+    const PartyDetails rep = headers().partyDetails(RecordKind::Rep, QStringLiteral("3"));
+    EXPECT_EQ(rep.name, QStringLiteral("TOMAS, JUAN B."));
+    ASSERT_TRUE(rep.iouBalance.has_value());
+    EXPECT_DOUBLE_EQ(*rep.iouBalance, 200.0);
+    EXPECT_TRUE(rep.address.isEmpty()) << "the third line of a REP. is the balance";
+}
+
+TEST_F(DocumentHeadersTest, TheHeaderDiscountBoxKeepsOnlyDiscountsUpTo999)
+{
+    const std::pair<const char*, const char*> cases[] = { { "1500", "0.00" }, { "abc", "0.00" },
+        { "-1", "0.00" }, { "999", "999.00" }, { "999.01", "0.00" }, { "12.5", "12.50" }, { "", "0.00" } };
+    for (const auto& [typed, shown] : cases)
+        EXPECT_EQ(DocumentHeaders::headerDiscountText(QString::fromLatin1(typed)), QString::fromLatin1(shown))
+            << typed;
+}
+
+TEST_F(DocumentHeadersTest, TheSelectorIsAskedOnceTheChecksPassAndItsChoiceIsSaved)
+{
+    DocumentEntry e = tra(QString());
+    int asked = 0;
+    QString nameAsked;
+    qsizetype uplinesOffered = -1;
+    const DocumentHeaders::TypeChooser choose
+        = [&](DocumentEntry& chosen, const QString& name, const QList<UplineRow>& uplines) {
+              ++asked;
+              nameAsked = name;
+              uplinesOffered = uplines.size();
+              chosen.traType = QStringLiteral("IOU");
+              chosen.uplineCode = QStringLiteral("000002");
+              chosen.time = QStringLiteral("02:30:00 PM");
+              return true;
+          };
+    const DocumentOutcome saved = headers().save(e, {}, choose);
+    ASSERT_TRUE(saved.done()) << saved.message.toStdString();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(nameAsked, QStringLiteral("TOMAS, JUAN B."));
+    EXPECT_EQ(uplinesOffered, 1);
+    const std::optional<DocumentHeader> header = headers().load(RecordKind::Tra, saved.number);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->traType, QStringLiteral("IOU"));
+    EXPECT_EQ(header->upCode, QStringLiteral("000002"));
+    EXPECT_EQ(header->time, QTime(14, 30));
+
+    // A refused header never opens the selector; a cancelled selector saves nothing.
+    DocumentEntry unknown = e;
+    unknown.partyCode = QStringLiteral("777");
+    EXPECT_FALSE(headers().save(unknown, {}, choose).done());
+    EXPECT_EQ(asked, 1);
+    const qint64 before = korbCount("SELECT count(*) FROM TRA");
+    const DocumentOutcome cancelled = headers().save(
+        e, {}, [](DocumentEntry&, const QString&, const QList<UplineRow>&) { return false; });
+    EXPECT_EQ(cancelled.status, DocumentOutcome::Status::Cancelled);
+    EXPECT_EQ(cancelled.field, DocumentField::Party);
+    EXPECT_EQ(korbCount("SELECT count(*) FROM TRA"), before);
 }

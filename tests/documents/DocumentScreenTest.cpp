@@ -8,22 +8,29 @@
 #include "documents/ui/ChoiceForm.h"
 #include "documents/ui/DiscForm.h"
 #include "documents/ui/MainFormDocuments.h"
+#include "documents/ui/PictureView.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
 #include "foundation/Formats.h"
+#include "foundation/Paths.h"
 #include "foundation/ui/WindowConventions.h"
 #include "members/ui/DocumentPanel.h"
 #include "members/ui/HeaderLookupPane.h"
+#include "members/ui/LookupGrid.h"
 #include "members/ui/SearchBar.h"
 #include "records/DocumentMarks.h"
 #include "records/DocumentStore.h"
 #include "support/ModalDriver.h"
 
+#include <QCalendarWidget>
+#include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -157,8 +164,22 @@ private slots:
     void aClickOnTheMemberShowsTheIouBreakdown();
     void scannedCodesAreSavedAtOnceWithTheScanningQuantity();
     void insertOpensTheListOfMembersOrOutlets();
+    void theDateIsChosenFromTheCalendar();
+    void aHeadingClickOrdersTheLinesByItsColumn();
+    void theRowHeightGoesByQuarterInches();
+    void theTotalsStandUnderTheirColumns();
+    void theDescriptionColumnsButtonTracesTheRowsItem();
+    void theArrowsBesideTheFieldsOpenTheirLookUps();
     void thePriceListOffersThePricesOfTheDocumentsDate();
     void theItemListIsFilteredByType();
+    void theMembersPictureTogglesWithItsSignatureAndEnlarges();
+    void theEnlargedViewKeepsThePicturesProportions_data();
+    void theEnlargedViewKeepsThePicturesProportions();
+    void aPictureIsPrintedAtItsOwnSizeAtTheTopLeft();
+    void removeItemsNoRemovesTheRowAndEditsItsItem();
+    void theAutoDiscountKeyPutsAPercentOnTheLine();
+    void typingInTheItemListGoesToTheFirstMatchingRow();
+    void theTraItemEditorShowsTheMembersCredits();
     void theHeaderFollowsTheKind_data();
     void theHeaderFollowsTheKind();
 
@@ -275,9 +296,10 @@ void DocumentScreenTest::aTraFromThePlusThroughTheSelectorTwoLinesAndF8()
     QCOMPARE(b().korbText(
                  "SELECT group_concat(qty || ' x ' || price, '; ') FROM TRADetails WHERE trano = '000001'"),
         QStringLiteral("2.0 x 185.5; 1.0 x 185.5"));
-    QVERIFY(s->totalsLabel()->text().contains(QStringLiteral("Count: 2")));
-    QVERIFY(s->totalsLabel()->text().contains(QStringLiteral("QTY: 3.00")));
-    QVERIFY(s->totalsLabel()->text().contains(QStringLiteral("Net: ") + formatAmount(3 * 185.5)));
+    QCOMPARE(s->totalLabel(DocumentScreen::CountTotal)->text(), QStringLiteral("Count: 2"));
+    QCOMPARE(s->totalLabel(DocumentScreen::QtyTotal)->text(), QStringLiteral("QTY: 3.00"));
+    QCOMPARE(
+        s->totalLabel(DocumentScreen::NetTotal)->text(), QStringLiteral("Net: ") + formatAmount(3 * 185.5));
 
     // Esc closes the editor; F8 submits after the notice.
     QTest::keyClick(s->itemCodeField(), Qt::Key_Escape);
@@ -621,6 +643,191 @@ void DocumentScreenTest::insertOpensTheListOfMembersOrOutlets()
     QCOMPARE(s->mode(), DocumentScreen::Mode::Adding);
 }
 
+void DocumentScreenTest::aHeadingClickOrdersTheLinesByItsColumn()
+{
+    b().addLine("DRDetails", "drno", QStringLiteral("000100"), QStringLiteral("10000158"), 3, 50);
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTableWidget* grid = s->itemGrid();
+    const auto codes = [grid] {
+        QStringList out;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            out << grid->item(row, 0)->text();
+        return out.join(QLatin1Char(' '));
+    };
+    QCOMPARE(codes(), QStringLiteral("10000011 10000028 10000158"));
+    QHeaderView* header = grid->horizontalHeader();
+    const auto clickHeading = [header](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    clickHeading(2); // QTY
+    QCOMPARE(codes(), QStringLiteral("10000158 10000011 10000028"));
+    clickHeading(0); // Item Code
+    QCOMPARE(codes(), QStringLiteral("10000011 10000028 10000158"));
+    clickHeading(6); // Net Amount: 150.00 before 1,000.00
+    QCOMPARE(codes(), QStringLiteral("10000158 10000011 10000028"));
+    // The totals do not depend on the order.
+    QCOMPARE(s->totalLabel(DocumentScreen::QtyTotal)->text(), QStringLiteral("QTY: 23.00"));
+
+    // Another document comes in its own order.
+    b().addStockDocument("DR", "drno", QStringLiteral("000101"), QStringLiteral("900001"),
+        QStringLiteral("130001"), QStringLiteral("ANNA"));
+    b().addLine("DRDetails", "drno", QStringLiteral("000101"), QStringLiteral("10000028"), 9);
+    b().addLine("DRDetails", "drno", QStringLiteral("000101"), QStringLiteral("10000011"), 1);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000101"));
+    QCOMPARE(codes(), QStringLiteral("10000028 10000011"));
+}
+
+void DocumentScreenTest::theRowHeightGoesByQuarterInches()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    const int quarter = s->logicalDpiY() / 4;
+    QCOMPARE(s->rowHeight(), quarter);
+    QCOMPARE(s->itemGrid()->rowHeight(0), quarter);
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(s->increaseRowHeight(), Qt::LeftButton);
+    QCOMPARE(s->rowHeight(), 4 * quarter); // one inch at most
+    QCOMPARE(s->itemGrid()->rowHeight(1), 4 * quarter);
+    QTest::mouseClick(s->decreaseRowHeight(), Qt::LeftButton);
+    QCOMPARE(s->rowHeight(), 3 * quarter);
+    // Right and left clicks on "Count:" do the same.
+    QLabel* count = s->totalLabel(DocumentScreen::CountTotal);
+    QTest::mouseClick(count, Qt::RightButton);
+    QTest::mouseClick(count, Qt::RightButton);
+    QTest::mouseClick(count, Qt::RightButton);
+    QCOMPARE(s->rowHeight(), quarter); // a quarter inch at least
+    QTest::mouseClick(count, Qt::LeftButton);
+    QCOMPARE(s->rowHeight(), 2 * quarter);
+    QCOMPARE(s->itemGrid()->rowHeight(0), 2 * quarter);
+}
+
+void DocumentScreenTest::theTotalsStandUnderTheirColumns()
+{
+    {
+        Database db(b().session.paths.transactionDatabase);
+        db.exec("UPDATE DR SET discount = 5 WHERE drno = '000100'");
+    }
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTableWidget* grid = s->itemGrid();
+    QHeaderView* header = grid->horizontalHeader();
+    const auto columnEnd = [&](int column) {
+        return grid->viewport()
+            ->mapToGlobal(QPoint(header->sectionViewportPosition(column) + header->sectionSize(column), 0))
+            .x();
+    };
+    const auto labelEnd = [](QLabel* label) { return label->mapToGlobal(QPoint(label->width(), 0)).x(); };
+    QCOMPARE(s->totalLabel(DocumentScreen::CountTotal)->mapToGlobal(QPoint(0, 0)).x(),
+        grid->mapToGlobal(QPoint(0, 0)).x());
+    QCOMPARE(labelEnd(s->totalLabel(DocumentScreen::QtyTotal)), columnEnd(2));
+    QCOMPARE(labelEnd(s->totalLabel(DocumentScreen::GrossTotal)), columnEnd(4));
+    QCOMPARE(labelEnd(s->totalLabel(DocumentScreen::NetTotal)), columnEnd(6));
+    QLabel* less = s->totalLabel(DocumentScreen::LessTotal);
+    QCOMPARE(less->text(), QStringLiteral("Less 5.00% Discount: 1,900.00"));
+    QCOMPARE(labelEnd(less), columnEnd(6));
+    QVERIFY(less->y() > s->totalLabel(DocumentScreen::NetTotal)->y());
+
+    // They follow a column that is widened.
+    const int before = labelEnd(s->totalLabel(DocumentScreen::NetTotal));
+    grid->setColumnWidth(1, grid->columnWidth(1) + 60);
+    QCOMPARE(labelEnd(s->totalLabel(DocumentScreen::NetTotal)), before + 60);
+    QCOMPARE(labelEnd(s->totalLabel(DocumentScreen::QtyTotal)), columnEnd(2));
+}
+
+void DocumentScreenTest::theDescriptionColumnsButtonTracesTheRowsItem()
+{
+    QStringList traced;
+    m_context->traceItem = [&traced](const QString& code) { traced << code; };
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QToolButton* button = s->traceButton();
+    QTRY_VERIFY(button->isVisibleTo(s->itemGrid()));
+    const QRect first = s->itemGrid()->visualRect(s->itemGrid()->model()->index(0, 1));
+    QVERIFY(first.contains(button->geometry().center()));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(traced, QStringList { QStringLiteral("10000011") });
+
+    // It moves with the current row.
+    QTest::keyClick(s->itemGrid(), Qt::Key_Down);
+    const QRect second = s->itemGrid()->visualRect(s->itemGrid()->model()->index(1, 1));
+    QVERIFY(second.contains(button->geometry().center()));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(traced.last(), QStringLiteral("10000028"));
+
+    // A document without lines has nothing to trace.
+    b().addStockDocument("DR", "drno", QStringLiteral("000101"), QStringLiteral("900001"),
+        QStringLiteral("130001"), QStringLiteral("ANNA"));
+    s->showDocument(RecordKind::Dr, QStringLiteral("000101"));
+    QVERIFY(!button->isVisibleTo(s->itemGrid()));
+}
+
+void DocumentScreenTest::theDateIsChosenFromTheCalendar()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    addNewWithKey(Qt::Key_F7);
+    QCOMPARE(s->dateField()->text(), QStringLiteral("March 10, 2026"));
+    QTest::keyClick(s->dateField(), Qt::Key_Insert);
+    QVERIFY(s->calendarOpen());
+    QCOMPARE(s->calendar()->selectedDate(), QDate(2026, 3, 10));
+    QTRY_VERIFY(s->calendar()->hasFocus() || s->calendar()->isAncestorOf(QApplication::focusWidget()));
+
+    // Escape closes the calendar only; the new document stays.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!s->calendarOpen());
+    QCOMPARE(s->mode(), DocumentScreen::Mode::Adding);
+    QVERIFY(s->dateField()->hasFocus());
+    QCOMPARE(s->dateField()->text(), QStringLiteral("March 10, 2026"));
+
+    // The arrow keys move the day; Enter takes it and moves on to the next field.
+    QTest::keyClick(s->dateField(), Qt::Key_Insert);
+    QVERIFY(s->calendarOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!s->calendarOpen());
+    QCOMPARE(s->dateField()->text(), QStringLiteral("March 12, 2026"));
+    QCOMPARE(s->daysLabel()->text(), QStringLiteral("Days To Effect: 2 day(s)"));
+    QVERIFY(s->sinoField()->hasFocus());
+
+    // The date is remembered for the next new document.
+    QTest::keyClick(s->sinoField(), Qt::Key_Escape);
+    addNewWithKey(Qt::Key_F7);
+    QCOMPARE(s->dateField()->text(), QStringLiteral("March 12, 2026"));
+}
+
+void DocumentScreenTest::theArrowsBesideTheFieldsOpenTheirLookUps()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    // Nothing is looked up while a document is only viewed.
+    QVERIFY(!s->dateArrow()->isEnabled());
+    QVERIFY(!s->outletArrow()->isEnabled());
+    QVERIFY(!s->partyArrow()->isEnabled());
+
+    addNewWithKey(Qt::Key_F7);
+    QTest::mouseClick(s->dateArrow(), Qt::LeftButton);
+    QVERIFY(s->calendarOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!s->calendarOpen());
+
+    QTest::mouseClick(s->partyArrow(), Qt::LeftButton);
+    QVERIFY(s->lookUpPane()->isVisible());
+    QTest::keyClick(s->lookUpPane()->searchBox(), Qt::Key_Escape);
+    QVERIFY(!s->lookUpPane()->isVisible());
+    QTest::mouseClick(s->outletArrow(), Qt::LeftButton);
+    QVERIFY(s->lookUpPane()->isVisible());
+    QTest::keyClick(s->lookUpPane()->searchBox(), Qt::Key_Escape);
+    QCOMPARE(s->mode(), DocumentScreen::Mode::Adding);
+}
+
 void DocumentScreenTest::thePriceListOffersThePricesOfTheDocumentsDate()
 {
     DocumentScreen* s = host();
@@ -680,6 +887,226 @@ void DocumentScreenTest::theItemListIsFilteredByType()
     QCOMPARE(s->itemCodeField()->text(), QStringLiteral("10000158"));
     QCOMPARE(s->itemNameLabel()->text(), QStringLiteral("MULTIVITAMINS\n- HEALTH"));
     QVERIFY(s->priceCodeField()->hasFocus());
+}
+
+void DocumentScreenTest::theMembersPictureTogglesWithItsSignatureAndEnlarges()
+{
+    const QString folder
+        = paths::ServerLayout(b().session.paths.serverFolder).picturesFolder(b().session.activeBranch);
+    QVERIFY(QDir().mkpath(folder));
+    QImage picture(120, 160, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(folder + QStringLiteral("/000002.jpg")));
+    QImage signature(200, 60, QImage::Format_RGB32);
+    signature.fill(Qt::blue);
+    QVERIFY(signature.save(folder + QStringLiteral("/000002x.jpg")));
+    b().addTra(QStringLiteral("000012"), QStringLiteral("000002"), QStringLiteral("OTC"),
+        QStringLiteral("ANNA"), QDate(2026, 3, 9));
+    b().addTra(QStringLiteral("000013"), QStringLiteral("000001"), QStringLiteral("OTC"),
+        QStringLiteral("ANNA"), QDate(2026, 3, 9));
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    m_panel->show();
+    s->showDocument(RecordKind::Tra, QStringLiteral("000012"));
+    QLabel* small = s->memberPicture();
+    QVERIFY(small->isVisible());
+    const auto shownColour = [small] {
+        const QImage shown = small->pixmap().toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    QVERIFY(shownColour().red() > 200 && shownColour().blue() < 60);
+    QVERIFY2(small->pixmap().height() > small->pixmap().width(), "the picture keeps its proportions");
+
+    // A right click shows the signature, another one the picture again.
+    QTest::mouseClick(small, Qt::RightButton);
+    QVERIFY(s->showingSignature());
+    QVERIFY(shownColour().blue() > 200 && shownColour().red() < 60);
+    QTest::mouseClick(small, Qt::RightButton);
+    QVERIFY(!s->showingSignature());
+    QVERIFY(shownColour().red() > 200);
+
+    // A click enlarges it at its own size; the close button closes the view.
+    QTest::mouseClick(small, Qt::LeftButton);
+    QTRY_VERIFY(s->pictureView() && s->pictureView()->isVisible());
+    QCOMPARE(s->pictureView()->pictureLabel()->pixmap().size(), QSize(120, 160));
+    QCOMPARE(s->pictureView()->closeButton()->toolTip(), QStringLiteral(" Click to close window... "));
+    QTest::mouseClick(s->pictureView()->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!s->pictureView());
+
+    // A member without picture files shows an empty frame, and a click opens nothing and says nothing.
+    const qsizetype said = b().prompter.shown.size();
+    s->showDocument(RecordKind::Tra, QStringLiteral("000013"));
+    QVERIFY(small->pixmap().isNull());
+    QTest::mouseClick(small, Qt::LeftButton);
+    QTest::mouseClick(small, Qt::RightButton);
+    QVERIFY(small->pixmap().isNull());
+    QVERIFY(!s->pictureView());
+    QCOMPARE(b().prompter.shown.size(), said);
+
+    // A D.R. has no member and no picture.
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QVERIFY(!small->isVisible());
+}
+
+void DocumentScreenTest::theEnlargedViewKeepsThePicturesProportions_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QSize>("view");
+    // At 96 dots per inch 2500 twips are 166 dots and 2000 twips 133.
+    QTest::newRow("wider than the window") << QSize(2000, 1000) << QSize(1000, 700) << QSize(1000, 500);
+    QTest::newRow("taller scaled by width") << QSize(1200, 1600) << QSize(1000, 700) << QSize(525, 700);
+    QTest::newRow("wider than 2500 twips") << QSize(300, 400) << QSize(1000, 700) << QSize(300, 400);
+    QTest::newRow("small, on a larger view") << QSize(100, 120) << QSize(1000, 700) << QSize(233, 253);
+}
+
+void DocumentScreenTest::theEnlargedViewKeepsThePicturesProportions()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, area);
+    QFETCH(QSize, view);
+    QCOMPARE(PictureView::viewSize(picture, area, 96), view);
+}
+
+void DocumentScreenTest::aPictureIsPrintedAtItsOwnSizeAtTheTopLeft()
+{
+    QImage page(400, 300, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QImage picture(100, 50, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    PictureView::printImage(page, picture);
+    QCOMPARE(page.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(page.pixelColor(99, 49), QColor(Qt::red));
+    QCOMPARE(page.pixelColor(100, 25), QColor(Qt::white));
+    QCOMPARE(page.pixelColor(50, 50), QColor(Qt::white));
+}
+
+void DocumentScreenTest::removeItemsNoRemovesTheRowAndEditsItsItem()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QCOMPARE(s->itemGrid()->rowCount(), 2);
+    QTest::keyClick(s->itemGrid(), Qt::Key_Down);
+    QCOMPARE(s->itemGrid()->currentRow(), 1);
+    // Cancel leaves everything as it is.
+    b().prompter.messageAnswers = { 3 };
+    QTest::keyClick(s->itemGrid(), Qt::Key_F6);
+    QVERIFY(lastShown().startsWith(QStringLiteral("Selected Row Details...\n       Item Code: 10000028")));
+    QCOMPARE(b().korbCount("SELECT count(*) FROM DRDetails WHERE drno = '000100'"), 2);
+    QVERIFY(!s->itemEditorOpen());
+
+    // No: the row goes, the submission is withdrawn and the editor opens on the removed item.
+    b().prompter.messageAnswers = { 2 };
+    QTest::keyClick(s->itemGrid(), Qt::Key_F6);
+    QCOMPARE(b().korbCount("SELECT count(*) FROM DRDetails WHERE drno = '000100'"), 1);
+    QCOMPARE(b().korbCount("SELECT count(*) FROM DRDetails WHERE itemcode = '10000028'"), 0);
+    QCOMPARE(b().korbText("SELECT recdesc FROM DR WHERE drno = '000100'"), QStringLiteral("ANNA"));
+    QTRY_VERIFY(s->itemEditorOpen());
+    QCOMPARE(s->itemCodeField()->text(), QStringLiteral("10000028"));
+    QCOMPARE(s->itemNameLabel()->text(), QStringLiteral("COLOGNE 100ML\n- REGULAR"));
+    QVERIFY(s->quantityField()->isEnabled());
+    QCOMPARE(s->itemGrid()->rowCount(), 1);
+    QCOMPARE(s->button(DocumentScreen::SubmitButton)->text(), QStringLiteral("SUBMIT / PREVIEW = F8"));
+}
+
+void DocumentScreenTest::theAutoDiscountKeyPutsAPercentOnTheLine()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemCodeField()->hasFocus());
+    type(s->itemCodeField(), QStringLiteral("10000158"));
+    enter(s->itemCodeField());
+    type(s->priceCodeField(), QStringLiteral("000"));
+    enter(s->priceCodeField());
+    QVERIFY(s->unitPriceField()->hasFocus());
+    type(s->unitPriceField(), QStringLiteral("250"));
+    enter(s->unitPriceField());
+    type(s->quantityField(), QStringLiteral("4"));
+    enter(s->quantityField());
+    QCOMPARE(s->netLabel()->text(), QStringLiteral("1,000.00"));
+
+    // A refused answer is asked again; the valid one goes on the line and the net follows.
+    b().prompter.inputAnswers = { QStringLiteral("abc"), QStringLiteral("101"), QStringLiteral("12.5") };
+    QTest::keyClick(s->lineDiscountField(), Qt::Key_F8);
+    QVERIFY(b().prompter.shown.contains(QStringLiteral("Only numeric values are allowed here.")));
+    QVERIFY(b().prompter.shown.contains(QStringLiteral("Only numeric values [0 to 100] are allowed here.")));
+    QCOMPARE(s->lineDiscountField()->text(), QStringLiteral("12.50"));
+    QCOMPARE(s->grossLabel()->text(), QStringLiteral("1,000.00"));
+    QCOMPARE(s->netLabel()->text(), QStringLiteral("875.00"));
+
+    // Leaving the question changes nothing.
+    b().prompter.inputAnswers = { std::nullopt };
+    QTest::keyClick(s->lineDiscountField(), Qt::Key_F8);
+    QCOMPARE(s->lineDiscountField()->text(), QStringLiteral("12.50"));
+
+    QTest::keyClick(s->lineDiscountField(), Qt::Key_F2);
+    QCOMPARE(b().korbText("SELECT discount || '/' || netamount FROM DRDetails WHERE itemcode = '10000158'"),
+        QStringLiteral("12.5/875.0"));
+}
+
+void DocumentScreenTest::typingInTheItemListGoesToTheFirstMatchingRow()
+{
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    m_panel->show();
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemCodeField()->hasFocus());
+    QTest::mouseDClick(s->itemCodeField(), Qt::LeftButton);
+    QTableWidget* items = s->itemList();
+    QTRY_VERIFY(items->hasFocus());
+    // The name column is current: typing looks for the first name beginning with the text.
+    items->setCurrentCell(0, 1);
+    QTest::keyClicks(items, QStringLiteral("mu"));
+    QCOMPARE(s->itemLookup()->captionLabel()->text(), QStringLiteral("MU"));
+    QCOMPARE(items->item(items->currentRow(), 1)->text(), QStringLiteral("MULTIVITAMINS"));
+    // Backspace takes a letter back; Delete clears the text and returns to the first row.
+    QTest::keyClick(items, Qt::Key_Backspace);
+    QCOMPARE(s->itemLookup()->captionLabel()->text(), QStringLiteral("M"));
+    QTest::keyClick(items, Qt::Key_Delete);
+    QCOMPARE(items->currentRow(), 0);
+    QTest::keyClicks(items, QStringLiteral("co"));
+    const QString chosenCode = items->item(items->currentRow(), 0)->text();
+    QVERIFY(items->item(items->currentRow(), 1)->text().startsWith(QStringLiteral("CO")));
+    // Enter takes the row; Escape in a new look-up returns to the item code.
+    QTest::keyClick(items, Qt::Key_Return);
+    QCOMPARE(s->itemCodeField()->text(), chosenCode);
+    QVERIFY(s->priceCodeField()->hasFocus());
+    QTest::mouseDClick(s->itemCodeField(), Qt::LeftButton);
+    QTRY_VERIFY(items->hasFocus());
+    QTest::keyClick(items, Qt::Key_Escape);
+    QVERIFY(!items->isVisible());
+    QVERIFY(s->itemEditorOpen());
+    QVERIFY(s->itemCodeField()->hasFocus());
+}
+
+void DocumentScreenTest::theTraItemEditorShowsTheMembersCredits()
+{
+    {
+        Database db(b().session.paths.transactionDatabase);
+        db.exec("UPDATE MEMBERS SET credits = 12500.5, credits2 = 750 WHERE IDNo = '000002'");
+    }
+    b().addTra(QStringLiteral("000012"), QStringLiteral("000002"), QStringLiteral("OTC"),
+        QStringLiteral("ANNA"), QDate(2026, 3, 9));
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Tra, QStringLiteral("000012"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemEditorOpen());
+    const QString info = s->memberInfo()->text();
+    QVERIFY2(info.contains(QStringLiteral("Credit Limit >>> 12,500.50")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Credit Min >>> 750.00")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Total O.T.C. Balance >>> ")), qPrintable(info));
+
+    // A D.R. has no member, so no credits.
+    QTest::keyClick(s->itemCodeField(), Qt::Key_Escape);
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemEditorOpen());
+    QVERIFY(!s->memberInfo()->text().contains(QStringLiteral("Credit Limit")));
 }
 
 void DocumentScreenTest::theHeaderFollowsTheKind_data()

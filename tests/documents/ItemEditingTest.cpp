@@ -9,28 +9,85 @@ using namespace drav;
 
 TEST(LineFields, EachNumberHasItsRange)
 {
+    const QString tryAgain
+        = QStringLiteral("\nPlease try again and be sure to enter a valid number, thank you.");
     struct Case
     {
         DocumentField field;
         const char* typed;
         const char* shown;
-        bool warned;
+        QString warning; // empty: none
     };
-    const Case cases[] = { { DocumentField::Price, "-5", "0.00", true },
-        { DocumentField::Price, "1250.5", "1,250.50", false }, { DocumentField::Price, "x", "0.00", false },
-        { DocumentField::Quantity, "-3", "-3.00", false },
-        { DocumentField::Quantity, "-100000000", "0.00", true },
-        { DocumentField::Discount, "150", "0.00", true },
-        { DocumentField::Discount, "12.5", "12.50", false } };
+    const Case cases[] = {
+        { DocumentField::Price, "-5", "0.00",
+            QStringLiteral("Only numeric values from 0 up to 99999999 are allowed here.") + tryAgain },
+        { DocumentField::Price, "1250.5", "1,250.50", {} },
+        { DocumentField::Price, "x", "0.00", {} },
+        { DocumentField::Quantity, "-3", "-3.00", {} },
+        { DocumentField::Quantity, "-100000000", "0.00",
+            QStringLiteral("Only numeric values from -99999999 up to 99999999 are allowed here.")
+                + tryAgain },
+        { DocumentField::Discount, "150", "0.00",
+            QStringLiteral("Only numeric values from 0 up to 100 are allowed here.") + tryAgain },
+        { DocumentField::Discount, "12.5", "12.50", {} },
+    };
     for (const Case& c : cases) {
         const LineFieldCheck check = ItemLines::checkLineField(c.field, QString::fromLatin1(c.typed));
         EXPECT_EQ(check.shown, QString::fromLatin1(c.shown)) << c.typed;
-        EXPECT_EQ(check.warning.has_value(), c.warned) << c.typed;
+        EXPECT_EQ(check.warning.value_or(QString()), c.warning) << c.typed;
     }
-    EXPECT_EQ(*ItemLines::checkLineField(DocumentField::Discount, QStringLiteral("150")).warning,
-        QStringLiteral(
-            "Only numeric values from 0 up to 100 are allowed here.\nPlease try again and be sure to "
-            "enter a valid number, thank you."));
+}
+
+TEST(LineFields, LineAmountsAreTakenToTheCentavo)
+{
+    struct Case
+    {
+        double price;
+        double qty;
+        double discount;
+        double gross;
+        double net;
+    };
+    const Case cases[] = {
+        { 49.58, 3.75, 0, 185.93, 185.93 }, // 185.92499999999998 as a binary product
+        { 33.33, 3, 33.33, 99.99, 66.66 },
+        { 100, 3, 12.5, 300, 262.5 },
+        { 140.18, -1, 0, -140.18, -140.18 },
+        { 0.1, 3, 0, 0.3, 0.3 },
+    };
+    for (const Case& c : cases) {
+        const LineAmounts amounts = ItemLines::lineAmounts(c.price, c.qty, c.discount);
+        EXPECT_EQ(formatAmount(amounts.gross), formatAmount(c.gross)) << c.price << " x " << c.qty;
+        EXPECT_DOUBLE_EQ(amounts.gross, roundToCents(c.gross)) << c.price << " x " << c.qty;
+        EXPECT_DOUBLE_EQ(amounts.net, roundToCents(c.net)) << c.price << " x " << c.qty;
+    }
+}
+
+TEST(LineFields, TheAutoDiscountTakesAPercentFrom0To100)
+{
+    struct Case
+    {
+        std::optional<QString> typed;
+        std::optional<double> discount;
+        QString warning;
+    };
+    const Case cases[] = {
+        { std::nullopt, std::nullopt, {} },
+        { QStringLiteral("  "), std::nullopt, {} },
+        { QStringLiteral("ten"), std::nullopt, QStringLiteral("Only numeric values are allowed here.") },
+        { QStringLiteral("100.5"), std::nullopt,
+            QStringLiteral("Only numeric values [0 to 100] are allowed here.") },
+        { QStringLiteral("-2"), std::nullopt,
+            QStringLiteral("Only numeric values [0 to 100] are allowed here.") },
+        { QStringLiteral("7.5"), 7.5, {} },
+        { QStringLiteral("100"), 100.0, {} },
+    };
+    for (const Case& c : cases) {
+        const AutoDiscountAnswer answer = ItemLines::readAutoDiscount(c.typed);
+        EXPECT_EQ(answer.discount, c.discount) << c.typed.value_or(QStringLiteral("<cancel>")).toStdString();
+        EXPECT_EQ(answer.warning.value_or(QString()), c.warning)
+            << c.typed.value_or(QStringLiteral("<cancel>")).toStdString();
+    }
 }
 
 namespace {
@@ -63,6 +120,21 @@ TEST_F(BeginAddingTest, AddItemWithdrawsASubmissionAtOnce)
     lockUntil(QDate(2026, 3, 5));
     EXPECT_FALSE(lines.beginAdding(RecordKind::Dr, QStringLiteral("000003")).done());
     EXPECT_EQ(korbText("SELECT recdesc FROM DR WHERE drno = '000003'"), QStringLiteral("ANNA") + sub);
+}
+
+TEST_F(BeginAddingTest, TheAutoDiscountIsAskedAgainAfterARefusal)
+{
+    const ItemLines items(session, settings, prompter);
+    prompter.inputAnswers = { QStringLiteral("x"), QStringLiteral("150"), QStringLiteral("12.5") };
+    EXPECT_EQ(items.askAutoDiscount(), 12.5);
+    const QStringList expected = { QStringLiteral("Enter Percent Discount [0 to 100]:"),
+        QStringLiteral("Only numeric values are allowed here."),
+        QStringLiteral("Enter Percent Discount [0 to 100]:"),
+        QStringLiteral("Only numeric values [0 to 100] are allowed here."),
+        QStringLiteral("Enter Percent Discount [0 to 100]:") };
+    EXPECT_EQ(prompter.shown, expected);
+    prompter.inputAnswers = { std::nullopt };
+    EXPECT_EQ(items.askAutoDiscount(), std::nullopt) << "a cancelled question leaves the line as it is";
 }
 
 TEST_F(BeginAddingTest, AnItemIsFoundByItsTypedOrScannedCode)

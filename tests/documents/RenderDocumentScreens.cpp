@@ -12,12 +12,15 @@
 #include "documents/ui/DocumentScreen.h"
 #include "documents/ui/MainFormDocuments.h"
 #include "foundation/Database.h"
+#include "foundation/Paths.h"
 #include "foundation/ui/WindowConventions.h"
 #include "members/ui/DocumentPanel.h"
+#include "members/ui/MemberImages.h"
 #include "members/ui/SearchBar.h"
 #include "support/ScreenRender.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -105,6 +108,15 @@ int main(int argc, char* argv[])
                 + ".itemcode)");
     }
 
+    {
+        // The member's picture and signature, as the member screen saves them.
+        const QString folder
+            = paths::ServerLayout(b.session.paths.serverFolder).picturesFolder(b.session.activeBranch);
+        QDir().mkpath(folder);
+        memberimages::silhouette(true).save(folder + QStringLiteral("/000002.jpg"));
+        memberimages::blankSignature().save(folder + QStringLiteral("/000002x.jpg"));
+    }
+
     NoPrinter printer;
     DocumentScreenContext context { b.session, b.settings, b.clock, b.prompter, b.alerts, printer, {}, {},
         {} };
@@ -145,6 +157,9 @@ int main(int argc, char* argv[])
     screen->partyField()->setText(QStringLiteral("130001"));
     screen->remarksField()->setText(QStringLiteral("Monthly replenishment"));
     shot(QStringLiteral("document-dr-adding.png"));
+    QTest::keyClick(screen->dateField(), Qt::Key_Insert);
+    shot(QStringLiteral("document-calendar.png"));
+    screen->handleKey(Qt::Key_Escape);
     screen->handleKey(Qt::Key_Escape);
 
     panel->show();

@@ -270,6 +270,34 @@ TEST_F(DocumentStoreTest, LinesKeepTheirOrderAndAnswerForTheirDocumentAlone)
     }
 }
 
+TEST_F(DocumentStoreTest, LinesAreReadInTheOrderOfAGridColumn)
+{
+    DocumentStore store(*db, RecordKind::Dr);
+    const struct
+    {
+        const char* code;
+        const char* desc;
+        double qty;
+    } rows[] = { { "10000028", "MASCARA", 5 }, { "10000011", "LIPSTICK", -1 }, { "10000158", "CREAM", 5 },
+        { "10000012", "BLUSH", 2 } };
+    for (const auto& r : rows) {
+        ItemLine l = line(QString::fromLatin1(r.code), r.qty);
+        l.itemDesc = QString::fromLatin1(r.desc);
+        store.insertLine(QStringLiteral("000001"), l);
+    }
+    store.insertLine(QStringLiteral("000002"), line(QStringLiteral("10000001"), -9));
+    const auto codes = [&](LineColumn column) {
+        QStringList out;
+        for (const ItemLine& l : store.lines(QStringLiteral("000001"), column))
+            out << l.itemCode;
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(codes(LineColumn::ItemCode), QStringLiteral("10000011 10000012 10000028 10000158"));
+    EXPECT_EQ(codes(LineColumn::ItemDesc), QStringLiteral("10000012 10000158 10000011 10000028"));
+    // Equal quantities keep the order they were entered in.
+    EXPECT_EQ(codes(LineColumn::Qty), QStringLiteral("10000011 10000012 10000028 10000158"));
+}
+
 TEST_F(DocumentStoreTest, ADocumentIsPostedWhenItsFirstLineArrivedPosted)
 {
     DocumentStore store(*db, RecordKind::Dr);

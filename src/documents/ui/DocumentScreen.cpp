@@ -8,22 +8,32 @@
 #include "documents/LookupDescription.h"
 #include "documents/ui/ChoiceForm.h"
 #include "documents/ui/DiscForm.h"
+#include "documents/ui/PictureView.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
 #include "foundation/Formats.h"
+#include "foundation/Paths.h"
 #include "foundation/Prompter.h"
+#include "members/ItemLookupList.h"
+#include "members/MemberCodes.h"
 #include "members/MemberNames.h"
+#include "members/MemberPictures.h"
 #include "members/ui/HeaderLookupPane.h"
+#include "members/ui/LookupGrid.h"
 #include "session/Session.h"
 
+#include <QCalendarWidget>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -42,12 +52,6 @@ const QString OverrideCode = QStringLiteral("000");
 
 // The characters a field accepts from the keyboard; navigation and editing keys always pass.
 const char* const AllowedProperty = "allowedCharacters";
-
-QString padCode(const QString& typed)
-{
-    const QString code = typed.trimmed();
-    return code.isEmpty() ? code : code.rightJustified(6, QLatin1Char('0'));
-}
 
 QLabel* valueLabel(const QString& name)
 {
@@ -71,6 +75,27 @@ QLineEdit* field(const QString& name, int width, const QString& allowed = {})
 QString amount(double value)
 {
     return formatAmount(value);
+}
+
+// The small arrow beside a header field that opens its look-up, as Insert in the field does.
+QToolButton* lookUpArrow(const QString& name)
+{
+    auto* arrow = new QToolButton;
+    arrow->setObjectName(name);
+    arrow->setArrowType(Qt::DownArrow);
+    arrow->setFocusPolicy(Qt::NoFocus);
+    arrow->setToolTip(QStringLiteral("Look-Up = Insert"));
+    return arrow;
+}
+
+// A field and the arrow of its look-up side by side.
+QHBoxLayout* withArrow(QWidget* field, QToolButton* arrow)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    row->addWidget(field);
+    row->addWidget(arrow);
+    return row;
 }
 
 } // namespace
@@ -138,9 +163,35 @@ DocumentScreen::DocumentScreen(const DocumentScreenContext& context, QWidget* pa
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(1, 240);
     left->addWidget(m_grid, 1);
-    m_totals = new QLabel;
-    m_totals->setObjectName(QStringLiteral("Totals"));
-    left->addWidget(m_totals);
+    // A click on a heading reads the lines again ordered by that column.
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (column < 0 || column >= int(LineColumn::Count) || !m_header)
+            return;
+        m_gridOrder = LineColumn(column);
+        loadLines();
+    });
+    // The button of the description column traces the current row's item.
+    m_traceButton = new QToolButton(m_grid->viewport());
+    m_traceButton->setObjectName(QStringLiteral("TraceButton"));
+    m_traceButton->setText(QStringLiteral("..."));
+    m_traceButton->setToolTip(QStringLiteral("Trace this item's movements of the year"));
+    m_traceButton->setFocusPolicy(Qt::NoFocus);
+    m_traceButton->hide();
+    connect(m_traceButton, &QToolButton::clicked, this, &DocumentScreen::traceCurrentRow);
+    m_grid->viewport()->installEventFilter(this);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { placeTraceButton(); });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        placeTraceButton();
+        placeTotals();
+    });
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        placeTraceButton();
+        placeTotals();
+    });
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeTraceButton(); });
+    setRowHeightSteps(1);
+    buildTotals(left);
 
     auto* column = new QVBoxLayout;
     buildButtons(column);
@@ -161,6 +212,23 @@ DocumentScreen::DocumentScreen(const DocumentScreenContext& context, QWidget* pa
         if (m_kind == RecordKind::Tra || m_kind == RecordKind::Rep)
             lookUpParty();
     });
+
+    // The calendar of the date box (Insert or its arrow): Enter or a double-click takes the day.
+    m_calendarFrame = new QFrame(this);
+    m_calendarFrame->setObjectName(QStringLiteral("CalendarFrame"));
+    m_calendarFrame->setFrameShape(QFrame::Box);
+    m_calendarFrame->setAutoFillBackground(true);
+    auto* calendarLayout = new QVBoxLayout(m_calendarFrame);
+    calendarLayout->setContentsMargins(2, 2, 2, 2);
+    m_calendar = new QCalendarWidget;
+    m_calendar->setObjectName(QStringLiteral("Calendar"));
+    m_calendar->setGridVisible(true);
+    calendarLayout->addWidget(m_calendar);
+    calendarLayout->addWidget(
+        new QLabel(QStringLiteral("Double-Click or Enter to Select    |    ESC to Cancel")));
+    m_calendarFrame->hide();
+    m_calendar->installEventFilter(this);
+    connect(m_calendar, &QCalendarWidget::activated, this, &DocumentScreen::chooseDate);
 
     m_autoOutlet = m_context.session.areaCode;
     m_autoDetected = !m_autoOutlet.isEmpty();
@@ -207,6 +275,13 @@ void DocumentScreen::buildHeader(QGridLayout* g)
     auto* dateCaption = new QLabel(QStringLiteral("&Date"));
     dateCaption->setBuddy(m_fieldDate);
 
+    m_dateArrow = lookUpArrow(QStringLiteral("DateArrow"));
+    m_outletArrow = lookUpArrow(QStringLiteral("OutletArrow"));
+    m_partyArrow = lookUpArrow(QStringLiteral("PartyArrow"));
+    connect(m_dateArrow, &QToolButton::clicked, this, &DocumentScreen::openCalendar);
+    connect(m_outletArrow, &QToolButton::clicked, this, [this] { openLookUp(m_fieldOutlet); });
+    connect(m_partyArrow, &QToolButton::clicked, this, [this] { openLookUp(m_fieldParty); });
+
     int row = 0;
     g->addWidget(m_captionNumber, row, 0);
     auto* numberRow = new QHBoxLayout;
@@ -215,7 +290,7 @@ void DocumentScreen::buildHeader(QGridLayout* g)
     numberRow->addStretch(1);
     g->addLayout(numberRow, row, 1);
     g->addWidget(dateCaption, row, 2);
-    g->addWidget(m_fieldDate, row, 3);
+    g->addLayout(withArrow(m_fieldDate, m_dateArrow), row, 3);
     g->addWidget(m_captionTime, row, 4);
     g->addWidget(m_timeValue, row, 5);
     ++row;
@@ -225,11 +300,11 @@ void DocumentScreen::buildHeader(QGridLayout* g)
     g->addWidget(m_encoder, row, 3, 1, 3);
     ++row;
     g->addWidget(m_captionOutlet, row, 0);
-    g->addWidget(m_fieldOutlet, row, 1);
+    g->addLayout(withArrow(m_fieldOutlet, m_outletArrow), row, 1);
     g->addWidget(m_outletName, row, 2, 1, 4);
     ++row;
     g->addWidget(m_captionParty, row, 0);
-    g->addWidget(m_fieldParty, row, 1);
+    g->addLayout(withArrow(m_fieldParty, m_partyArrow), row, 1);
     g->addWidget(m_partyName, row, 2, 1, 4);
     ++row;
     g->addWidget(m_captionThird, row, 0);
@@ -245,6 +320,16 @@ void DocumentScreen::buildHeader(QGridLayout* g)
     small->addWidget(m_type);
     small->addWidget(m_upline, 1);
     g->addLayout(small, row, 2, 1, 4);
+    // The member's picture (T.R.A., REP.): a click enlarges it, a right click shows the signature instead.
+    m_picture = new QLabel;
+    m_picture->setObjectName(QStringLiteral("MemberPicture"));
+    m_picture->setFrameShape(QFrame::Box);
+    m_picture->setAlignment(Qt::AlignCenter);
+    m_picture->setFixedSize(110, 130);
+    m_picture->setToolTip(QStringLiteral(
+        " Click to Enlarge Current Picture.... Right- Click to Toggle Picture or Signature... "));
+    m_picture->installEventFilter(this);
+    g->addWidget(m_picture, 0, 6, row + 1, 1, Qt::AlignTop);
     g->setColumnStretch(3, 1);
     g->setColumnStretch(5, 1);
     m_fieldNumber->setMaximumWidth(90);
@@ -361,19 +446,26 @@ void DocumentScreen::buildItemEditor()
     }
     filters->addStretch(1);
     g->addLayout(filters, 7, 0, 1, 6);
-    m_items = new QTableWidget(0, 3, m_editor);
+    // The item look-up list: typing goes to the first row whose value in the current column starts with
+    // the text, shown in the grid's caption; a heading click sorts by its column within the type filter.
+    m_itemLookup = new LookupGrid(m_editor);
+    m_itemLookup->setObjectName(QStringLiteral("ItemLookup"));
+    m_items = m_itemLookup->table();
     m_items->setObjectName(QStringLiteral("ItemList"));
-    m_items->setHorizontalHeaderLabels(
-        { QStringLiteral("Item Code"), QStringLiteral(" Item Name"), QStringLiteral(" Item Type") });
-    m_items->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_items->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_items->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_items->verticalHeader()->hide();
-    m_items->horizontalHeader()->setStretchLastSection(true);
     m_items->setColumnWidth(1, 260);
-    m_items->hide();
-    connect(m_items, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseItem(row); });
-    m_items->installEventFilter(this);
+    m_itemLookup->setSorter([this](int column, bool descending) {
+        QList<QStringList> rows;
+        for (const ItemLookupRow& row :
+            itemLookupRows(m_context.session.paths.libraryDatabase, m_itemFilter, column, descending))
+            rows << QStringList { row.code, row.name, row.type };
+        return rows;
+    });
+    m_itemLookup->hide();
+    connect(m_itemLookup, &LookupGrid::chosen, this, &DocumentScreen::chooseItem);
+    connect(m_itemLookup, &LookupGrid::closed, this, [this] {
+        m_itemCode->setFocus();
+        m_itemLookup->hide();
+    });
 
     m_prices = new QTableWidget(0, 5, m_editor);
     m_prices->setObjectName(QStringLiteral("PriceList"));
@@ -412,6 +504,7 @@ void DocumentScreen::applyKind()
         { static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_type), static_cast<QWidget*>(m_upline) })
         w->setVisible(tra);
     m_info1->setVisible(tra || m_kind == RecordKind::Rep);
+    m_picture->setVisible(tra || m_kind == RecordKind::Rep);
 
     QString outlet;
     QString party;
@@ -463,10 +556,14 @@ void DocumentScreen::setMode(Mode mode)
     if (entering) {
         // The outlet the branch detected stays; an imported D.R. keeps its S.I. No.
         m_fieldOutlet->setReadOnly(mode == Mode::Editing && m_kind == RecordKind::Tra
-            && padCode(m_fieldOutlet->text()) == m_autoOutlet && !m_autoOutlet.isEmpty());
+            && padMemberCode(m_fieldOutlet->text()) == m_autoOutlet && !m_autoOutlet.isEmpty());
         m_fieldSino->setReadOnly(m_fieldSino->text().startsWith(QChar(0xBA)));
     }
     m_cover->setVisible(entering);
+    for (QToolButton* arrow : { m_dateArrow, m_outletArrow, m_partyArrow })
+        arrow->setEnabled(entering);
+    if (!entering)
+        m_calendarFrame->hide();
     m_buttons[SaveButton]->setText(mode == Mode::Adding ? QStringLiteral("SAVE NEW ENTRY = F2")
             : mode == Mode::Editing                     ? QStringLiteral("SAVE CHANGES = F2")
                                                         : QStringLiteral("UPDATE = F2"));
@@ -504,6 +601,8 @@ void DocumentScreen::showDocument(RecordKind kind, const QString& number)
 {
     if (!isDocumentKind(kind))
         return;
+    if (kind != m_kind || number != m_number)
+        m_gridOrder.reset();
     m_kind = kind;
     applyKind();
     m_editor->hide();
@@ -521,7 +620,7 @@ void DocumentScreen::showDocument(RecordKind kind, const QString& number)
         clearFields();
         m_fieldNumber->setText(number);
         m_grid->setRowCount(0);
-        m_totals->clear();
+        showTotals({});
         setMode(Mode::Empty);
         return;
     }
@@ -541,6 +640,10 @@ void DocumentScreen::loadHeader(const DocumentHeader& h)
     m_outletName->setText(h.outletName);
     m_fieldParty->setText(h.partyCode);
     m_partyName->setText(h.partyName);
+    // The names come with the document; they are looked up again only when a code is changed.
+    m_outletLookedUp = h.outletCode;
+    m_partyLookedUp = h.partyCode;
+    showPicture(m_kind == RecordKind::Tra || m_kind == RecordKind::Rep ? h.partyCode : QString(), false);
     QString recDesc = h.recDesc;
     while (recDesc.endsWith(QChar(0xBA)) || recDesc.endsWith(QLatin1Char('*')))
         recDesc.chop(1);
@@ -587,7 +690,7 @@ void DocumentScreen::loadLines()
     QList<ItemLine> lines;
     DocumentTotals totals;
     try {
-        lines = items.lines(m_kind, m_number);
+        lines = items.lines(m_kind, m_number, m_gridOrder);
         totals = items.totals(m_kind, m_number);
     } catch (const DbError& error) {
         m_context.prompter.messageBox(Prompter::Icon::Warning, error.message());
@@ -607,7 +710,8 @@ void DocumentScreen::loadLines()
     }
     if (!lines.isEmpty())
         m_grid->selectRow(0);
-    m_totals->setText(totals.lines().join(QStringLiteral("      ")));
+    placeTraceButton();
+    showTotals(totals.lines());
 }
 
 void DocumentScreen::clearFields()
@@ -646,7 +750,9 @@ void DocumentScreen::clearFields()
     }
     m_lock->hide();
     m_grid->setRowCount(0);
-    m_totals->setText(DocumentTotals().lines().join(QStringLiteral("      ")));
+    showTotals(DocumentTotals().lines());
+    m_outletLookedUp.reset();
+    m_partyLookedUp.reset();
     lookUpOutlet();
     lookUpParty();
     m_days->setText(QStringLiteral("Days To Due: None"));
@@ -666,61 +772,211 @@ void DocumentScreen::refreshDays()
 
 void DocumentScreen::lookUpOutlet()
 {
-    const QString code = padCode(m_fieldOutlet->text());
+    const QString code = padMemberCode(m_fieldOutlet->text());
     m_fieldOutlet->setText(code);
+    if (m_outletLookedUp && *m_outletLookedUp == code)
+        return;
+    m_outletLookedUp = code;
     try {
         m_outletName->setText(
             LookupDescription(m_context.session.paths, code, LookupKind::Area).value_or(QString()));
     } catch (const DbError& error) {
         m_outletName->clear();
+        m_outletLookedUp.reset();
         m_context.prompter.messageBox(Prompter::Icon::Warning, error.message());
     }
 }
 
 void DocumentScreen::lookUpParty()
 {
-    QString typed = m_fieldParty->text().trimmed();
-    // A scanned member card reads "$" and the member's code.
-    if (typed.startsWith(QLatin1Char('$')))
-        typed = typed.mid(1, 6);
-    const QString code = padCode(typed);
+    const QString code = padMemberCode(m_fieldParty->text());
     m_fieldParty->setText(code);
-    const Session& session = m_context.session;
+    if (m_partyLookedUp && *m_partyLookedUp == code)
+        return;
+    m_partyLookedUp = code;
+    PartyDetails party;
     try {
-        if (m_kind == RecordKind::Dr || m_kind == RecordKind::Str) {
-            m_partyName->setText(
-                LookupDescription(session.paths, code, LookupKind::Area).value_or(QString()));
-            m_thirdLine->setText(session.activeBranch);
-            return;
-        }
-        m_partyName->setText(LookupDescription(session.paths, code, LookupKind::Member).value_or(QString()));
-        m_info1->setText(LookupDescription(session.paths, code, LookupKind::Member, MemberColumn::StatDesc)
-                             .value_or(QString()));
-        if (m_kind == RecordKind::Rep) {
-            const DocumentHeaders headers(
-                session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts);
-            m_thirdLine->setText(
-                code.isEmpty() ? QString() : amount(headers.iouBalance(code)) + QStringLiteral(" "));
-            return;
-        }
-        m_thirdLine->setText(LookupDescription(session.paths, code, LookupKind::Member, MemberColumn::Address)
-                                 .value_or(QString()));
-        m_status->setText(LookupDescription(session.paths, code, LookupKind::Member, MemberColumn::StatCode)
-                              .value_or(QString())
-                              .right(1));
-        // The member's first upline is proposed.
-        const QList<UplineRow> uplines = DocumentHeaders(
-            session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts)
-                                             .memberUplines(code);
-        m_uplineCode = uplines.isEmpty() ? QString() : uplines.first().code;
-        m_upline->setText(uplines.isEmpty() ? QString()
-                                            : m_uplineCode + QStringLiteral(" ")
-                    + uplineDisplayName(
-                        uplines.first().lastName, uplines.first().firstName, uplines.first().middleName));
+        party = DocumentHeaders(
+            m_context.session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts)
+                    .partyDetails(m_kind, code);
     } catch (const DbError& error) {
-        m_partyName->clear();
+        m_partyLookedUp.reset();
         m_context.prompter.messageBox(Prompter::Icon::Warning, error.message());
     }
+    m_partyName->setText(party.name);
+    switch (m_kind) {
+    case RecordKind::Dr:
+    case RecordKind::Str:
+        m_thirdLine->setText(m_context.session.activeBranch);
+        return;
+    case RecordKind::Rep:
+        m_info1->setText(party.statDesc);
+        m_thirdLine->setText(party.iouBalance ? amount(*party.iouBalance) + QStringLiteral(" ") : QString());
+        showPicture(party.found() ? code : QString(), false);
+        return;
+    default:
+        break;
+    }
+    m_info1->setText(party.statDesc);
+    m_thirdLine->setText(party.address);
+    showPicture(party.found() ? code : QString(), false);
+    m_status->setText(party.statCode.right(1));
+    // The member's first upline is proposed.
+    m_uplineCode = party.upline ? party.upline->code : QString();
+    m_upline->setText(party.upline ? m_uplineCode + QStringLiteral(" ")
+                + uplineDisplayName(party.upline->lastName, party.upline->firstName, party.upline->middleName)
+                                   : QString());
+}
+
+void DocumentScreen::buildTotals(QVBoxLayout* column)
+{
+    // The totals stand under their columns and follow them when a column is resized; "Count:" stays at
+    // the left, and its clicks change the row height as the two buttons do.
+    m_totalsStrip = new QWidget;
+    m_totalsStrip->setObjectName(QStringLiteral("TotalsStrip"));
+    m_totalsStrip->installEventFilter(this);
+    const char* names[TotalCount] = { "TotalCount", "TotalQty", "TotalGross", "TotalNet", "TotalLess" };
+    for (int i = 0; i < TotalCount; ++i) {
+        m_totalLabels[i] = new QLabel(m_totalsStrip);
+        m_totalLabels[i]->setObjectName(QString::fromLatin1(names[i]));
+        m_totalLabels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    m_totalLabels[CountTotal]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_totalLabels[CountTotal]->setToolTip(
+        QStringLiteral("Left-Click to Increase Row Height... Right-Click to Decrease Row Height..."));
+    m_totalLabels[CountTotal]->installEventFilter(this);
+    const int line = QFontMetrics(font()).height() + 4;
+    m_totalsStrip->setFixedHeight(2 * line);
+    column->addWidget(m_totalsStrip);
+
+    // The row height controls stand on the second line, at the left under "Count:".
+    m_increaseRows = new QPushButton(QStringLiteral("< Increase Row Height >"), m_totalsStrip);
+    m_increaseRows->setObjectName(QStringLiteral("IncreaseRowHeight"));
+    m_decreaseRows = new QPushButton(QStringLiteral("< Decrease Row Height >"), m_totalsStrip);
+    m_decreaseRows->setObjectName(QStringLiteral("DecreaseRowHeight"));
+    for (QPushButton* b : { m_increaseRows, m_decreaseRows }) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        b->setFlat(true);
+    }
+    connect(m_increaseRows, &QPushButton::clicked, this, [this] { setRowHeightSteps(m_rowSteps + 1); });
+    connect(m_decreaseRows, &QPushButton::clicked, this, [this] { setRowHeightSteps(m_rowSteps - 1); });
+}
+
+void DocumentScreen::showTotals(const QStringList& lines)
+{
+    for (int i = 0; i < TotalCount; ++i)
+        m_totalLabels[i]->setText(lines.value(i));
+    placeTotals();
+}
+
+void DocumentScreen::placeTotals()
+{
+    if (!m_totalsStrip)
+        return;
+    const int line = m_totalsStrip->height() / 2;
+    QHeaderView* header = m_grid->horizontalHeader();
+    // The right end of a column, in the strip's coordinates.
+    const auto columnEnd = [&](int column) {
+        const int end = header->sectionViewportPosition(column) + header->sectionSize(column);
+        return m_totalsStrip->mapFromGlobal(m_grid->viewport()->mapToGlobal(QPoint(end, 0))).x();
+    };
+    const int ends[TotalCount] = { 0, columnEnd(2), columnEnd(4), columnEnd(6), columnEnd(6) };
+    for (int i = 0; i < TotalCount; ++i) {
+        QLabel* label = m_totalLabels[i];
+        const int width = label->fontMetrics().horizontalAdvance(label->text()) + 8;
+        const int x = i == CountTotal ? m_totalsStrip->mapFromGlobal(m_grid->mapToGlobal(QPoint(0, 0))).x()
+                                      : ends[i] - width;
+        label->setGeometry(x, i == LessTotal ? line : 0, width, line);
+    }
+    int x = m_totalLabels[CountTotal]->x();
+    for (QPushButton* b : { m_increaseRows, m_decreaseRows }) {
+        const int width = b->fontMetrics().horizontalAdvance(b->text()) + 12;
+        b->setGeometry(x, line, width, line);
+        x += width + 6;
+    }
+}
+
+void DocumentScreen::setRowHeightSteps(int steps)
+{
+    // A quarter inch at a time, from a quarter inch up to one inch.
+    m_rowSteps = qBound(1, steps, 4);
+    const int quarterInch = qMax(1, logicalDpiY() / 4);
+    QHeaderView* rows = m_grid->verticalHeader();
+    rows->setMinimumSectionSize(qMin(rows->minimumSectionSize(), quarterInch));
+    rows->setDefaultSectionSize(m_rowSteps * quarterInch);
+    for (int row = 0; row < m_grid->rowCount(); ++row)
+        m_grid->setRowHeight(row, m_rowSteps * quarterInch);
+    placeTraceButton();
+}
+
+int DocumentScreen::rowHeight() const
+{
+    return m_grid->verticalHeader()->defaultSectionSize();
+}
+
+void DocumentScreen::placeTraceButton()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || row >= m_grid->rowCount()) {
+        m_traceButton->hide();
+        return;
+    }
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(row, 1));
+    if (!cell.isValid() || !m_grid->viewport()->rect().intersects(cell)) {
+        m_traceButton->hide();
+        return;
+    }
+    const int side = qMin(cell.height(), 28);
+    m_traceButton->setGeometry(cell.right() - side + 1, cell.top() + (cell.height() - side) / 2, side, side);
+    m_traceButton->show();
+    m_traceButton->raise();
+}
+
+void DocumentScreen::traceCurrentRow()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || !m_grid->item(row, 0) || !m_context.traceItem)
+        return;
+    m_context.traceItem(m_grid->item(row, 0)->text());
+}
+
+QString DocumentScreen::picturePath(const QString& code, bool signature) const
+{
+    if (code.isEmpty())
+        return {};
+    const MemberPictures pictures(paths::ServerLayout(m_context.session.paths.serverFolder)
+                                      .picturesFolder(m_context.session.activeBranch));
+    return signature ? pictures.signaturePath(code) : pictures.picturePath(code);
+}
+
+void DocumentScreen::showPicture(const QString& code, bool signature)
+{
+    m_pictureCode = code;
+    m_showingSignature = signature;
+    // A member without a picture file shows an empty frame.
+    m_pictureImage = QImage();
+    const QString path = picturePath(code, signature);
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        m_pictureImage.load(path);
+    if (m_pictureImage.isNull()) {
+        m_picture->clear();
+        return;
+    }
+    m_picture->setPixmap(QPixmap::fromImage(m_pictureImage.scaled(
+        m_picture->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void DocumentScreen::enlargePicture()
+{
+    if (m_pictureImage.isNull())
+        return;
+    if (m_pictureView)
+        m_pictureView->close();
+    auto* view = new PictureView(m_pictureImage, window()->contentsRect().size(), this);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    m_pictureView = view;
+    view->show();
 }
 
 void DocumentScreen::leaveDate()
@@ -732,10 +988,44 @@ void DocumentScreen::leaveDate()
     refreshDays();
 }
 
+void DocumentScreen::openCalendar()
+{
+    if (m_fieldDate->isReadOnly() || !m_fieldDate->isEnabled())
+        return;
+    m_calendar->setSelectedDate(parseUserDate(m_fieldDate->text()).value_or(m_context.clock.today()));
+    m_calendarFrame->adjustSize();
+    const QPoint below = m_fieldDate->mapTo(this, QPoint(0, m_fieldDate->height()));
+    m_calendarFrame->move(qMin(below.x(), qMax(0, width() - m_calendarFrame->width())),
+        qMin(below.y(), qMax(0, height() - m_calendarFrame->height())));
+    m_calendarFrame->show();
+    m_calendarFrame->raise();
+    m_calendar->setFocus();
+}
+
+void DocumentScreen::closeCalendar()
+{
+    m_calendarFrame->hide();
+    m_fieldDate->setFocus();
+}
+
+void DocumentScreen::chooseDate(QDate date)
+{
+    m_calendarFrame->hide();
+    m_fieldDate->setText(formatDate(date, patterns::longDate));
+    m_lastDate = m_fieldDate->text();
+    refreshDays();
+    m_fieldDate->setFocus();
+    moveInHeader(m_fieldDate, 1);
+}
+
+bool DocumentScreen::calendarOpen() const
+{
+    return m_calendarFrame->isVisible();
+}
+
 void DocumentScreen::leaveDiscount()
 {
-    const std::optional<double> value = parseAmount(m_fieldDiscount->text());
-    m_fieldDiscount->setText(!value || *value > 999 || *value < 0 ? QStringLiteral("0.00") : amount(*value));
+    m_fieldDiscount->setText(DocumentHeaders::headerDiscountText(m_fieldDiscount->text()));
 }
 
 // ---- Commands -------------------------------------------------------------------------------------------
@@ -873,27 +1163,23 @@ void DocumentScreen::save()
     DocumentHeaders headers(
         m_context.session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts);
 
-    if (m_kind == RecordKind::Tra) {
-        // Saved without a type, the header passes every check and stops where the selector would open.
-        const DocumentOutcome checked = headers.save(entry, number);
-        if (checked.status != DocumentOutcome::Status::Cancelled) {
-            report(checked);
-            return;
-        }
-        ChoiceForm selector(m_context.prompter, m_partyName->text(), headers.memberUplines(entry.partyCode),
-            m_traType, m_uplineCode, parseUserTime(m_time).value_or(m_context.clock.now().time()), this);
-        const bool chosen = selector.exec() == QDialog::Accepted;
-        // The screen's window takes the keys again, wherever the selector left them.
-        window()->activateWindow();
-        if (!chosen) {
-            m_fieldParty->setFocus();
-            return;
-        }
-        entry.traType = selector.choice().traType;
-        entry.uplineCode = selector.choice().uplineCode;
-        entry.time = selector.choice().time;
-    }
-    const DocumentOutcome outcome = headers.save(entry, number);
+    // A T.R.A.'s posting type, upline and time come from the selector, asked once the header passed its
+    // checks.
+    const auto choose
+        = [this](DocumentEntry& chosen, const QString& memberName, const QList<UplineRow>& uplines) {
+              ChoiceForm selector(m_context.prompter, memberName, uplines, m_traType, m_uplineCode,
+                  parseUserTime(m_time).value_or(m_context.clock.now().time()), this);
+              const bool accepted = selector.exec() == QDialog::Accepted;
+              // The screen's window takes the keys again, wherever the selector left them.
+              window()->activateWindow();
+              if (!accepted)
+                  return false;
+              chosen.traType = selector.choice().traType;
+              chosen.uplineCode = selector.choice().uplineCode;
+              chosen.time = selector.choice().time;
+              return true;
+          };
+    const DocumentOutcome outcome = headers.save(entry, number, choose);
     report(outcome);
     if (!outcome.done())
         return;
@@ -1114,7 +1400,12 @@ void DocumentScreen::openItemEditor(const QString& code)
     try {
         if (m_kind == RecordKind::Tra) {
             const ItemLines items(m_context.session, m_context.settings, m_context.prompter);
-            info += QStringLiteral("\nTotal O.T.C. Balance >>> ")
+            const PartyDetails member = DocumentHeaders(
+                m_context.session, m_context.settings, m_context.clock, m_context.prompter, m_context.alerts)
+                                            .partyDetails(m_kind, m_header->partyCode);
+            info += QStringLiteral("\nCredit Limit >>> ") + amount(member.creditLimit)
+                + QStringLiteral("\nCredit Min >>> ") + amount(member.creditMin)
+                + QStringLiteral("\nTotal O.T.C. Balance >>> ")
                 + items.otcBalance(m_header->partyCode).text();
         } else if (m_kind == RecordKind::Rep) {
             info += QStringLiteral("\nTotal I.O.U. >>> ")
@@ -1180,11 +1471,11 @@ void DocumentScreen::leavePriceCode()
         m_priceDesc->setText(PriceOverride);
         m_unitPrice->setReadOnly(false);
     } else {
-        std::optional<PriceRow> found;
+        std::optional<ItemPriceRow> found;
         try {
             const ItemLines items(m_context.session, m_context.settings, m_context.prompter);
             const QDate date = m_header ? m_header->date : m_context.clock.today();
-            for (const PriceRow& row : items.pricesOn(m_itemCode->text(), date))
+            for (const ItemPriceRow& row : items.pricesOn(m_itemCode->text(), date))
                 if (row.code == code) {
                     found = row;
                     break;
@@ -1214,9 +1505,9 @@ void DocumentScreen::recomputeLine()
     const double price = parseAmount(m_unitPrice->text()).value_or(0);
     const double qty = parseAmount(m_quantity->text()).value_or(0);
     const double discount = parseAmount(m_lineDiscount->text()).value_or(0);
-    const double gross = price * qty;
-    m_gross->setText(amount(gross));
-    m_net->setText(amount(gross - gross * discount / 100.0));
+    const LineAmounts amounts = ItemLines::lineAmounts(price, qty, discount);
+    m_gross->setText(amount(amounts.gross));
+    m_net->setText(amount(amounts.net));
 }
 
 void DocumentScreen::showStock()
@@ -1292,7 +1583,7 @@ void DocumentScreen::showPriceList()
     m_prices->hide();
     if (!m_itemKnown)
         return;
-    QList<PriceRow> prices;
+    QList<ItemPriceRow> prices;
     try {
         prices = ItemLines(m_context.session, m_context.settings, m_context.prompter)
                      .pricesOn(m_itemCode->text(), m_header ? m_header->date : QDate());
@@ -1304,7 +1595,7 @@ void DocumentScreen::showPriceList()
         return;
     m_prices->setRowCount(int(prices.size()));
     for (int row = 0; row < prices.size(); ++row) {
-        const PriceRow& p = prices.at(row);
+        const ItemPriceRow& p = prices.at(row);
         const QString cells[5] = { p.code, p.description, formatDate(p.from, patterns::numericDate),
             formatDate(p.to, patterns::numericDate), amount(p.price) };
         for (int c = 0; c < 5; ++c)
@@ -1320,40 +1611,36 @@ void DocumentScreen::showPriceList()
 
 void DocumentScreen::showItemList(const QString& typeCode)
 {
-    QList<ItemRow> items;
+    m_itemFilter = typeCode;
+    QList<QStringList> rows;
     try {
-        items = ItemLines(m_context.session, m_context.settings, m_context.prompter).itemList(typeCode);
+        for (const ItemLookupRow& row :
+            itemLookupRows(m_context.session.paths.libraryDatabase, typeCode, 1, false))
+            rows << QStringList { row.code, row.name, row.type };
     } catch (const DbError& error) {
         m_context.prompter.messageBox(Prompter::Icon::Warning, error.message());
         return;
     }
-    m_items->setRowCount(int(items.size()));
-    for (int row = 0; row < items.size(); ++row) {
-        const ItemRow& item = items.at(row);
-        const QString cells[3] = { item.code, item.name, item.type };
-        for (int c = 0; c < 3; ++c)
-            m_items->setItem(row, c, new QTableWidgetItem(cells[c]));
-    }
+    m_itemLookup->setRows(itemLookupCaptions(), rows);
+    m_items->setColumnWidth(1, 260);
     const QPoint at = m_itemCode->mapTo(m_editor, QPoint(0, m_itemCode->height()));
-    m_items->setGeometry(at.x(), at.y(), qMin(620, m_editor->width() - at.x() - 4),
-        qMax(120, m_editor->height() - at.y() - 40));
-    if (!items.isEmpty())
-        m_items->selectRow(0);
-    m_items->show();
-    m_items->raise();
+    m_itemLookup->setGeometry(at.x(), at.y(), qMin(620, m_editor->width() - at.x() - 4),
+        qMax(140, m_editor->height() - at.y() - 40));
+    m_itemLookup->show();
+    m_itemLookup->raise();
     m_items->setFocus();
 }
 
 void DocumentScreen::chooseItem(int row)
 {
-    if (row < 0 || row >= m_items->rowCount())
+    if (row < 0 || row >= m_itemLookup->rowCount())
         return;
-    m_itemCode->setText(m_items->item(row, 0)->text());
+    m_itemCode->setText(m_itemLookup->value(row, 0));
     leaveItemCode();
     // The cursor moves on before the list goes, so that it does not fall back on the code.
     m_priceCode->setFocus();
     m_priceCode->selectAll();
-    m_items->hide();
+    m_itemLookup->hide();
 }
 
 void DocumentScreen::choosePrice(int row)
@@ -1374,10 +1661,11 @@ void DocumentScreen::saveScanned()
     leaveItemCode();
     if (!m_itemKnown)
         return;
-    std::optional<PriceRow> first;
+    std::optional<ItemPriceRow> first;
     try {
-        const QList<PriceRow> prices = ItemLines(m_context.session, m_context.settings, m_context.prompter)
-                                           .pricesOn(m_itemCode->text(), m_header ? m_header->date : QDate());
+        const QList<ItemPriceRow> prices
+            = ItemLines(m_context.session, m_context.settings, m_context.prompter)
+                  .pricesOn(m_itemCode->text(), m_header ? m_header->date : QDate());
         if (!prices.isEmpty())
             first = prices.first();
     } catch (const DbError& error) {
@@ -1499,18 +1787,6 @@ void DocumentScreen::showIouBreakdown()
 
 bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_items && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            chooseItem(m_items->currentRow());
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            m_itemCode->setFocus();
-            m_items->hide();
-            return true;
-        }
-    }
     if (watched == m_prices && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -1522,6 +1798,33 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
             m_prices->hide();
             return true;
         }
+    }
+    if (watched == m_calendar && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        closeCalendar();
+        return true;
+    }
+    if (watched == m_totalLabels[CountTotal] && event->type() == QEvent::MouseButtonPress) {
+        const auto button = static_cast<QMouseEvent*>(event)->button();
+        if (button == Qt::LeftButton)
+            setRowHeightSteps(m_rowSteps + 1);
+        else if (button == Qt::RightButton)
+            setRowHeightSteps(m_rowSteps - 1);
+        return true;
+    }
+    if (watched == m_totalsStrip && event->type() == QEvent::Resize)
+        placeTotals();
+    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Resize) {
+        placeTraceButton();
+        placeTotals();
+    }
+    if (watched == m_picture && event->type() == QEvent::MouseButtonPress) {
+        const auto button = static_cast<QMouseEvent*>(event)->button();
+        if (button == Qt::RightButton)
+            showPicture(m_pictureCode, !m_showingSignature);
+        else if (button == Qt::LeftButton)
+            enlargePicture();
+        return true;
     }
     if (watched == m_partyName && event->type() == QEvent::MouseButtonPress) {
         showIouBreakdown();
@@ -1545,6 +1848,10 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
             openLookUp(edit);
             return true;
         }
+        if (key->key() == Qt::Key_Insert && edit == m_fieldDate) {
+            openCalendar();
+            return true;
+        }
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter || key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) {
             const int step = key->key() == Qt::Key_Up ? -1 : 1;
@@ -1561,8 +1868,9 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
             if (edit->isReadOnly())
                 return false;
             if (enter && edit == m_fieldParty && (m_kind == RecordKind::Tra || m_kind == RecordKind::Rep)) {
-                // Enter on the member (a scanned card) saves at once.
-                press(SaveButton);
+                // Enter on the member (a scanned card) saves at once; a REP. only for a member it may take.
+                if (m_kind == RecordKind::Tra || !m_partyName->text().isEmpty())
+                    press(SaveButton);
                 return true;
             }
             moveInHeader(edit, step);
@@ -1667,32 +1975,20 @@ bool DocumentScreen::handleKey(int key, Qt::KeyboardModifiers modifiers)
                     "   F6 = Plus 1 Qty\n   F7 = Minus 1 Qty\n   F8 = Discount\n   F9 = Barcode Options "
                     "Pop-up"));
             return true;
-        case Qt::Key_F8: {
-            for (;;) {
-                const std::optional<QString> typed
-                    = m_context.prompter.inputBox(QStringLiteral("Enter Percent Discount [0 to 100]:"),
-                        QStringLiteral("Auto Discount"), QStringLiteral("0.00"));
-                if (!typed || typed->trimmed().isEmpty())
-                    return true;
-                const std::optional<double> value = parseAmount(*typed);
-                if (!value) {
-                    m_context.prompter.messageBox(
-                        Prompter::Icon::Warning, QStringLiteral("Only numeric values are allowed here."));
-                    continue;
-                }
-                if (*value < 0 || *value > 100) {
-                    m_context.prompter.messageBox(Prompter::Icon::Warning,
-                        QStringLiteral("Only numeric values [0 to 100] are allowed here."));
-                    continue;
-                }
-                m_lineDiscount->setText(amount(*value));
+        case Qt::Key_F8:
+            if (const std::optional<double> discount
+                = ItemLines(m_context.session, m_context.settings, m_context.prompter).askAutoDiscount()) {
+                m_lineDiscount->setText(amount(*discount));
                 recomputeLine();
-                return true;
             }
-        }
+            return true;
         default:
             return false;
         }
+    }
+    if (key == Qt::Key_Escape && calendarOpen()) {
+        closeCalendar();
+        return true;
     }
     if (key == Qt::Key_Escape && m_lookUp->isVisible()) {
         m_lookUp->closePane();

@@ -2,22 +2,31 @@
 
 #include "documents/DocumentOutcome.h"
 #include "documents/ui/DocumentScreenContext.h"
+#include "documents/ui/PictureView.h"
 #include "records/DocumentHeader.h"
+#include "records/DocumentStore.h"
 #include "records/RecordKind.h"
 
+#include <QDate>
 #include <QFrame>
+#include <QImage>
+#include <QPointer>
 #include <optional>
 
+class QCalendarWidget;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
 class QVBoxLayout;
 
 namespace drav::ui {
 
 class HeaderLookupPane;
+
+class LookupGrid;
 
 // The document screen: one T.R.A., D.R., S.T.R. or REP. with its header fields above (one set of fields,
 // captioned and shown by the kind), the item grid with its totals below, the item editor over the grid, and
@@ -74,7 +83,16 @@ public:
     QLabel* uplineBox() const { return m_upline; }
     QPushButton* button(Button b) const { return m_buttons[b]; }
     QTableWidget* itemGrid() const { return m_grid; }
-    QLabel* totalsLabel() const { return m_totals; }
+    // The totals under the grid: "Count: " at the left, the QTY, Gross and Net totals under the ends of
+    // their columns and the discount line ("Less ...") under the Net total.
+    enum Total { CountTotal = 0, QtyTotal, GrossTotal, NetTotal, LessTotal, TotalCount };
+    QLabel* totalLabel(Total which) const { return m_totalLabels[which]; }
+    // The row height controls and the height of a grid row now.
+    QPushButton* increaseRowHeight() const { return m_increaseRows; }
+    QPushButton* decreaseRowHeight() const { return m_decreaseRows; }
+    int rowHeight() const;
+    // The button of the description column on the current row: the trace of its item.
+    QToolButton* traceButton() const { return m_traceButton; }
 
     // The item editor.
     QWidget* itemEditor() const { return m_editor; }
@@ -93,11 +111,24 @@ public:
     // The item look-up list (double-click on the code) and its type filters ("ALL ITEMS", "01", "02", "04",
     // "03").
     QTableWidget* itemList() const { return m_items; }
+    LookupGrid* itemLookup() const { return m_itemLookup; }
     QPushButton* typeFilter(int index) const { return m_filters[index]; }
     // The item's prices valid on the document's date, shown while the price code has the cursor.
     QTableWidget* priceList() const { return m_prices; }
     // The list look-up of the outlet and the second party (Insert on the field).
     HeaderLookupPane* lookUpPane() const { return m_lookUp; }
+    // The member's picture of a T.R.A. or REP. (or the signature after a right click), and its enlarged
+    // view while one is open.
+    QLabel* memberPicture() const { return m_picture; }
+    bool showingSignature() const { return m_showingSignature; }
+    PictureView* pictureView() const { return m_pictureView; }
+    // The calendar of the date box (Insert or the arrow beside it) and the arrows beside the date, the outlet
+    // and the second party.
+    QCalendarWidget* calendar() const { return m_calendar; }
+    bool calendarOpen() const;
+    QToolButton* dateArrow() const { return m_dateArrow; }
+    QToolButton* outletArrow() const { return m_outletArrow; }
+    QToolButton* partyArrow() const { return m_partyArrow; }
     // "Look-Up", or the quantity each scanned code is saved with.
     QLabel* lookUpLabel() const { return m_lookUpLabel; }
 
@@ -115,6 +146,12 @@ private:
     void buildHeader(QGridLayout* layout);
     void buildButtons(QVBoxLayout* column);
     void buildItemEditor();
+    void buildTotals(QVBoxLayout* column);
+    void showTotals(const QStringList& lines);
+    void placeTotals();
+    void setRowHeightSteps(int steps);
+    void placeTraceButton();
+    void traceCurrentRow();
     void applyKind();
     void setMode(Mode mode);
     void updateButtons();
@@ -125,6 +162,12 @@ private:
     void lookUpOutlet();
     void lookUpParty();
     void leaveDate();
+    QString picturePath(const QString& code, bool signature) const;
+    void showPicture(const QString& code, bool signature);
+    void enlargePicture();
+    void openCalendar();
+    void closeCalendar();
+    void chooseDate(QDate date);
     // A click on the member's name of a T.R.A. or REP.: the member's I.O.U. balance by item type.
     void showIouBreakdown();
     void leaveDiscount();
@@ -187,6 +230,9 @@ private:
     QString m_uplineCode;
     QString m_time;
     QString m_itemType;
+    // The codes whose names the header shows, so that leaving a field unchanged does not look it up again.
+    std::optional<QString> m_outletLookedUp;
+    std::optional<QString> m_partyLookedUp;
     bool m_itemKnown = false;
     int m_scanQuantity = 0; // 0: normal entry ("Look-Up")
 
@@ -221,11 +267,29 @@ private:
     QLabel* m_upline = nullptr;
     QPushButton* m_buttons[7] = {};
     QTableWidget* m_grid = nullptr;
-    QLabel* m_totals = nullptr;
+    std::optional<LineColumn> m_gridOrder; // the heading clicked, for the document shown
+    int m_rowSteps = 1; // quarter inches
+    QToolButton* m_traceButton = nullptr;
+    QWidget* m_totalsStrip = nullptr;
+    QLabel* m_totalLabels[TotalCount] = {};
+    QPushButton* m_increaseRows = nullptr;
+    QPushButton* m_decreaseRows = nullptr;
 
     HeaderLookupPane* m_lookUp = nullptr;
+    QLabel* m_picture = nullptr;
+    QImage m_pictureImage;
+    QString m_pictureCode;
+    bool m_showingSignature = false;
+    QPointer<PictureView> m_pictureView;
+    QFrame* m_calendarFrame = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
+    QToolButton* m_dateArrow = nullptr;
+    QToolButton* m_outletArrow = nullptr;
+    QToolButton* m_partyArrow = nullptr;
     QTableWidget* m_prices = nullptr;
-    QTableWidget* m_items = nullptr;
+    LookupGrid* m_itemLookup = nullptr;
+    QTableWidget* m_items = nullptr; // the look-up's table
+    QString m_itemFilter; // the type code of the list's filter; empty for every item
     QPushButton* m_filters[5] = {};
     QFrame* m_editor = nullptr;
     QLabel* m_editorTitle = nullptr;

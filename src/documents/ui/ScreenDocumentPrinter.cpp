@@ -3,6 +3,8 @@
 #include "foundation/Settings.h"
 #include "session/Session.h"
 
+#include <optional>
+
 namespace drav::ui {
 
 ScreenDocumentPrinter::ScreenDocumentPrinter(
@@ -22,25 +24,19 @@ void ScreenDocumentPrinter::printDocument(RecordKind kind, const QString& number
     context.separateReceiptPaper
         = m_settings.option(SystemOption::SeparateReceiptPaper, OptionRead::ExactlyOne);
     const int destination = printingAllowed ? m_settings.printDestination() : 0;
-    switch (kind) {
-    case RecordKind::Tra:
+    if (kind == RecordKind::Tra) {
         MainPrintMe(context, 1, destination, QString(), QString());
         return;
-    case RecordKind::Dr:
-        printStockDocument(
-            context, PrintDocument::Dr, m_session.paths.transactionDatabase, number, destination);
-        return;
-    case RecordKind::Str:
-        printStockDocument(
-            context, PrintDocument::Str, m_session.paths.transactionDatabase, number, destination);
-        return;
-    case RecordKind::Rep:
-        printStockDocument(
-            context, PrintDocument::Rep, m_session.paths.transactionDatabase, number, destination);
-        return;
-    default:
-        return;
     }
+    std::optional<PrintDocument> document;
+    if (kind == RecordKind::Dr)
+        document = PrintDocument::Dr;
+    else if (kind == RecordKind::Str)
+        document = PrintDocument::Str;
+    else if (kind == RecordKind::Rep)
+        document = PrintDocument::Rep;
+    if (document)
+        printStockDocument(context, *document, m_session.paths.transactionDatabase, number, destination);
 }
 
 } // namespace drav::ui
