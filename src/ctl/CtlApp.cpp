@@ -104,6 +104,7 @@ QList<Command> allCommands()
     addChatCommands(commands);
     addLauncherCommands(commands);
     addSmsCommands(commands);
+    addInventoryCommands(commands);
     // Last: it joins `receipt print` to the receipt command registered before it.
     addAccountCommands(commands);
     return commands;

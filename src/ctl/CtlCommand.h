@@ -124,5 +124,7 @@ void addChatCommands(QList<Command>& commands);
 void addLauncherCommands(QList<Command>& commands);
 // sms send|history|pastdue|batch|count: the past-due SMS alerts.
 void addSmsCommands(QList<Command>& commands);
+// inventory [trace]: the inventory of the branch's outlet and the documents behind its figures.
+void addInventoryCommands(QList<Command>& commands);
 
 } // namespace drav::ctl
