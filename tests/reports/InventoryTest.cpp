@@ -130,23 +130,29 @@ TEST_F(InventoryTest, EachMovementLandsInItsColumn)
 
 TEST_F(InventoryTest, LinesOfZeroAndCodesAboveTheStockRangeAreNotCounted)
 {
+    {
+        // The charges and rebates above 99999994 are items of the library too.
+        Database lib(files.libraryDatabase);
+        for (const char* code : { "99999994", "99999995", "99999999" })
+            lib.exec("INSERT INTO ITEMS (itemcode, itemname, typecode, itemtype) VALUES (?, 'CHARGE', '90', "
+                     "'DISCOUNT')",
+                code);
+    }
     stock("DR", u"000001"_s, Here, Qc, In, Item, 3);
     addLine("DRDetails", "drno", u"000001"_s, Item, 0);
-    // 99999990 is a rebate: above 99999994 nothing is stock; 99999980 is still a stock code.
-    addLine("DRDetails", "drno", u"000001"_s, u"99999990"_s, 8);
-    addLine("DRDetails", "drno", u"000001"_s, u"99999980"_s, 1);
-    tra(u"000001"_s, Before, { { Item, 0 }, { u"99999990"_s, -3 } });
+    addLine("DRDetails", "drno", u"000001"_s, u"99999995"_s, 8);
+    addLine("DRDetails", "drno", u"000001"_s, u"99999994"_s, 1);
+    tra(u"000001"_s, Before, { { Item, 0 }, { u"99999999"_s, -3 }, { u"99999994"_s, 2 } });
 
     const InventoryResult result = build();
-    EXPECT_EQ(result.rows, 2);
-    EXPECT_EQ(reportCount("SELECT count(*) FROM inventory WHERE itemcode = '99999990'"), 0);
-    EXPECT_EQ(reportCount("SELECT count(*) FROM inventory WHERE itemcode = '99999980'"), 1);
+    EXPECT_EQ(result.rows, 3);
+    EXPECT_EQ(reportCount("SELECT count(*) FROM inventory WHERE itemcode > '99999994'"), 0);
+    EXPECT_EQ(reportCount("SELECT count(*) FROM inventory WHERE itemcode = '99999994'"), 2);
     EXPECT_EQ(reportCount("SELECT count(*) FROM inventory WHERE itemcode = '10000011' AND drqty = 3"), 1);
     // The line rows carry the library's item data and the outlet as the document wrote it.
-    EXPECT_EQ(
-        text(files.reportDatabase,
-            "SELECT areacode || '|' || areadesc || '|' || itemdesc || '|' || typecode || '|' || typetype "
-            "FROM inventory WHERE itemcode = '10000011'"),
+    EXPECT_EQ(text(files.reportDatabase,
+                  "SELECT areacode || '|' || areadesc || '|' || itemdesc || '|' || typecode || '|' || typetype "
+                  "FROM inventory WHERE itemcode = '10000011'"),
         u"900001|MAIN|LIPSTICK ROSE RED|01|REGULAR"_s);
 }
 
