@@ -126,5 +126,7 @@ void addLauncherCommands(QList<Command>& commands);
 void addSmsCommands(QList<Command>& commands);
 // inventory [trace]: the inventory of the branch's outlet and the documents behind its figures.
 void addInventoryCommands(QList<Command>& commands);
+// sales top: the members ranked by their purchases or their payments on time.
+void addSalesCommands(QList<Command>& commands);
 
 } // namespace drav::ctl

@@ -196,13 +196,23 @@ QList<InventoryRow> inventoryRows(
     return rows;
 }
 
-QString inventoryQuantityPattern(int decimals)
+namespace {
+
+QString positivePattern(int decimals)
 {
     const int places = clampDecimals(decimals);
     QString positive = QStringLiteral("#,###,##0");
     if (places > 0)
         positive += QLatin1Char('.') + QString(places, QLatin1Char('0'));
-    return positive + QLatin1Char(';') + QLatin1Char('(') + positive + QLatin1Char(')') + QLatin1Char(';');
+    return positive;
+}
+
+} // namespace
+
+QString inventoryQuantityPattern(int decimals)
+{
+    const QString positive = positivePattern(decimals);
+    return positive + QStringLiteral(";(") + positive + QStringLiteral(");\"\"");
 }
 
 QString inventoryQuantityText(double value, int decimals)
@@ -210,10 +220,7 @@ QString inventoryQuantityText(double value, int decimals)
     // Sums of quantities with decimals carry binary noise: a balance that is zero to a person is blank.
     if (std::fabs(value) < 1e-9)
         return {};
-    const int places = clampDecimals(decimals);
-    QString positive = QStringLiteral("#,###,##0");
-    if (places > 0)
-        positive += QLatin1Char('.') + QString(places, QLatin1Char('0'));
+    const QString positive = positivePattern(decimals);
     if (value < 0)
         return QLatin1Char('(') + formatNumber(-value, positive) + QLatin1Char(')');
     return formatNumber(value, positive);

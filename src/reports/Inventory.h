@@ -78,7 +78,7 @@ QList<InventoryRow> inventoryRows(
 // minus, and a zero as an empty text (3.5 -> "3.5", -3.5 -> "(3.5)", with no decimals -3.5 -> "(4)").
 QString inventoryQuantityText(double value, int decimals);
 
-// The number pattern of that text, for the printed report ("#,###,##0.0;(#,###,##0.0);").
+// The number pattern of that text, for the printed report ("#,###,##0.0;(#,###,##0.0);\"\"").
 QString inventoryQuantityPattern(int decimals);
 
 // The heading of the first sorted column's second line: "Sorted: ASCENDING", "Sorted @Bal. QTY: DESCENDING"

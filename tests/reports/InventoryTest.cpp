@@ -1,6 +1,8 @@
 #include "InventoryFixture.h"
+#include "foundation/Formats.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 using namespace drav;
@@ -150,9 +152,10 @@ TEST_F(InventoryTest, LinesOfZeroAndCodesAboveTheStockRangeAreNotCounted)
     EXPECT_EQ(reportCount("SELECT count(*) FROM inventory WHERE itemcode = '99999994'"), 2);
     EXPECT_EQ(reportCount("SELECT count(*) FROM inventory WHERE itemcode = '10000011' AND drqty = 3"), 1);
     // The line rows carry the library's item data and the outlet as the document wrote it.
-    EXPECT_EQ(text(files.reportDatabase,
-                  "SELECT areacode || '|' || areadesc || '|' || itemdesc || '|' || typecode || '|' || typetype "
-                  "FROM inventory WHERE itemcode = '10000011'"),
+    EXPECT_EQ(
+        text(files.reportDatabase,
+            "SELECT areacode || '|' || areadesc || '|' || itemdesc || '|' || typecode || '|' || typetype "
+            "FROM inventory WHERE itemcode = '10000011'"),
         u"900001|MAIN|LIPSTICK ROSE RED|01|REGULAR"_s);
 }
 
@@ -282,8 +285,12 @@ TEST(InventoryTexts, QuantitiesShowParenthesesAndBlanks)
     };
     for (const Row& r : rows)
         EXPECT_EQ(inventoryQuantityText(r.value, r.decimals), r.text) << r.value << " " << r.decimals;
-    EXPECT_EQ(inventoryQuantityPattern(0), u"#,###,##0;(#,###,##0);"_s);
-    EXPECT_EQ(inventoryQuantityPattern(2), u"#,###,##0.00;(#,###,##0.00);"_s);
+    // The printed report's pattern gives the same texts.
+    for (const Row& r : rows)
+        if (r.decimals <= 3 && std::fabs(r.value) > 1e-9)
+            EXPECT_EQ(formatNumber(r.value, inventoryQuantityPattern(r.decimals)), r.text) << r.value;
+    EXPECT_EQ(formatNumber(0, inventoryQuantityPattern(1)), QString());
+    EXPECT_EQ(inventoryQuantityPattern(2), u"#,###,##0.00;(#,###,##0.00);\"\""_s);
 }
 
 TEST(InventoryTexts, CaptionsLabelsAndWarnings)

@@ -1,22 +1,25 @@
-// Renders the inventory screen to a PNG file for the documentation:
+// Renders the inventory and sales ranking screens to PNG files for the documentation:
 //
 //   DRAVENLE_CONFIG_DIR=<temp> QT_QPA_PLATFORM=offscreen
 //       render_inventory_screen <server folder made by "dravctl init --demo"> <program folder> <output
 //       folder>
 //
 // The demo branch's inventory from January 1 to March 10, 2026, two decimals, sorted by the balance, with
-// "ROSE" typed into the grid.
+// "ROSE" typed into the grid; the ranking screen per product with two product types checked.
 #include "foundation/DatabasePaths.h"
 #include "foundation/Paths.h"
+#include "foundation/Schema.h"
 #include "foundation/Settings.h"
 #include "foundation/report/ReportWorkFolder.h"
 #include "foundation/ui/WindowConventions.h"
 #include "reports/ui/InventForm.h"
+#include "reports/ui/OthForm.h"
 #include "support/ScreenRender.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextStream>
@@ -65,5 +68,26 @@ int main(int argc, char* argv[])
     form.grid()->setFocus();
     QTest::keyClicks(form.grid(), u"ROSE"_s);
     test::settle();
-    return test::savePng(form.grab().toImage(), output, u"inventory.png"_s) ? 0 : 1;
+    if (!test::savePng(form.grab().toImage(), output, u"inventory.png"_s))
+        return 1;
+
+    ui::RankingScreenSetup ranking;
+    ranking.files = { paths.transactionDatabase, paths.libraryDatabase, setup.files.reportDatabase,
+        QDir(work.path()).filePath(u"dummy5.mdb"_s) };
+    schema::createDatabaseFile(ranking.files.rankingDatabase, schema::DbKind::Rankings);
+    ranking.print = setup.print;
+    ranking.userOutlet = u"MAIN"_s;
+    ranking.versionText = u"v5.1"_s;
+    ranking.today = QDate(2026, 3, 10);
+    settings.setRangeDef(1, QDate(2026, 1, 1));
+    settings.setRangeDef(2, QDate(2026, 3, 10));
+    ui::OthForm others(ranking, settings, prompter);
+    others.resize(760, 600);
+    others.show();
+    QListWidget* products = others.productList();
+    for (int row : { 2, 3 })
+        if (row < products->count())
+            products->item(row)->setCheckState(Qt::Checked);
+    test::settle();
+    return test::savePng(others.grab().toImage(), output, u"rankings.png"_s) ? 0 : 1;
 }

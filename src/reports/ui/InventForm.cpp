@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -29,8 +30,8 @@ const QString Captions[Columns] = { u" Item Name (Item Type)"_s, u"Beg. Bal. QTY
     u"REP. QTY"_s, u"S.T.R. QTY"_s, u"T.R.A. QTY"_s, u"Balance QTY"_s };
 
 // The trace buttons, under the quantity columns.
-const QString TraceCaptions[Columns - 1] = { u"Trace &Beg. Bal."_s, u"Trace &D.R./S.T.R."_s, u"Trace &REP."_s,
-    u"Trace &S.T.R."_s, u"Trace &T.R.A."_s, u"Trace Ba&lance"_s };
+const QString TraceCaptions[Columns - 1]
+    = { u"&Beg. Bal."_s, u"&D.R./S.T.R."_s, u"&REP."_s, u"&S.T.R."_s, u"&T.R.A."_s, u"Ba&lance"_s };
 
 // Shows the hourglass while it lives.
 class WaitCursor
@@ -101,7 +102,11 @@ InventForm::InventForm(InventoryScreenSetup setup, Settings& settings, Prompter&
     contentLayout()->addWidget(m_grid, 1);
 
     auto* buttons = new QHBoxLayout;
+    auto* traceLabel = new QLabel(u"Trace the current item:"_s, this);
+    followColour(traceLabel);
     buttons->addStretch(1);
+    buttons->addWidget(traceLabel);
+    buttons->addSpacing(8);
     for (int c = 1; c < Columns; ++c) {
         auto* button = new QPushButton(TraceCaptions[c - 1], this);
         button->setObjectName(u"traceButton"_s + QString::number(c));
@@ -111,6 +116,9 @@ InventForm::InventForm(InventoryScreenSetup setup, Settings& settings, Prompter&
         m_traceButtons << button;
         buttons->addWidget(button);
     }
+    // The buttons stand under their columns, clear of the grid's scroll bar.
+    buttons->addSpacing(m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    buttons->setSpacing(0);
     contentLayout()->addLayout(buttons);
 
     auto* bottom = new QHBoxLayout;
