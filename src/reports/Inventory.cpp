@@ -48,15 +48,17 @@ const Source Sources[] = {
 };
 constexpr int SourceCount = int(std::size(Sources));
 
+// The lines are summed per outlet name and item as they are copied: the screen and the report only ever add
+// them up, and a year of a busy branch has over a million lines.
 std::string inventoryInsert(const Source& s, bool oneItem)
 {
     return std::string("INSERT INTO main.inventory (") + InventoryColumns + ", " + s.column + ") SELECT h."
-        + s.outletCode + ", h." + s.outletName + ", d.itemcode, " + ItemColumns + ", " + s.quantity
-        + " FROM korb." + s.header + " h JOIN korb." + s.lines + " d ON d." + s.number + " = h." + s.number
+        + s.outletCode + ", h." + s.outletName + ", d.itemcode, " + ItemColumns + ", sum(" + s.quantity
+        + ") FROM korb." + s.header + " h JOIN korb." + s.lines + " d ON d." + s.number + " = h." + s.number
         + ItemJoin + " WHERE h." + s.outletCode + " = :area AND "
         + (s.beforePeriod ? "h.dates < :first" : "h.dates >= :first AND h.dates <= :last") + " AND "
         + Submitted + " AND " + StockCode + " AND d.qty <> 0" + (oneItem ? " AND d.itemcode = :item" : "")
-        + s.condition;
+        + s.condition + " GROUP BY h." + s.outletCode + ", h." + s.outletName + ", d.itemcode";
 }
 
 int countRows(Database& db)

@@ -16,11 +16,12 @@ struct InventoryResult
     bool libraryMissing = false; // no library file: no item is known, inventory is left empty
 };
 
-// Builds the stock of the outlet areaCode over first..last into inventory, one row per document line with
-// one quantity column filled, from the submitted stock documents of the transaction database (numeric item
-// codes up to 99999994, quantities other than 0): in the period D.R.s and replacements received, S.T.R.s
-// sent and received, T.R.A. releases and returns (a return of -2 adds 2 to drqty); before the period the
-// same documents as one signed beginning balance each (begbal). An empty itemCode takes every item.
+// Builds the stock of the outlet areaCode over first..last into inventory, one row per movement, outlet name
+// and item with one quantity column filled (the sum of the lines), from the submitted stock documents of the
+// transaction database (numeric item codes up to 99999994, quantities other than 0): in the period D.R.s and
+// replacements received, S.T.R.s sent and received, T.R.A. releases and returns (a return of -2 adds 2 to
+// drqty); before the period the same documents as one signed beginning balance each (begbal). An empty
+// itemCode takes every item.
 //
 // Eleven set-based statements, one per movement, in one transaction on the report database with the
 // transaction database and the library attached; progress hears of each (done, 11) and may stop the build

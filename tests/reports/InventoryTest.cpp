@@ -200,10 +200,13 @@ TEST_F(InventoryTest, ReuseCountsTheLastBuildAndARebuildSeesNewDocuments)
     stock("DR", u"000001"_s, Here, Qc, In, Item, 3);
     EXPECT_EQ(build().rows, 1);
     stock("DR", u"000002"_s, Here, Qc, In, Item, 4);
+    stock("DR", u"000003"_s, Here, Qc, In, Other, 5);
     EXPECT_EQ(build({}, true).rows, 1);
     EXPECT_EQ(row(Item).received, 3);
+    // The lines of one movement, outlet name and item are one row.
     EXPECT_EQ(build().rows, 2);
     EXPECT_EQ(row(Item).received, 7);
+    EXPECT_EQ(row(Other).received, 5);
 }
 
 TEST_F(InventoryTest, ProgressHearsOfElevenStatementsAndAStopLeavesNothing)
