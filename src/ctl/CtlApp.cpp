@@ -105,6 +105,8 @@ QList<Command> allCommands()
     addLauncherCommands(commands);
     addSmsCommands(commands);
     addDepositCommands(commands);
+    addInventoryCommands(commands);
+    addSalesCommands(commands);
     // Last: it joins `receipt print` to the receipt command registered before it.
     addAccountCommands(commands);
     return commands;

@@ -126,5 +126,9 @@ void addLauncherCommands(QList<Command>& commands);
 void addSmsCommands(QList<Command>& commands);
 // deposit add|delete|list, cash report: the expenses, deposits and cash management.
 void addDepositCommands(QList<Command>& commands);
+// inventory [trace]: the inventory of the branch's outlet and the documents behind its figures.
+void addInventoryCommands(QList<Command>& commands);
+// sales top: the members ranked by their purchases or their payments on time.
+void addSalesCommands(QList<Command>& commands);
 
 } // namespace drav::ctl

@@ -1,0 +1,307 @@
+#include "reports/Inventory.h"
+
+#include "foundation/Database.h"
+#include "foundation/Formats.h"
+#include "reports/InventorySql.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace drav {
+
+namespace {
+
+using namespace inventory_sql;
+
+constexpr char InventoryColumns[]
+    = "areacode, areadesc, itemcode, itemdesc, desccode, descdesc, typecode, typetype";
+
+// One of the eleven statements: the lines of one movement at the outlet, into one quantity column.
+struct Source
+{
+    const char* header;
+    const char* lines;
+    const char* number; // number column in both
+    const char* outletCode;
+    const char* outletName;
+    const char* column;
+    const char* quantity;
+    const char* condition;
+    bool beforePeriod; // the beginning balance
+};
+
+// In the order they run.
+const Source Sources[] = {
+    { "DR", "DRDetails", "drno", "tocode", "todesc", "drqty", "d.qty", "", false },
+    { "REP", "REPDetails", "drno", "tocode", "todesc", "repqty", "d.qty", "", false },
+    { "STR", "STRDetails", "strno", "fromcode", "fromdesc", "strtraqty", "d.qty", "", false },
+    { "STR", "STRDetails", "strno", "tocode", "todesc", "drqty", "d.qty", "", false },
+    { "TRA", "TRADetails", "trano", "OutCode", "outdesc", "traqty", "d.qty", " AND d.qty >= 0", false },
+    // A returned item comes back to the outlet.
+    { "TRA", "TRADetails", "trano", "OutCode", "outdesc", "drqty", "-d.qty", " AND d.qty < 0", false },
+    { "DR", "DRDetails", "drno", "tocode", "todesc", "begbal", "d.qty", "", true },
+    { "REP", "REPDetails", "drno", "tocode", "todesc", "begbal", "d.qty", "", true },
+    { "STR", "STRDetails", "strno", "fromcode", "fromdesc", "begbal", "-d.qty", "", true },
+    { "STR", "STRDetails", "strno", "tocode", "todesc", "begbal", "d.qty", "", true },
+    // Every line released lowers the balance; a returned one, being negative, raises it.
+    { "TRA", "TRADetails", "trano", "OutCode", "outdesc", "begbal", "-d.qty", "", true },
+};
+constexpr int SourceCount = int(std::size(Sources));
+
+// The lines are summed per outlet name and item as they are copied: the screen and the report only ever add
+// them up, and a year of a busy branch has over a million lines.
+std::string inventoryInsert(const Source& s, bool oneItem)
+{
+    return std::string("INSERT INTO main.inventory (") + InventoryColumns + ", " + s.column + ") SELECT h."
+        + s.outletCode + ", h." + s.outletName + ", d.itemcode, " + ItemColumns + ", sum(" + s.quantity
+        + ") FROM korb." + s.header + " h JOIN korb." + s.lines + " d ON d." + s.number + " = h." + s.number
+        + ItemJoin + " WHERE h." + s.outletCode + " = :area AND "
+        + (s.beforePeriod ? "h.dates < :first" : "h.dates >= :first AND h.dates <= :last") + " AND "
+        + Submitted + " AND " + StockCode + " AND d.qty <> 0" + (oneItem ? " AND d.itemcode = :item" : "")
+        + s.condition + " GROUP BY h." + s.outletCode + ", h." + s.outletName + ", d.itemcode";
+}
+
+int countRows(Database& db)
+{
+    Query count(db, "SELECT count(*) FROM main.inventory");
+    return count.next() ? int(count.integer(0)) : 0;
+}
+
+// The grid's sort columns by InventorySort.
+constexpr const char* SortColumns[] = { "itemz", "tot1", "tot2", "tot3", "tot4", "tot5", "tot6" };
+
+int clampDecimals(int decimals)
+{
+    return decimals < 0 ? 0 : (decimals > 3 ? 3 : decimals);
+}
+
+} // namespace
+
+InventoryResult PutInventory(const TraceFiles& files, const QString& areaCode, const QDate& first,
+    const QDate& last, const QString& itemCode, bool reuse, const StatementProgress& progress)
+{
+    InventoryResult result;
+    Database db(files.reportDatabase);
+    if (reuse) {
+        result.rows = countRows(db);
+        return result;
+    }
+    if (!QFileInfo::exists(files.libraryDatabase)) {
+        // Without the library no item is known: nothing to count.
+        db.exec("DELETE FROM main.inventory");
+        result.libraryMissing = true;
+        return result;
+    }
+    db.attach(files.transactionDatabase, QStringLiteral("korb"));
+    db.attach(files.libraryDatabase, QStringLiteral("lib"));
+    const bool oneItem = !itemCode.isEmpty();
+    const QString mark = QString(QChar(SubmittedMark));
+    {
+        // Only the report database is written: the shared files are never locked for writing.
+        Transaction tx(db, Begin::Deferred);
+        db.exec("DELETE FROM main.inventory");
+        for (int i = 0; i < SourceCount; ++i) {
+            const Source& s = Sources[i];
+            Query insert(db, inventoryInsert(s, oneItem));
+            insert.bind(":area", areaCode).bind(":first", toStorageDate(first));
+            if (!s.beforePeriod)
+                insert.bind(":last", toStorageDate(last));
+            insert.bind(":mark", mark);
+            if (oneItem)
+                insert.bind(":item", itemCode);
+            insert.exec();
+            // A stop asked for after the last statement comes too late to stop anything.
+            if (progress && !progress(i + 1, SourceCount) && i + 1 < SourceCount) {
+                result.stopped = true;
+                break;
+            }
+        }
+        if (!result.stopped)
+            tx.commit();
+    }
+    if (result.stopped) {
+        // Rolled back; the last build must not pass for this one either.
+        db.exec("DELETE FROM main.inventory");
+        return result;
+    }
+    result.rows = countRows(db);
+    return result;
+}
+
+QList<DetectedArea> detectedAreas(const QString& reportDatabase)
+{
+    Database db(reportDatabase, Database::Mode::ReadOnly);
+    Query q(db,
+        "SELECT DISTINCT ifnull(areadesc, '') AS areadesc, ifnull(areacode, '') AS areacode FROM inventory "
+        "ORDER BY areadesc, areacode");
+    QList<DetectedArea> areas;
+    while (q.next())
+        areas.append({ q.text(0), q.text(1) });
+    return areas;
+}
+
+int preferredArea(const QList<DetectedArea>& areas, const QString& branchAreaCode)
+{
+    for (int i = 0; i < areas.size(); ++i)
+        if (areas[i].code == branchAreaCode)
+            return i;
+    return areas.isEmpty() ? -1 : 0;
+}
+
+double InventoryRow::column(int index) const
+{
+    switch (index) {
+    case 1:
+        return beginning;
+    case 2:
+        return received;
+    case 3:
+        return replacements;
+    case 4:
+        return transfersSent;
+    case 5:
+        return traReleases;
+    case 6:
+        return balance;
+    default:
+        return 0;
+    }
+}
+
+QList<InventoryRow> inventoryRows(
+    const QString& reportDatabase, const QString& areaName, InventorySort sort, bool descending)
+{
+    const int sortIndex = int(sort) >= 0 && int(sort) <= 6 ? int(sort) : 0;
+    Database db(reportDatabase, Database::Mode::ReadOnly);
+    Query q(db,
+        std::string("SELECT ifnull(itemdesc, '') || ' (' || ifnull(typetype, '') || ')' AS itemz, itemcode, "
+                    "sum(begbal) AS tot1, sum(drqty + strdrqty) AS tot2, sum(repqty) AS tot3, "
+                    "sum(strtraqty) AS tot4, sum(traqty) AS tot5, "
+                    "sum((begbal + drqty + strdrqty + repqty) - (strtraqty + traqty)) AS tot6 "
+                    "FROM inventory WHERE ifnull(areadesc, '') = ? GROUP BY itemz, itemcode ORDER BY ")
+            + SortColumns[sortIndex] + (descending ? " DESC" : "") + ", itemcode"
+            + (descending ? " DESC" : ""),
+        areaName);
+    QList<InventoryRow> rows;
+    while (q.next()) {
+        InventoryRow row;
+        row.itemz = q.text(0);
+        row.itemCode = q.text(1);
+        row.beginning = q.number(2);
+        row.received = q.number(3);
+        row.replacements = q.number(4);
+        row.transfersSent = q.number(5);
+        row.traReleases = q.number(6);
+        row.balance = q.number(7);
+        rows.append(row);
+    }
+    return rows;
+}
+
+namespace {
+
+QString positivePattern(int decimals)
+{
+    const int places = clampDecimals(decimals);
+    QString positive = QStringLiteral("#,###,##0");
+    if (places > 0)
+        positive += QLatin1Char('.') + QString(places, QLatin1Char('0'));
+    return positive;
+}
+
+} // namespace
+
+QString inventoryQuantityPattern(int decimals)
+{
+    const QString positive = positivePattern(decimals);
+    return positive + QStringLiteral(";(") + positive + QStringLiteral(");\"\"");
+}
+
+QString inventoryQuantityText(double value, int decimals)
+{
+    // Sums of quantities with decimals carry binary noise: a balance that is zero to a person is blank.
+    if (std::fabs(value) < 1e-9)
+        return {};
+    const QString positive = positivePattern(decimals);
+    if (value < 0)
+        return QLatin1Char('(') + formatNumber(-value, positive) + QLatin1Char(')');
+    return formatNumber(value, positive);
+}
+
+QString inventorySortCaption(InventorySort sort, bool descending)
+{
+    const QString direction = descending ? QStringLiteral("DESCENDING") : QStringLiteral("ASCENDING");
+    switch (sort) {
+    case InventorySort::ItemName:
+        return QStringLiteral("Sorted: ") + direction;
+    case InventorySort::BeginningBalance:
+        return QStringLiteral("Sorted @Bal. QTY: ") + direction;
+    case InventorySort::Received:
+        return QStringLiteral("Sorted @D.R. QTY: ") + direction;
+    case InventorySort::Replacements:
+        return QStringLiteral("Sorted @REP. QTY: ") + direction;
+    case InventorySort::TransfersSent:
+        return QStringLiteral("Sorted @S.T.R. QTY: ") + direction;
+    case InventorySort::TraReleases:
+        return QStringLiteral("Sorted @T.R.A. QTY: ") + direction;
+    case InventorySort::Balance:
+        return QStringLiteral("Sorted @Total QTY: ") + direction;
+    }
+    return QStringLiteral("Sorted: ") + direction;
+}
+
+QString traceColumnLabel(TraceMovement movement)
+{
+    switch (movement) {
+    case TraceMovement::BeginningBalance:
+        return QStringLiteral(" (Forwarded Beginning Balance)");
+    case TraceMovement::Received:
+        return QStringLiteral(" (Delivery Receipts)");
+    case TraceMovement::Replacements:
+        return QStringLiteral(" (Replacements)");
+    case TraceMovement::TransfersSent:
+        return QStringLiteral(" (Stock Transfers)");
+    case TraceMovement::TraReleases:
+        return QStringLiteral(" (Trust Receipt Agreements)");
+    case TraceMovement::Balance:
+        return {};
+    }
+    return {};
+}
+
+QString traceNothingFound(TraceMovement movement, const QString& itemName, const QString& periodText)
+{
+    QString lead;
+    switch (movement) {
+    case TraceMovement::Received:
+        lead = QStringLiteral("There's No Delivery Receipts for: ");
+        break;
+    case TraceMovement::Replacements:
+        lead = QStringLiteral("There's No Replacement for: ");
+        break;
+    case TraceMovement::TransfersSent:
+        lead = QStringLiteral("There's No Stock Transfer for: ");
+        break;
+    case TraceMovement::TraReleases:
+        lead = QStringLiteral("There's No Trust Receipt Agreement for: ");
+        break;
+    case TraceMovement::BeginningBalance:
+    case TraceMovement::Balance:
+        lead = QStringLiteral("There's No Forwarded Beginning Balance for: ");
+        break;
+    }
+    return lead + QStringLiteral("\n\n") + itemName + QStringLiteral("\n\n...") + periodText
+        + QLatin1Char('.');
+}
+
+QString inventoryFormula1(const QString& periodText, const QString& label)
+{
+    return QStringLiteral("aaNax='") + periodText + label + QLatin1Char('\'');
+}
+
+QString inventoryFormula2(int decimals)
+{
+    return QStringLiteral("aaNax2='") + QString::number(clampDecimals(decimals)) + QLatin1Char('\'');
+}
+
+} // namespace drav
