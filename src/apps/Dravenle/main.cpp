@@ -155,7 +155,7 @@ int main(int argc, char* argv[])
         folders.dummyFolder() };
     drav::ui::attachMessagingScreens(form, memberScreens.memberView, messaging);
     // The report catalogue (menu entry 4) prepares its reports in the same private report database.
-    drav::ui::attachReportScreens(form, shell.session(), settings, clock, prompter, folders.dummyFolder(),
+    drav::ui::attachReportScreens(form, shell.session(), settings, clock, prompter, folders.programFolder,
         [&work] { return work.reportDatabase(); });
     // The window covers the screen's available area (without panels), also where no window manager
     // maximises it.

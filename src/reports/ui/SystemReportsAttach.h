@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace drav {
 class Clock;
@@ -18,10 +19,12 @@ class MainForm;
 
 // Puts the "System Reports Area  " screen on the main window's reports entry (F7 and the icon). Each opening
 // reads the session of the moment (level, branch, files), takes the report database from reportDatabase (the
-// process's private copy; the downline database is made beside it) and runs the reports to the preview
-// window or the printer. hooks reach the inventory, rankings and cash management screens once the program
-// sets them. The references must outlive the window.
+// process's private copy; the downline and rankings databases are made beside it) and runs the reports to the
+// preview window or the printer. Reports 0 and 1 build the inventory (1 then opens the inventory screen), 4
+// and 5 open the sales ranking screen and 18 builds the cash management; hooks given here replace those (the
+// tests). The references must outlive the window.
 void attachReportScreens(MainForm& form, const Session& session, Settings& settings, const Clock& clock,
-    Prompter& prompter, QString dummyFolder, std::function<QString()> reportDatabase, ReportHooks hooks = {});
+    Prompter& prompter, QString programFolder, std::function<QString()> reportDatabase,
+    std::optional<ReportHooks> hooks = std::nullopt);
 
 } // namespace drav::ui
