@@ -3,17 +3,21 @@
 #include "payments/ui/PayForm.h"
 
 #include "PaymentFixture.h"
+#include "RecordingRunner.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
 #include "foundation/report/ReportRunner.h"
 #include "foundation/ui/WindowConventions.h"
 #include "payments/PaymentPosting.h"
 #include "payments/ui/CashierModels.h"
+#include "payments/ui/EditOrForm.h"
+#include "support/ModalDriver.h"
 #include "support/TestEnvironment.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -36,24 +40,16 @@ public:
     using PaymentFixture::count;
     using PaymentFixture::korbCount;
     using PaymentFixture::korbText;
+    using PaymentFixture::lockUntil;
     using PaymentFixture::prompter;
     using PaymentFixture::reportDatabase;
     using PaymentFixture::session;
     using PaymentFixture::settings;
     using PaymentFixture::Sub;
+    using PaymentFixture::text;
 };
 
-// Keeps the jobs handed to the report engine instead of showing them.
-class RecordingRunner : public report::ReportRunner
-{
-public:
-    std::optional<QString> run(const report::ReportJob& job) override
-    {
-        jobs << job;
-        return std::nullopt;
-    }
-    QList<report::ReportJob> jobs;
-};
+using test::RecordingRunner;
 
 } // namespace
 
@@ -98,6 +94,18 @@ private slots:
     void changeDateFollowsTheRestriction();
     void f6ReprintsTheSelectedReceipt_data();
     void f6ReprintsTheSelectedReceipt();
+    void f7EditsTheSelectedReceipt();
+    void leavingAnEditorBoxChecksIt_data();
+    void leavingAnEditorBoxChecksIt();
+    void editorKeysMoveAndCycle();
+    void aLockedReceiptCannotBeChanged();
+    void aDueDateNoTraCarriesIsRefused();
+    void f4DeletesTheReceiptAfterTheQuestion_data();
+    void f4DeletesTheReceiptAfterTheQuestion();
+    void onlineUsersCannotEdit();
+    void individualReporterAsksTheBeginningBalanceInJanuary_data();
+    void individualReporterAsksTheBeginningBalanceInJanuary();
+    void monthToDateReporterPrintsThePeriod();
 
 private:
     PayForm& open()
@@ -170,6 +178,51 @@ private:
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, text);
+    }
+
+    // Opens the P.R. editor with F7 and runs the action on it; the editor is closed afterwards if the action
+    // left it open. Returns whether the editor was opened.
+    bool withEditor(const std::function<void(EditOrForm&)>& action)
+    {
+        auto opened = std::make_shared<bool>(false);
+        test::whenModal<EditOrForm>([opened, action](EditOrForm* editor) {
+            *opened = true;
+            // The offscreen platform leaves the window that opened the editor active.
+            QApplication::setActiveWindow(editor);
+            if (QTest::qWaitForWindowActive(editor))
+                action(*editor);
+            if (editor->isVisible())
+                editor->reject();
+        });
+        QTest::keyClick(m_form.get(), Qt::Key_F7);
+        return *opened;
+    }
+    template<typename T> static T* part(QWidget* window, const char* name)
+    {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no child %s", name);
+        return w;
+    }
+    // Member 000002 with the on-time T.R.A.s (due 03/10/2026) and P.R. 00000005 of 03/09/2026 paying 100.00
+    // on them, displayed.
+    void displayWithReceipt()
+    {
+        addOnTimeTra();
+        m_branch->addPayment(u"00000005"_s, u"000002"_s, QDate(2026, 3, 10), QDate(2026, 3, 9), 100);
+        open();
+        display(u"DELA"_s);
+    }
+    QString stored(const char* column) const
+    {
+        return m_branch->korbText(std::string("SELECT ") + column + " FROM OFR WHERE orno = '00000005'");
+    }
+    QAction* menuAction(const char* name) const
+    {
+        QAction* action = m_form->findChild<QAction*>(QString::fromLatin1(name));
+        if (!action)
+            qFatal("no action %s", name);
+        return action;
     }
 
     std::unique_ptr<Branch> m_branch;
@@ -481,6 +534,275 @@ void PayFormTest::f6ReprintsTheSelectedReceipt()
         != job.dataFiles.end());
     // The receipt block of the reprint holds the P.R.
     QCOMPARE(m_branch->count(m_branch->reportDatabase, "SELECT count(*) FROM tra5"), 1);
+}
+
+void PayFormTest::f7EditsTheSelectedReceipt()
+{
+    displayWithReceipt();
+    QString caption;
+    QString shownAmount;
+    QString amountAfterEnter;
+    bool movedOn = false;
+    QVERIFY(withEditor([&](EditOrForm& editor) {
+        caption = editor.titleLabel()->text();
+        auto* amount = part<QLineEdit>(&editor, "amount");
+        shownAmount = amount->text();
+        amount->selectAll();
+        QTest::keyClicks(amount, u"1250.5"_s);
+        QTest::keyClick(amount, Qt::Key_Return);
+        movedOn = part<QLineEdit>(&editor, "surcharge")->hasFocus();
+        amountAfterEnter = amount->text();
+        QTest::keyClick(&editor, Qt::Key_F2);
+    }));
+    QCOMPARE(caption, u"P.R. Editor  "_s);
+    QCOMPARE(shownAmount, u"100.00"_s); // the plain form while the cursor is there
+    QVERIFY(movedOn);
+    QCOMPARE(amountAfterEnter, u"1,250.50"_s);
+    QCOMPARE(stored("amount").toDouble(), 1250.5);
+    // The member is displayed again with the P.R. selected.
+    QVERIFY(m_form->displayed());
+    QCOMPARE(child<QLabel>("receiptCaption")->text(), u"Provisional Receipt No. 00000005"_s);
+    QCOMPARE(child<QTableView>("receiptList")->currentIndex().row(), 0);
+}
+
+void PayFormTest::leavingAnEditorBoxChecksIt_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("warning");
+    const QString numeric = u"Only numeric values are allowed here."_s;
+    const QString date = u"Only date values are allowed here."_s;
+    QTest::newRow("amount, two points") << u"amount"_s << u"1..5"_s << u"0.00"_s << numeric;
+    QTest::newRow("amount, emptied") << u"amount"_s << QString() << u"0.00"_s << numeric;
+    QTest::newRow("surcharge, a number") << u"surcharge"_s << u"12345.5"_s << u"12,345.50"_s << QString();
+    QTest::newRow("P.R. date, no such day") << u"prDate"_s << u"02/30/2026"_s << u"March 10, 2026"_s << date;
+    QTest::newRow("due date, a date") << u"dueDate"_s << u"3/1/2026"_s << u"March 1, 2026"_s << QString();
+    QTest::newRow("due date, words") << u"dueDate"_s << u"soon"_s << u"March 10, 2026"_s << date;
+}
+
+void PayFormTest::leavingAnEditorBoxChecksIt()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, warning);
+    displayWithReceipt();
+    m_branch->prompter.shown.clear();
+    QString after;
+    QVERIFY(withEditor([&](EditOrForm& editor) {
+        auto* field = editor.findChild<QLineEdit*>(box);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        after = field->text();
+    }));
+    QCOMPARE(after, shown);
+    QCOMPARE(m_branch->prompter.shown, warning.isEmpty() ? QStringList() : QStringList { warning });
+    QCOMPARE(stored("amount").toDouble(), 100.0); // leaving a box saves nothing
+}
+
+void PayFormTest::editorKeysMoveAndCycle()
+{
+    m_branch->settings.setSysOption(5, true); // dates read-only
+    displayWithReceipt();
+    QStringList types;
+    bool datesReadOnly = false;
+    bool typeReadOnly = false;
+    QString typedIntoType;
+    bool roundTheEnd = false;
+    bool remarksToUpdate = false;
+    QVERIFY(withEditor([&](EditOrForm& editor) {
+        auto* type = part<QLineEdit>(&editor, "paymentType");
+        datesReadOnly = part<QLineEdit>(&editor, "prDate")->isReadOnly()
+            && part<QLineEdit>(&editor, "dueDate")->isReadOnly();
+        typeReadOnly = type->isReadOnly();
+        type->setFocus();
+        QTest::keyClicks(type, u"X"_s);
+        typedIntoType = type->text();
+        QTest::mouseDClick(type, Qt::LeftButton);
+        types << type->text();
+        QTest::keyClick(type, Qt::Key_Space);
+        types << type->text();
+        QTest::keyClick(type, Qt::Key_Insert);
+        types << type->text();
+        // Down from the remarks goes round to the amount; Enter on the remarks goes to the update button.
+        QTest::keyClick(type, Qt::Key_Down);
+        auto* remarks = part<QLineEdit>(&editor, "remarks");
+        QTest::keyClick(remarks, Qt::Key_Down);
+        roundTheEnd = part<QLineEdit>(&editor, "amount")->hasFocus();
+        QTest::keyClick(part<QLineEdit>(&editor, "amount"), Qt::Key_Up);
+        QTest::keyClick(remarks, Qt::Key_Return);
+        remarksToUpdate = part<QPushButton>(&editor, "updateButton")->hasFocus();
+        QTest::keyClick(&editor, Qt::Key_F2);
+    }));
+    QVERIFY(datesReadOnly);
+    QVERIFY(typeReadOnly);
+    QCOMPARE(typedIntoType, u"CASH"_s);
+    QCOMPARE(types, (QStringList { u"CHECK"_s, u"CHECK (BAD)"_s, u"GIFT CHECK"_s }));
+    QVERIFY(roundTheEnd);
+    QVERIFY(remarksToUpdate);
+    QCOMPARE(stored("charpay"), u"GIFT CHECK"_s);
+}
+
+void PayFormTest::aLockedReceiptCannotBeChanged()
+{
+    m_branch->lockUntil(QDate(2026, 3, 9));
+    displayWithReceipt();
+    QString update;
+    QString remove;
+    bool enabled = true;
+    bool stillOpen = false;
+    QVERIFY(withEditor([&](EditOrForm& editor) {
+        auto* updateButton = part<QPushButton>(&editor, "updateButton");
+        auto* deleteButton = part<QPushButton>(&editor, "deleteButton");
+        update = updateButton->text();
+        remove = deleteButton->text();
+        enabled = updateButton->isEnabled() || deleteButton->isEnabled();
+        auto* amount = part<QLineEdit>(&editor, "amount");
+        amount->selectAll();
+        QTest::keyClicks(amount, u"5"_s);
+        QTest::keyClick(&editor, Qt::Key_F2);
+        QTest::keyClick(&editor, Qt::Key_F4);
+        stillOpen = editor.isVisible();
+    }));
+    QCOMPARE(update, u"Update Locked (03/09/2026)"_s);
+    QCOMPARE(remove, u"Delete Locked (03/09/2026)"_s);
+    QVERIFY(!enabled);
+    QVERIFY(stillOpen);
+    QCOMPARE(stored("amount").toDouble(), 100.0);
+    QCOMPARE(m_branch->korbCount("SELECT count(*) FROM OFR"), 1);
+}
+
+void PayFormTest::aDueDateNoTraCarriesIsRefused()
+{
+    displayWithReceipt();
+    m_branch->prompter.shown.clear();
+    QString dueShown;
+    bool onDueDate = false;
+    bool stillOpen = false;
+    QVERIFY(withEditor([&](EditOrForm& editor) {
+        auto* due = part<QLineEdit>(&editor, "dueDate");
+        due->setFocus();
+        due->selectAll();
+        QTest::keyClicks(due, u"03/15/2026"_s);
+        QTest::keyClick(due, Qt::Key_F2);
+        stillOpen = editor.isVisible();
+        onDueDate = due->hasFocus();
+        dueShown = due->text();
+    }));
+    QVERIFY(stillOpen);
+    QVERIFY(onDueDate);
+    QCOMPARE(m_branch->prompter.shown.last(),
+        u"Latest Due Date found is March 10, 2026.\n\nThere's no T.R.A. record found with Due Date\nequal to "
+        "March 15, 2026. Please re-check entries."_s);
+    // The cursor is in the box, which shows the date as it is edited.
+    QCOMPARE(dueShown, u"03/10/2026"_s);
+    QCOMPARE(QDate::fromString(stored("duedate").left(10), Qt::ISODate), QDate(2026, 3, 10));
+}
+
+void PayFormTest::f4DeletesTheReceiptAfterTheQuestion_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void PayFormTest::f4DeletesTheReceiptAfterTheQuestion()
+{
+    QFETCH(bool, yes);
+    displayWithReceipt();
+    m_branch->prompter.boxAnswers = { yes };
+    bool stillOpen = false;
+    QVERIFY(withEditor([&](EditOrForm& editor) {
+        QTest::keyClick(&editor, Qt::Key_F4);
+        stillOpen = editor.isVisible();
+    }));
+    QCOMPARE(m_branch->prompter.shown.last(), u"Do you really want to Delete P.R. No. 00000005?"_s);
+    QCOMPARE(stillOpen, !yes);
+    QCOMPARE(m_branch->korbCount("SELECT count(*) FROM OFR"), yes ? 0 : 1);
+    QCOMPARE(child<QTableView>("receiptList")->model()->rowCount(), yes ? 0 : 1);
+    QCOMPARE(child<QLabel>("receiptCaption")->text(),
+        yes ? u"Provisional Receipt No."_s : u"Provisional Receipt No. 00000005"_s);
+}
+
+void PayFormTest::onlineUsersCannotEdit()
+{
+    m_branch->session.online = true;
+    displayWithReceipt();
+    QVERIFY(!withEditor([](EditOrForm&) {}));
+    QCOMPARE(m_branch->prompter.shown.last(), u"Online users have READ-ONLY access only."_s);
+}
+
+void PayFormTest::individualReporterAsksTheBeginningBalanceInJanuary_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("active year") << u"individualReport"_s << u"2026"_s << true;
+    QTest::newRow("next year") << u"individualReportNext"_s << u"2027"_s << false;
+}
+
+void PayFormTest::individualReporterAsksTheBeginningBalanceInJanuary()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, year);
+    QFETCH(bool, asked);
+    Branch& b = *m_branch;
+    // A credit from December 2025: January's ledger forwards it.
+    b.addTraRow(u"000050"_s, u"000002"_s, QDate(2025, 12, 10), u"OTC"_s, u"REYES"_s + Branch::Sub,
+        QDate(2026, 1, 10), 4200);
+    b.addLine("TRADetails", "trano", u"000050"_s, u"10000011"_s, 1, 4200);
+    open();
+    display(u"DELA"_s);
+    // As the display computed it.
+    const double forwarded = b.korbText("SELECT nets FROM TRA WHERE TRANo = '000050'").toDouble();
+    QVERIFY(forwarded > 0 && forwarded < 5000);
+    b.prompter.shown.clear();
+    b.prompter.inputAnswers = { u"1"_s, u"5,000.00"_s };
+    m_runner.jobs.clear();
+    QAction* action = m_form->findChild<QAction*>(entry);
+    QVERIFY(action);
+    QVERIFY(action->text().contains(year));
+    action->trigger();
+
+    QVERIFY(b.prompter.shown.value(0).startsWith(u"For the Year "_s + year + u":\n\nEnter Report Month"_s));
+    const QString begBal
+        = u"For the Year 2026:\n\nPlease Enter Beg. Bal. Amount:\n\nAmount less than Zero will "
+          "clear Beg. Bal. records."_s;
+    QCOMPARE(b.prompter.shown.contains(begBal), asked);
+    const QString companion = b.session.paths.companionDatabase;
+    const qint64 stored
+        = QFileInfo::exists(companion) ? b.count(companion, "SELECT count(*) FROM begbal") : 0;
+    QCOMPARE(stored, asked ? 1 : 0);
+    if (asked) {
+        // The adjustment makes the forwarded balance the one typed.
+        QCOMPARE(b.text(companion, "SELECT amount2 FROM begbal").toDouble(), 5000.0);
+        QCOMPARE(b.text(companion, "SELECT amount FROM begbal").toDouble(), roundToCents(5000 - forwarded));
+    }
+    // The December credit is forwarded in both years: there is a ledger to print.
+    QCOMPARE(m_runner.jobs.size(), 1);
+    QVERIFY(m_runner.jobs.first().templatePath.endsWith(u"indledge.rpt"_s, Qt::CaseInsensitive));
+}
+
+void PayFormTest::monthToDateReporterPrintsThePeriod()
+{
+    Branch& b = *m_branch;
+    b.addPayment(u"00000005"_s, u"000002"_s, QDate(2026, 3, 10), QDate(2026, 3, 9), 100);
+    open();
+    display(u"SANTOS, A"_s); // nothing this month
+    m_runner.jobs.clear();
+    menuAction("monthToDateReport")->trigger();
+    QCOMPARE(m_runner.jobs.size(), 0);
+    QCOMPARE(b.prompter.shown.last(), u"There's nothing to print as of this moment."_s);
+    display(u"DELA"_s);
+    menuAction("monthToDateReport")->trigger();
+    QCOMPARE(m_runner.jobs.size(), 1);
+    const report::ReportJob& job = m_runner.jobs.first();
+    QVERIFY(job.templatePath.endsWith(u"CBFDOTC.rpt"_s, Qt::CaseInsensitive));
+    QCOMPARE(job.formulas[0], u"aaNax='FROM March 1, 2026 TO March 10, 2026'"_s);
 }
 
 QTEST_MAIN(PayFormTest)

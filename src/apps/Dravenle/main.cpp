@@ -20,6 +20,7 @@
 #include "foundation/ui/DialogPrompter.h"
 #include "foundation/ui/FocusHighlight.h"
 #include "members/ui/MainFormMembers.h"
+#include "members/ui/MemberViewPanel.h"
 #include "members/ui/SearchBar.h"
 #include "messaging/CurlSmsGateway.h"
 #include "messaging/GatewayAlertSender.h"
@@ -87,6 +88,14 @@ int main(int argc, char* argv[])
             shell.startup().folders.programFolder, [&work] { return work.reportDatabase(); });
     // The member view's cashier option opens the cashier's area on the member shown.
     memberScreens.searchBar->setCashierOpener(openCashier);
+    // Approval printing opens for the member the member view shows, if any.
+    drav::ui::attachApprovalScreen(
+        form, shell.session(), settings, clock, prompter, shell.startup().folders.programFolder,
+        [&work] { return work.reportDatabase(); },
+        [&memberScreens] {
+            const drav::ui::MemberViewPanel* view = memberScreens.memberView;
+            return view && view->isVisible() ? view->shownCode() : QString();
+        });
     // The chat room: a branch's messages go to the company by FTP, each file written in a private folder
     // first.
     QTemporaryDir chatWork(QDir::tempPath() + QStringLiteral("/dravenle-chat-XXXXXX"));

@@ -3,6 +3,7 @@
 #include "foundation/DbError.h"
 #include "foundation/Prompter.h"
 #include "foundation/report/ui/GuiReportRunner.h"
+#include "payments/ui/ApproveForm.h"
 #include "payments/ui/PayForm.h"
 #include "session/MenuEntries.h"
 #include "session/ui/MainForm.h"
@@ -41,6 +42,27 @@ CashierOpener attachCashierScreens(MainForm& form, const Session& session, Setti
         // Refused or closed, the choice does not outlive this opening.
         preselected->clear();
     };
+}
+
+void attachApprovalScreen(MainForm& form, const Session& session, Settings& settings, const Clock& clock,
+    Prompter& prompter, QString programFolder, std::function<QString()> reportDatabase,
+    std::function<QString()> shownMember)
+{
+    form.setMenuEntryScreen(menuentry::CreditManagement,
+        [&form, &session, &settings, &clock, &prompter, programFolder, reportDatabase, shownMember] {
+            QString database;
+            try {
+                database = reportDatabase();
+            } catch (const DbError& e) {
+                prompter.messageBox(Prompter::Icon::Warning, e.message());
+                return;
+            }
+            report::GuiReportRunner runner(&prompter, &form);
+            const CashierScreenContext context { session, settings, clock, prompter, database, programFolder,
+                &runner };
+            ApproveForm screen(context, shownMember ? shownMember() : QString(), &form);
+            screen.exec();
+        });
 }
 
 } // namespace drav::ui

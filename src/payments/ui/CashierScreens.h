@@ -24,4 +24,10 @@ using CashierOpener = std::function<void(const QString& memberCode)>;
 CashierOpener attachCashierScreens(MainForm& form, const Session& session, Settings& settings,
     const Clock& clock, Prompter& prompter, QString programFolder, std::function<QString()> reportDatabase);
 
+// Puts approval printing on the main window's credit management entry (F8 and the icon). shownMember gives
+// the code of the member the member view shows (empty when none): the screen then opens for that member only.
+void attachApprovalScreen(MainForm& form, const Session& session, Settings& settings, const Clock& clock,
+    Prompter& prompter, QString programFolder, std::function<QString()> reportDatabase,
+    std::function<QString()> shownMember);
+
 } // namespace drav::ui
