@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
@@ -106,14 +107,22 @@ private slots:
     void individualReporterAsksTheBeginningBalanceInJanuary_data();
     void individualReporterAsksTheBeginningBalanceInJanuary();
     void monthToDateReporterPrintsThePeriod();
+    void menusFollowTheLevel_data();
+    void menusFollowTheLevel();
+    void smsMenuShowsTheDaysCount();
+    void receiptListModeIsKept();
+    void barcodeModeTakesCodesOnly();
+    void pageItemsAndBlankTra();
+    void otherReportsGoToTheHook();
+    void withoutTraEntryIsOffWhileThePanelIsOpen();
 
 private:
-    PayForm& open()
+    PayForm& open(CashierHooks hooks = {})
     {
         Branch& b = *m_branch;
         m_context = std::make_unique<CashierScreenContext>(
             CashierScreenContext { b.session, b.settings, b.clock, b.prompter, b.reportDatabase,
-                test::TestEnvironment::buildRoot() + u"/Systems/"_s, &m_runner });
+                test::TestEnvironment::buildRoot() + u"/Systems/"_s, &m_runner, std::move(hooks) });
         m_form = std::make_unique<PayForm>(*m_context);
         m_form->resize(1366, 768);
         m_form->show();
@@ -803,6 +812,158 @@ void PayFormTest::monthToDateReporterPrintsThePeriod()
     const report::ReportJob& job = m_runner.jobs.first();
     QVERIFY(job.templatePath.endsWith(u"CBFDOTC.rpt"_s, Qt::CaseInsensitive));
     QCOMPARE(job.formulas[0], u"aaNax='FROM March 1, 2026 TO March 10, 2026'"_s);
+}
+
+void PayFormTest::menusFollowTheLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("utilities");
+    QTest::addColumn<bool>("schedules");
+    QTest::newRow("viewing") << 2 << false << false;
+    QTest::newRow("encoder") << 3 << true << false;
+    QTest::newRow("supervisor") << 4 << true << false;
+    QTest::newRow("developer") << 5 << true << true;
+}
+
+void PayFormTest::menusFollowTheLevel()
+{
+    QFETCH(int, level);
+    QFETCH(bool, utilities);
+    QFETCH(bool, schedules);
+    m_branch->session.level = level;
+    QList<int> exchangeLevels;
+    CashierHooks hooks;
+    hooks.exchangeEntries = [&exchangeLevels](QMenu& menu, int l) {
+        exchangeLevels << l;
+        menu.addAction(u"&Export Library Database (Copy Data from this Branch)"_s);
+    };
+    open(std::move(hooks));
+    QCOMPARE(child<QMenu>("utilitiesMenu")->menuAction()->isVisible(), utilities);
+    QCOMPARE(menuAction("setupDueDates")->isVisible(), schedules);
+    QCOMPARE(exchangeLevels, utilities ? QList<int> { level } : QList<int> {});
+    if (!schedules)
+        return;
+    // The schedules are made from the starting date typed.
+    Branch& b = *m_branch;
+    b.prompter.inputAnswers = { u"02/30/2026"_s, u"01/01/2026"_s };
+    menuAction("setupDueDates")->trigger();
+    QCOMPARE(b.prompter.shown,
+        (QStringList { u"Enter Starting Date:"_s, u"Only Date values are allowed here."_s,
+            u"Enter Starting Date:"_s, u"Due Dates Schedule successfully updated."_s }));
+}
+
+void PayFormTest::smsMenuShowsTheDaysCount()
+{
+    int sent = 7;
+    CashierHooks hooks;
+    hooks.smsSentToday = [&sent] { return QString::number(sent); };
+    QList<QString> opened;
+    open(std::move(hooks));
+    QCOMPARE(child<QMenu>("smsMenu")->title(), u"Morvane SMS (Total Sent Today: 7)"_s);
+    m_form->setSmsOpener([&](const MemberAccountView& view) {
+        opened << view.code;
+        sent = 8; // the screen sent one
+    });
+    QTest::keyClick(m_form.get(), Qt::Key_F1); // nothing displayed: nothing opens
+    QVERIFY(opened.isEmpty());
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F1);
+    QCOMPARE(opened, QList<QString> { u"000002"_s });
+    QCOMPARE(child<QMenu>("smsMenu")->title(), u"Morvane SMS (Total Sent Today: 8)"_s);
+    menuAction("smsEntry")->trigger();
+    QCOMPARE(opened.size(), 2);
+}
+
+void PayFormTest::receiptListModeIsKept()
+{
+    Branch& b = *m_branch;
+    b.addTraRow(u"000200"_s, u"000002"_s, QDate(2026, 3, 2), u"CSH"_s, u"REYES"_s + Branch::Sub,
+        QDate(2026, 3, 2), 300);
+    b.addTraRow(u"000201"_s, u"000002"_s, QDate(2026, 3, 3), u"OTC"_s, u"REYES"_s + Branch::Sub,
+        QDate(2026, 4, 3), 400);
+    open();
+    QVERIFY(menuAction("cashReceiptMode")->isChecked());
+    display(u"DELA"_s);
+    auto* cash = child<QTableView>("cashList");
+    QCOMPARE(cash->model()->rowCount(), 1);
+    menuAction("trustReceiptMode")->trigger();
+    QCOMPARE(child<QLabel>("cashCaption")->text(), u"Trust Receipt No."_s);
+    QCOMPARE(cash->model()->rowCount(), 2);
+    QCOMPARE(cash->model()->index(0, 0).data().toString(), u"000201"_s);
+    QVERIFY(!b.settings.readYesNo(u"ShowCash"_s, u"Value"_s, true));
+    // The next opening restores the mode.
+    open();
+    QVERIFY(menuAction("trustReceiptMode")->isChecked());
+    QCOMPARE(child<QLabel>("cashCaption")->text(), u"Trust Receipt No."_s);
+}
+
+void PayFormTest::barcodeModeTakesCodesOnly()
+{
+    open();
+    menuAction("barcodeMode")->trigger();
+    QCOMPARE(child<QLabel>("lookupLabel")->text(), u"Barcode/Name Look-Up = F4:"_s);
+    QCOMPARE(menuAction("lookupEntry")->text(), u"&Barcode/Name Look-Up"_s);
+    // No member shown: a name is not tried.
+    display(u"SANTOS"_s);
+    QVERIFY(!m_form->displayed());
+    QCOMPARE(child<QLineEdit>("lookup")->text(), u"NOT FOUND"_s);
+    // A scanned card.
+    display(u"$000004"_s);
+    QVERIFY(m_form->displayed());
+    QCOMPARE(m_form->displayed()->code, u"000004"_s);
+    // Once a member is shown, names are tried again.
+    display(u"DELA"_s);
+    QCOMPARE(m_form->displayed()->code, u"000002"_s);
+    menuAction("barcodeMode")->trigger();
+    QCOMPARE(child<QLabel>("lookupLabel")->text(), u"Member's Name Look-Up = F4:"_s);
+}
+
+void PayFormTest::pageItemsAndBlankTra()
+{
+    Branch& b = *m_branch;
+    open();
+    QCOMPARE(menuAction("itemsInAPage")->text(), u"Number of Items in a Page = 21"_s);
+    b.prompter.inputAnswers = { u"30"_s, u"12"_s };
+    menuAction("itemsInAPage")->trigger();
+    QCOMPARE(menuAction("itemsInAPage")->text(), u"Number of Items in a Page = 12"_s);
+    QCOMPARE(b.settings.numOfItems(), 12);
+    m_runner.jobs.clear();
+    menuAction("printBlankTra")->trigger();
+    QCOMPARE(m_runner.jobs.size(), 1);
+    QVERIFY(m_runner.jobs.first().templatePath.endsWith(u"tra.rpt"_s)
+        || m_runner.jobs.first().templatePath.endsWith(u"trafull.rpt"_s));
+}
+
+void PayFormTest::otherReportsGoToTheHook()
+{
+    open();
+    menuAction("otherReports")->trigger();
+    QVERIFY(m_branch->prompter.shown.last().contains(u"System Reports"_s));
+    int opened = 0;
+    CashierHooks hooks;
+    hooks.otherReports = [&opened] { ++opened; };
+    open(std::move(hooks));
+    m_branch->prompter.shown.clear();
+    menuAction("otherReports")->trigger();
+    QCOMPARE(opened, 1);
+    QVERIFY(m_branch->prompter.shown.isEmpty());
+}
+
+void PayFormTest::withoutTraEntryIsOffWhileThePanelIsOpen()
+{
+    addOnTimeTra();
+    open();
+    display(u"DELA"_s);
+    QAction* entry = menuAction("withoutTraEntry");
+    QVERIFY(entry->isEnabled());
+    QTest::keyClick(m_form.get(), Qt::Key_F5);
+    QVERIFY(m_form->paymentPanelOpen());
+    QVERIFY(!entry->isEnabled());
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_Escape);
+    QVERIFY(entry->isEnabled());
+    entry->trigger();
+    QVERIFY(m_form->paymentPanelOpen());
+    QCOMPARE(child<QPushButton>("postButton")->text(), u"POST CASH PAYMENT = F2"_s);
 }
 
 QTEST_MAIN(PayFormTest)

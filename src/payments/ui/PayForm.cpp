@@ -131,6 +131,7 @@ void PayForm::buildLayout()
     left->addWidget(m_memberList, 1);
     // The label stands above the box: beside it, in the narrow list column, the box kept a few letters.
     m_lookupLabel = new QLabel(u"Member's Name Look-Up = F4:"_s, this);
+    m_lookupLabel->setObjectName(u"lookupLabel"_s);
     followColour(m_lookupLabel);
     m_lookup = new QLineEdit(this);
     m_lookup->setObjectName(u"lookup"_s);
