@@ -115,6 +115,9 @@ private slots:
     void pageItemsAndBlankTra();
     void otherReportsGoToTheHook();
     void withoutTraEntryIsOffWhileThePanelIsOpen();
+    void theLedgersButtonStartsAPayment();
+    void enterAndDoubleClickOnTheLedger();
+    void theReceiptListsButtons();
 
 private:
     PayForm& open(CashierHooks hooks = {})
@@ -964,6 +967,85 @@ void PayFormTest::withoutTraEntryIsOffWhileThePanelIsOpen()
     entry->trigger();
     QVERIFY(m_form->paymentPanelOpen());
     QCOMPARE(child<QPushButton>("postButton")->text(), u"POST CASH PAYMENT = F2"_s);
+}
+
+namespace {
+
+void clickCell(QTableView* grid, int row, int column)
+{
+    // Clicks in a row too quickly make a double-click.
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+} // namespace
+
+void PayFormTest::theLedgersButtonStartsAPayment()
+{
+    addOnTimeTra();
+    addPastDueTra();
+    open();
+    display(u"DELA"_s);
+    auto* ledger = child<QTableView>("ledger");
+    clickCell(ledger, 0, LedgerModel::Payment);
+    QVERIFY(m_form->paymentPanelOpen());
+    QVERIFY(child<QLabel>("information")->text().contains(u"Status: Past Due"_s));
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_Escape);
+    QVERIFY(!m_form->paymentPanelOpen());
+    // From another line the first click only moves the cursor there: the button was not under the mouse.
+    ledger->setCurrentIndex(ledger->model()->index(1, LedgerModel::Payment));
+    clickCell(ledger, 0, LedgerModel::Payment);
+    QVERIFY(!m_form->paymentPanelOpen());
+    QCOMPARE(ledger->currentIndex().row(), 0);
+    clickCell(ledger, 0, LedgerModel::Payment);
+    QVERIFY(m_form->paymentPanelOpen());
+    // A click on another column of the first line is no button.
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_Escape);
+    clickCell(ledger, 0, LedgerModel::Credit);
+    QVERIFY(!m_form->paymentPanelOpen());
+    QCOMPARE(payments(), 0);
+}
+
+void PayFormTest::enterAndDoubleClickOnTheLedger()
+{
+    addOnTimeTra();
+    addPastDueTra();
+    open();
+    display(u"DELA"_s);
+    auto* ledger = child<QTableView>("ledger");
+    ledger->setFocus();
+    ledger->setCurrentIndex(ledger->model()->index(1, LedgerModel::Payment));
+    QTest::keyClick(ledger, Qt::Key_Return);
+    QVERIFY(!m_form->paymentPanelOpen());
+    QCOMPARE(m_form->displayed()->code, u"000002"_s);
+    ledger->setCurrentIndex(ledger->model()->index(0, LedgerModel::Day));
+    QTest::keyClick(ledger, Qt::Key_Return);
+    QVERIFY(m_form->paymentPanelOpen());
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_Escape);
+    clickCell(ledger, 0, LedgerModel::DueDate); // no button there
+    QVERIFY(!m_form->paymentPanelOpen());
+    const QRect cell = ledger->visualRect(ledger->model()->index(0, LedgerModel::DueDate));
+    QTest::mouseDClick(ledger->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(m_form->paymentPanelOpen());
+    QCOMPARE(payments(), 0);
+}
+
+void PayFormTest::theReceiptListsButtons()
+{
+    displayWithReceipt();
+    auto* receipts = child<QTableView>("receiptList");
+    m_runner.jobs.clear();
+    clickCell(receipts, 0, 0);
+    QCOMPARE(m_runner.jobs.size(), 1); // the reprint
+    auto opened = std::make_shared<bool>(false);
+    test::whenModal<EditOrForm>([opened](EditOrForm* editor) {
+        *opened = true;
+        editor->reject();
+    });
+    clickCell(receipts, 0, 1);
+    QVERIFY(*opened);
+    QCOMPARE(m_runner.jobs.size(), 1);
 }
 
 QTEST_MAIN(PayFormTest)

@@ -6,6 +6,9 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPersistentModelIndex>
+#include <QStyledItemDelegate>
+#include <functional>
 
 namespace drav::ui {
 
@@ -78,6 +81,31 @@ public:
 
 private:
     QList<ReceiptListRow> m_rows;
+};
+
+// The grids' buttons: the cells for which shows() is true are drawn as push buttons, and a click on such a
+// cell gives clicked(). A click that only moves the cursor onto a cell does not press its button: the
+// button must have been there when the mouse went down.
+class CellButtonDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using Shows = std::function<bool(const QModelIndex& index)>;
+    CellButtonDelegate(QAbstractItemView* view, Shows shows);
+
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    void clicked(const QModelIndex& index);
+
+private:
+    QAbstractItemView* m_view;
+    Shows m_shows;
+    QPersistentModelIndex m_armed;
 };
 
 } // namespace drav::ui

@@ -161,6 +161,16 @@ void PayForm::buildLayout()
     middle->addWidget(m_ledgerGrid, 1);
     connect(m_ledgerGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &PayForm::updateLedgerButton);
+    // The payment button of the first line, while it may be paid.
+    auto* ledgerButton = new CellButtonDelegate(m_ledgerGrid, [this](const QModelIndex& index) {
+        return index.row() == 0 && index.column() == LedgerModel::Payment && m_ledger->paymentButtonShown();
+    });
+    m_ledgerGrid->setItemDelegate(ledgerButton);
+    connect(ledgerButton, &CellButtonDelegate::clicked, this, &PayForm::startLinePayment);
+    connect(m_ledgerGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.row() == 0 && m_ledger->paymentButtonShown())
+            startLinePayment();
+    });
 
     m_duesPanel = new QFrame(this);
     m_duesPanel->setObjectName(u"duesPanel"_s);
@@ -254,9 +264,18 @@ void PayForm::buildLayout()
     right->addWidget(m_receiptGrid, 2);
     connect(m_receiptGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &PayForm::updateListCaptions);
-    connect(m_receiptGrid, &QTableView::clicked, this, [this](const QModelIndex& index) {
+    // The current P.R.'s two buttons: reprint and edit.
+    auto* receiptButtons = new CellButtonDelegate(m_receiptGrid, [this](const QModelIndex& index) {
+        return index.row() == m_receiptGrid->currentIndex().row() && m_receipts->rowCount() > 0;
+    });
+    m_receiptGrid->setItemDelegate(receiptButtons);
+    connect(m_receiptGrid->selectionModel(), &QItemSelectionModel::currentChanged, m_receiptGrid->viewport(),
+        qOverload<>(&QWidget::update));
+    connect(receiptButtons, &CellButtonDelegate::clicked, this, [this](const QModelIndex& index) {
         if (index.column() == 1)
             editReceipt();
+        else
+            reprintReceipt();
     });
     const bool showCash = m_context.settings.readYesNo(u"ShowCash"_s, u"Value"_s, true);
     m_cashCaption = new QLabel(showCash ? u"CASH Receipt No."_s : u"Trust Receipt No."_s, this);
@@ -269,6 +288,13 @@ void PayForm::buildLayout()
     m_cashGrid->setModel(m_cash);
     m_cashGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_cashGrid->installEventFilter(this);
+    auto* cashButton = new CellButtonDelegate(m_cashGrid, [this](const QModelIndex& index) {
+        return index.row() == m_cashGrid->currentIndex().row() && m_cash->rowCount() > 0;
+    });
+    m_cashGrid->setItemDelegate(cashButton);
+    connect(m_cashGrid->selectionModel(), &QItemSelectionModel::currentChanged, m_cashGrid->viewport(),
+        qOverload<>(&QWidget::update));
+    connect(cashButton, &CellButtonDelegate::clicked, this, &PayForm::reprintCashOrTrust);
     right->addWidget(m_cashGrid, 1);
     auto* sms = new QHBoxLayout;
     m_smsCount = new QLabel(u"0"_s, this);
@@ -988,11 +1014,17 @@ bool PayForm::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
-        if (watched == m_memberList || watched == m_ledgerGrid) {
-            if (enter) {
+        if (watched == m_ledgerGrid && enter) {
+            // On the first line's payment button Enter presses it; elsewhere it displays the member.
+            if (m_ledger->paymentButtonShown())
+                startLinePayment();
+            else
                 displaySelected();
-                return true;
-            }
+            return true;
+        }
+        if (watched == m_memberList && enter) {
+            displaySelected();
+            return true;
         }
     }
     return FormWindow::eventFilter(watched, event);
