@@ -445,6 +445,12 @@ PostOutcome PaymentPosting::PostPayment(PaymentPanel& panel)
 
     Database korb(m_session.paths.transactionDatabase);
     Transaction tx(korb);
+    // The member may have been deleted on another PC while shown here: nothing is posted for a member who is
+    // no longer on file, even when a T.R.A. of the member is left.
+    if (!MemberStore(korb).exists(panel.memberCode))
+        return refuse(Field::Amount,
+            u"The record of member "_s + panel.memberCode
+                + u" is no longer on file: it may have been deleted on another PC.\nNothing was posted."_s);
     bool fromTra = false;
     if (panel.kind == PaymentPanel::Kind::LedgerLine) {
         // The member's T.R.A. row: the first one stored.

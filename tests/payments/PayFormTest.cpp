@@ -14,6 +14,8 @@
 #include "support/ModalDriver.h"
 #include "support/TestEnvironment.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +120,9 @@ private slots:
     void theLedgersButtonStartsAPayment();
     void enterAndDoubleClickOnTheLedger();
     void theReceiptListsButtons();
+    void pastedNumbersThatAreNoAmountsAreRefused_data();
+    void pastedNumbersThatAreNoAmountsAreRefused();
+    void postingForAMemberDeletedMeanwhile();
 
 private:
     PayForm& open(CashierHooks hooks = {})
@@ -1046,6 +1051,58 @@ void PayFormTest::theReceiptListsButtons()
     clickCell(receipts, 0, 1);
     QVERIFY(*opened);
     QCOMPARE(m_runner.jobs.size(), 1);
+}
+
+void PayFormTest::pastedNumbersThatAreNoAmountsAreRefused_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("amount 1e308") << u"amount"_s << u"1e308"_s;
+    QTest::newRow("amount NaN") << u"amount"_s << u"NaN"_s;
+    QTest::newRow("surcharge 1e308") << u"surcharge"_s << u"1e308"_s;
+    QTest::newRow("surcharge NaN") << u"surcharge"_s << u"NaN"_s;
+    QTest::newRow("surcharge inf") << u"surcharge"_s << u"inf"_s;
+}
+
+void PayFormTest::pastedNumbersThatAreNoAmountsAreRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, pasted);
+    addPastDueTra();
+    open();
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F5);
+    auto* field = m_form->findChild<QLineEdit*>(box);
+    field->setFocus();
+    field->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), pasted); // the key filter does not stop a paste
+    QTest::keyClick(field, Qt::Key_F2);
+    QCOMPARE(m_branch->prompter.shown.last(), u"Only numeric values are allowed here."_s);
+    QCOMPARE(payments(), 0);
+    QVERIFY(m_form->paymentPanelOpen());
+    QCOMPARE(field->text(), u"0.00"_s);
+}
+
+void PayFormTest::postingForAMemberDeletedMeanwhile()
+{
+    addOnTimeTra();
+    open();
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F5);
+    {
+        Database db(m_branch->session.paths.transactionDatabase);
+        db.exec("DELETE FROM MEMBERS WHERE IDNo = '000002'");
+    }
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_F2);
+    QVERIFY(
+        m_branch->prompter.shown.last().startsWith(u"The record of member 000002 is no longer on file"_s));
+    QCOMPARE(payments(), 0);
+    // Displaying the member again says so too.
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_Escape);
+    QTest::keyClick(child<QPushButton>("displayButton"), Qt::Key_Return);
+    QVERIFY(m_form->isVisible());
 }
 
 QTEST_MAIN(PayFormTest)

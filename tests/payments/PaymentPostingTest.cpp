@@ -576,6 +576,37 @@ TEST_F(PaymentPostingTest, WithoutAnAcceptedLockRowEverythingIsLockedBySystem)
 // ---- With the account journal
 // ------------------------------------------------------------------------------
 
+TEST_F(PaymentPostingTest, AMemberDeletedMeanwhileGetsNothingPosted)
+{
+    addTraRow(
+        u"000100"_s, u"000002"_s, QDate(2026, 2, 1), u"OTC"_s, u"REYES"_s + Sub, QDate(2026, 3, 15), 1000);
+    addLine("TRADetails", "trano", u"000100"_s, u"10000011"_s, 1, 1000);
+    auto p = posting();
+    const std::optional<MemberAccountView> view = p.DisplayMember(u"000002"_s);
+    ASSERT_TRUE(view);
+    for (const bool ledgerLine : { true, false }) {
+        PaymentPanel panel;
+        if (ledgerLine)
+            p.startLinePayment(*view, panel);
+        else
+            p.startWithoutTra(*view, panel);
+        panel.amount = u"400"_s;
+        // Another PC deletes the member while the panel is open; the member's T.R.A. is left.
+        {
+            Database db(session.paths.transactionDatabase);
+            db.exec("DELETE FROM MEMBERS WHERE IDNo = '000002'");
+        }
+        prompter.shown.clear();
+        const PostOutcome outcome = p.PostPayment(panel);
+        EXPECT_FALSE(outcome.posted) << ledgerLine;
+        EXPECT_EQ(prompter.shown,
+            QStringList { u"The record of member 000002 is no longer on file: it may have been deleted on "
+                          "another PC.\nNothing was posted."_s })
+            << ledgerLine;
+        EXPECT_EQ(korbCount("SELECT count(*) FROM OFR"), 0);
+    }
+}
+
 TEST_F(PaymentPostingTest, DisplayPayAndDisplayAgain)
 {
     addTraRow(
