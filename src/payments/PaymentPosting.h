@@ -40,6 +40,14 @@ struct MemberAccountView
     QString smsText;
     QDate reminderDueDate; // the latest ledger due date on or before the as-of date, else today
     int smsCount = 0; // SMS alerts already sent for that due date
+    // The ledger line of the reminder due date is paid: the member is fully paid for the latest due.
+    bool reminderLinePaid() const
+    {
+        for (const JournalLine& line : ledger)
+            if (line.dueDate == reminderDueDate)
+                return line.paid;
+        return false;
+    }
 };
 
 // The amount due of a payment without T.R.A. record: the most such a payment accepts.

@@ -576,6 +576,24 @@ TEST_F(PaymentPostingTest, WithoutAnAcceptedLockRowEverythingIsLockedBySystem)
 // ---- With the account journal
 // ------------------------------------------------------------------------------
 
+TEST(MemberAccountViewTest, ReminderLinePaidLooksAtTheLatestDue)
+{
+    MemberAccountView view;
+    JournalLine older;
+    older.dueDate = QDate(2026, 2, 1);
+    older.paid = false;
+    JournalLine latest;
+    latest.dueDate = QDate(2026, 3, 1);
+    latest.paid = true;
+    view.ledger = { older, latest };
+    view.reminderDueDate = QDate(2026, 3, 1);
+    EXPECT_TRUE(view.reminderLinePaid());
+    view.reminderDueDate = QDate(2026, 2, 1);
+    EXPECT_FALSE(view.reminderLinePaid());
+    view.reminderDueDate = QDate(2026, 3, 10); // no line of that date (today without a due)
+    EXPECT_FALSE(view.reminderLinePaid());
+}
+
 TEST_F(PaymentPostingTest, AMemberDeletedMeanwhileGetsNothingPosted)
 {
     addTraRow(

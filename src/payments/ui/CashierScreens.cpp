@@ -14,12 +14,13 @@
 namespace drav::ui {
 
 CashierOpener attachCashierScreens(MainForm& form, const Session& session, Settings& settings,
-    const Clock& clock, Prompter& prompter, QString programFolder, std::function<QString()> reportDatabase)
+    const Clock& clock, Prompter& prompter, QString programFolder, std::function<QString()> reportDatabase,
+    CashierHooks hooks)
 {
     // The member the next opening selects: set by the member view's option for that one opening only.
     auto preselected = std::make_shared<QString>();
     form.setMenuEntryScreen(menuentry::Cashier,
-        [&form, &session, &settings, &clock, &prompter, programFolder, reportDatabase, preselected] {
+        [&form, &session, &settings, &clock, &prompter, programFolder, reportDatabase, preselected, hooks] {
             const QString memberCode = std::exchange(*preselected, QString());
             QString database;
             try {
@@ -29,8 +30,8 @@ CashierOpener attachCashierScreens(MainForm& form, const Session& session, Setti
                 return;
             }
             report::GuiReportRunner runner(&prompter, &form);
-            PayForm screen(
-                CashierScreenContext { session, settings, clock, prompter, database, programFolder, &runner },
+            PayForm screen(CashierScreenContext { session, settings, clock, prompter, database, programFolder,
+                               &runner, hooks },
                 &form);
             if (!memberCode.isEmpty())
                 screen.preselect(memberCode);

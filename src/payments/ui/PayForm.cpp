@@ -84,6 +84,8 @@ PayForm::PayForm(const CashierScreenContext& context, QWidget* parent)
     buildMenus();
     buildLayout();
     loadMembers();
+    if (context.hooks.openSms)
+        setSmsOpener(context.hooks.openSms);
 }
 
 PayForm::~PayForm() = default;

@@ -38,6 +38,8 @@ class ReceiptListModel;
 // What the program hands the cashier's area from subsystems above it. Each may be left empty.
 struct CashierHooks
 {
+    // The SMS screen for the member shown (the SMS panel's picture, F1 and the SMS menu).
+    std::function<void(const MemberAccountView& view)> openSms;
     // The SMS counter of the day read without counting ("#,##0") for the SMS menu's caption; 0 without it.
     std::function<QString()> smsSentToday;
     // "&Other Available Reports for Cashier": opens the report catalogue with the cashier's reports (2 to 8,
