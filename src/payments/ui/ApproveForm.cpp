@@ -122,6 +122,7 @@ ApproveForm::ApproveForm(const CashierScreenContext& context, const QString& mem
     Database db(context.session.paths.transactionDatabase, Database::Mode::ReadOnly);
     m_members->setMembers(MemberStore(db).approvalList(
         m_oneMember ? std::optional<QString>(memberCode) : std::optional<QString>()));
+    m_list->resizeColumnsToContents();
     if (m_members->rowCount() > 0)
         m_list->setCurrentIndex(m_members->index(0, 0));
     if (m_oneMember && m_members->rowCount() > 0)
