@@ -72,7 +72,8 @@ int main(int argc, char** argv)
     test::settle();
 
     // The P.R. editor on the member's receipt, and approval printing for the member.
-    const ui::CashierScreenContext context { b.session, b.settings, b.clock, b.prompter, b.reportDatabase };
+    const ui::CashierScreenContext context { b.session, b.settings, b.clock, b.prompter, b.reportDatabase,
+        QString(), nullptr, {} };
     ui::EditOrForm editor(context, u"00000005"_s);
     editor.show();
     test::settle();
