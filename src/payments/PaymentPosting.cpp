@@ -62,6 +62,16 @@ std::optional<double> typedAmount(const QString& text)
     return isNumericText(t) ? parseNumber(t) : std::nullopt;
 }
 
+QString ledgerDayText(const JournalLine& line)
+{
+    static const char* const months[]
+        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    const QString month
+        = line.months >= 1 && line.months <= 12 ? QString::fromLatin1(months[line.months - 1]) : u"Unknown"_s;
+    const QString day = line.dueDate.isValid() ? u" - "_s + formatDate(line.dueDate, u"ddd"_s) : u"XXX"_s;
+    return month + day;
+}
+
 QString nextPaymentType(const QString& type)
 {
     const QList<PaymentType>& order = paymentTypeOrder();

@@ -24,6 +24,10 @@ QString nextPaymentType(const QString& type);
 // sign or any other character makes the text not a number there. nullopt when it is not one.
 std::optional<double> typedAmount(const QString& text);
 
+// The ledger line's first column: the purchase month ("Jan" to "Dec", "Unknown" otherwise) and the due
+// date's weekday (" - Sun" to " - Sat", "XXX" without a date).
+QString ledgerDayText(const JournalLine& line);
+
 // What the cashier screen shows for the displayed member (DisplayMember).
 struct MemberAccountView
 {

@@ -4,6 +4,7 @@
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
 #include "foundation/Schema.h"
+#include "payments/MemberReceiptLists.h"
 #include "payments/ReceiptNumbers.h"
 
 #include <QFile>
@@ -575,6 +576,51 @@ TEST_F(PaymentPostingTest, WithoutAnAcceptedLockRowEverythingIsLockedBySystem)
 
 // ---- With the account journal
 // ------------------------------------------------------------------------------
+
+TEST(LedgerDayTextTest, MonthAndWeekday)
+{
+    const struct
+    {
+        int month;
+        QDate due;
+        const char* text;
+    } cases[] = {
+        { 1, QDate(2026, 3, 2), "Jan - Mon" },
+        { 12, QDate(2026, 3, 8), "Dec - Sun" },
+        { 0, QDate(2026, 3, 7), "Unknown - Sat" },
+        { 13, QDate(), "UnknownXXX" },
+        { 3, QDate(), "MarXXX" },
+    };
+    for (const auto& c : cases) {
+        JournalLine line;
+        line.months = c.month;
+        line.dueDate = c.due;
+        EXPECT_EQ(ledgerDayText(line), QString::fromLatin1(c.text)) << c.text;
+    }
+}
+
+TEST_F(PaymentPostingTest, ReceiptListsInBothModes)
+{
+    addTraRow(
+        u"000100"_s, u"000002"_s, QDate(2026, 3, 2), u"CSH"_s, u"REYES"_s + Sub, QDate(2026, 3, 2), 300);
+    addTraRow(
+        u"000101"_s, u"000002"_s, QDate(2026, 3, 3), u"OTC"_s, u"REYES"_s + Sub, QDate(2026, 4, 3), 400);
+    addTraRow(u"000102"_s, u"000002"_s, QDate(2026, 3, 4), u"CSH"_s, u"REYES"_s, QDate(2026, 3, 4), 50);
+    addPayment(u"00000005"_s, u"000002"_s, QDate(2026, 3, 10), QDate(2026, 3, 2), 100);
+    addPayment(u"00000006"_s, u"000002"_s, QDate(2026, 3, 10), QDate(2026, 3, 4), 100);
+    const MemberReceiptLists cash
+        = MemberReceiptLists::read(session.paths.transactionDatabase, u"000002"_s, true);
+    ASSERT_EQ(cash.provisional.size(), 2);
+    EXPECT_EQ(cash.provisional.first().orno, u"00000006"_s); // newest first
+    ASSERT_EQ(cash.receipts.size(), 1);
+    EXPECT_EQ(cash.receipts.first().second, u"000100"_s);
+    const MemberReceiptLists trust
+        = MemberReceiptLists::read(session.paths.transactionDatabase, u"000002"_s, false);
+    ASSERT_EQ(trust.receipts.size(), 2);
+    EXPECT_EQ(trust.receipts.first().first, u"000101"_s);
+    EXPECT_TRUE(
+        MemberReceiptLists::read(session.paths.transactionDatabase, u"000003"_s, true).provisional.isEmpty());
+}
 
 TEST(MemberAccountViewTest, ReminderLinePaidLooksAtTheLatestDue)
 {

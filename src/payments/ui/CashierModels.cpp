@@ -12,25 +12,6 @@ namespace drav::ui {
 
 using namespace Qt::StringLiterals;
 
-QString ledgerDayText(const JournalLine& line)
-{
-    static const char* const months[]
-        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
-    static const char* const days[]
-        = { " - Mon", " - Tue", " - Wed", " - Thu", " - Fri", " - Sat", " - Sun" };
-    const QString month
-        = line.months >= 1 && line.months <= 12 ? QString::fromLatin1(months[line.months - 1]) : u"Unknown"_s;
-    const QString day
-        = line.dueDate.isValid() ? QString::fromLatin1(days[line.dueDate.dayOfWeek() - 1]) : u"XXX"_s;
-    return month + day;
-}
-
-namespace {
-
-const QString AmountPattern = u"#,###,##0.00"_s;
-
-} // namespace
-
 void LedgerModel::setLines(const QList<JournalLine>& lines)
 {
     beginResetModel();
@@ -73,13 +54,13 @@ QVariant LedgerModel::data(const QModelIndex& index, int role) const
     case Day:
         return ledgerDayText(l);
     case DueDate:
-        return formatDate(l.dueDate, u"mm/dd/yyyy"_s);
+        return formatDate(l.dueDate, patterns::numericDate);
     case Credit:
-        return formatNumber(l.credits, AmountPattern);
+        return formatAmount(l.credits);
     case Payment:
-        return formatNumber(l.payment, AmountPattern);
+        return formatAmount(l.payment);
     case PromptDiscount:
-        return formatNumber(l.promptDisc, AmountPattern);
+        return formatAmount(l.promptDisc);
     case Paid:
         return l.paid ? u"Yes"_s : u"No"_s;
     default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cashier/AccountJournal.h"
+#include "payments/PaymentPosting.h"
 #include "records/LookupList.h"
 #include "records/ReceiptStore.h"
 
@@ -11,10 +12,6 @@
 #include <functional>
 
 namespace drav::ui {
-
-// The ledger line's first column: the purchase month ("Jan" to "Dec", "Unknown" otherwise) and the due
-// date's weekday (" - Sun" to " - Sat", "XXX" without a date).
-QString ledgerDayText(const JournalLine& line);
 
 // The cashier's ledger grid over the journal's rows: "Month - Day", "Due Date", "Credit ", "Payment ",
 // "Prompt  Discount ", "Paid ". The payment heading reads "Payment = F5 " while the payment button shows.

@@ -9,6 +9,7 @@
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "payments/MemberReceiptLists.h"
 #include "payments/MemberReports.h"
 #include "payments/ui/CashierInput.h"
 #include "payments/ui/CashierModels.h"
@@ -436,12 +437,13 @@ void PayForm::showView()
     updateLedgerButton();
     m_ledgerGrid->resizeColumnsToContents();
 
-    Database db(m_context.session.paths.transactionDatabase, Database::Mode::ReadOnly);
-    m_receipts->setRows(ReceiptStore(db).memberReceipts(v.code));
+    const bool showCash = m_context.settings.readYesNo(u"ShowCash"_s, u"Value"_s, true);
+    const MemberReceiptLists lists
+        = MemberReceiptLists::read(m_context.session.paths.transactionDatabase, v.code, showCash);
+    m_receipts->setRows(lists.provisional);
     if (m_receipts->rowCount() > 0)
         m_receiptGrid->setCurrentIndex(m_receipts->index(0, 0));
-    const bool showCash = m_context.settings.readYesNo(u"ShowCash"_s, u"Value"_s, true);
-    const QList<std::pair<QString, QString>> numbers = TraStore(db).submittedReceipts(v.code, showCash);
+    const QList<std::pair<QString, QString>>& numbers = lists.receipts;
     m_cash->setRowCount(0);
     for (const auto& [number, traNumber] : numbers) {
         auto* item = new QStandardItem(number);
@@ -464,14 +466,14 @@ void PayForm::showDues()
     const MemberAccountView& v = *m_view;
     const QDate today = m_context.clock.today();
     m_totalsHeading->setText(
-        u"Total Accounts\nReceivable As Of\n"_s + formatDate(today, u"mm/dd/yyyy"_s) + u":"_s);
+        u"Total Accounts\nReceivable As Of\n"_s + formatDate(today, patterns::numericDate) + u":"_s);
     m_credit->setText(formatAmount(v.dues.credit));
     m_payment->setText(formatAmount(v.dues.payment));
     m_balance->setText(formatAmount(v.dues.balance));
     m_pastDue->setText(formatAmount(v.dues.pastDueCredit));
     m_pastDuePayment->setText(formatAmount(v.dues.pastDuePayment));
     m_pastDueBalance->setText(formatAmount(v.dues.pastDueBalance));
-    m_asOf->setText(u"Credit As Of\n"_s + formatDate(v.asOf, u"mm/dd/yyyy"_s) + u":\nP"_s
+    m_asOf->setText(u"Credit As Of\n"_s + formatDate(v.asOf, patterns::numericDate) + u":\nP"_s
         + formatAmount(v.pastDueBalance));
     m_smsCount->setText(formatNumber(v.smsCount, patterns::count));
 }
