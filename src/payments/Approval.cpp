@@ -185,4 +185,24 @@ bool ApprovalPrinting::print(const ApprovalMember& member, const ApprovalFigures
     return true;
 }
 
+bool ApprovalPrinting::previewMemberTransactions(const QString& memberCode, MemberTransactions kind,
+    const QString& dummyFolder, report::ReportRunner& runner, Prompter& prompter,
+    const QString& headerFolder) const
+{
+    report::ReportJob job;
+    job.templatePath = paths::findEntry(
+        dummyFolder, kind == MemberTransactions::Receivables ? u"ordealer.rpt"_s : u"ordealer2.rpt"_s);
+    // The code is a formula value, which the template binds as a query parameter.
+    job.formulas[0] = u"aAnax='"_s + memberCode + u"'"_s;
+    job.dataFiles[0] = m_session.paths.transactionDatabase;
+    job.headerFolder = headerFolder;
+    job.destination = report::ReportJob::Destination::Preview;
+    job.title = previewTitle(m_session.versionText);
+    if (const auto error = runner.run(job)) {
+        prompter.messageBox(Prompter::Icon::Information, *error);
+        return false;
+    }
+    return true;
+}
+
 } // namespace drav

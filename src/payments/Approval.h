@@ -102,6 +102,15 @@ public:
         report::ReportRunner& runner, bool toPrinter, Prompter& prompter,
         const QString& headerFolder = {}) const;
 
+    // The member's own transactions, previewed from the transaction database for a member chosen from the
+    // full list: the payments to receivables (ordealer.rpt) or the cash transactions (ordealer2.rpt), both
+    // selecting the member by the aAnax formula. Engine errors are shown through the prompter; returns true
+    // when the report was rendered.
+    enum class MemberTransactions { Receivables, Cash };
+    bool previewMemberTransactions(const QString& memberCode, MemberTransactions kind,
+        const QString& dummyFolder, report::ReportRunner& runner, Prompter& prompter,
+        const QString& headerFolder = {}) const;
+
     // Writes the form's row into `approved` of the report database (emptied first), in one transaction.
     void fillApproved(const ApprovalMember& member, const ApprovalFigures& figures, const QString& remarks,
         const QString& address, const QString& reportDatabase) const;

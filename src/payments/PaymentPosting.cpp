@@ -62,6 +62,16 @@ std::optional<double> typedAmount(const QString& text)
     return isNumericText(t) ? parseNumber(t) : std::nullopt;
 }
 
+QString ledgerDayText(const JournalLine& line)
+{
+    static const char* const months[]
+        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    const QString month
+        = line.months >= 1 && line.months <= 12 ? QString::fromLatin1(months[line.months - 1]) : u"Unknown"_s;
+    const QString day = line.dueDate.isValid() ? u" - "_s + formatDate(line.dueDate, u"ddd"_s) : u"XXX"_s;
+    return month + day;
+}
+
 QString nextPaymentType(const QString& type)
 {
     const QList<PaymentType>& order = paymentTypeOrder();
@@ -445,6 +455,12 @@ PostOutcome PaymentPosting::PostPayment(PaymentPanel& panel)
 
     Database korb(m_session.paths.transactionDatabase);
     Transaction tx(korb);
+    // The member may have been deleted on another PC while shown here: nothing is posted for a member who is
+    // no longer on file, even when a T.R.A. of the member is left.
+    if (!MemberStore(korb).exists(panel.memberCode))
+        return refuse(Field::Amount,
+            u"The record of member "_s + panel.memberCode
+                + u" is no longer on file: it may have been deleted on another PC.\nNothing was posted."_s);
     bool fromTra = false;
     if (panel.kind == PaymentPanel::Kind::LedgerLine) {
         // The member's T.R.A. row: the first one stored.

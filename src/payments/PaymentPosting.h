@@ -24,6 +24,10 @@ QString nextPaymentType(const QString& type);
 // sign or any other character makes the text not a number there. nullopt when it is not one.
 std::optional<double> typedAmount(const QString& text);
 
+// The ledger line's first column: the purchase month ("Jan" to "Dec", "Unknown" otherwise) and the due
+// date's weekday (" - Sun" to " - Sat", "XXX" without a date).
+QString ledgerDayText(const JournalLine& line);
+
 // What the cashier screen shows for the displayed member (DisplayMember).
 struct MemberAccountView
 {
@@ -40,6 +44,14 @@ struct MemberAccountView
     QString smsText;
     QDate reminderDueDate; // the latest ledger due date on or before the as-of date, else today
     int smsCount = 0; // SMS alerts already sent for that due date
+    // The ledger line of the reminder due date is paid: the member is fully paid for the latest due.
+    bool reminderLinePaid() const
+    {
+        for (const JournalLine& line : ledger)
+            if (line.dueDate == reminderDueDate)
+                return line.paid;
+        return false;
+    }
 };
 
 // The amount due of a payment without T.R.A. record: the most such a payment accepts.

@@ -312,6 +312,18 @@ QList<NamedCode> MemberStore::cashierList() const
     return namedCodes(q);
 }
 
+QList<MemberRow> MemberStore::approvalList(const std::optional<QString>& code) const
+{
+    const std::string from = "SELECT * FROM " + table(members_table::Table);
+    const std::string order = " ORDER BY lastname, firstname, middlename";
+    Query q = code ? Query(m_db, from + " WHERE " + members_table::Code + " = ?" + order, *code)
+                   : Query(m_db, from + order);
+    QList<MemberRow> rows;
+    while (q.next())
+        rows << memberOf(q);
+    return rows;
+}
+
 QString MemberStore::uplineTable() const
 {
     Query q(m_db, "SELECT 1 FROM " + table("VersionNo") + " LIMIT 1");

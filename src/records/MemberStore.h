@@ -150,6 +150,9 @@ public:
     // Every member as the cashier's list shows it: the statement name ("LAST, FIRST M.") and the code, by
     // last, first and middle name.
     QList<NamedCode> cashierList() const;
+    // The approval screen's list: every member's row by last, first and middle name, or only the member of
+    // that code.
+    QList<MemberRow> approvalList(const std::optional<QString>& code = std::nullopt) const;
 
     // The upline table in use: "xUplines" when the database has a version record, "Uplines" in an older one.
     QString uplineTable() const;

@@ -1,8 +1,8 @@
 #include "PaymentFixture.h"
+#include "documents/DiscountEditor.h"
 #include "foundation/Database.h"
 #include "foundation/report/PdfReportRunner.h"
 #include "payments/Approval.h"
-#include "documents/DiscountEditor.h"
 
 #include <QFileInfo>
 
@@ -270,6 +270,50 @@ TEST_F(ApprovalPrintTest, LevelsAndTheForm)
     EXPECT_TRUE(printed.contains(u"CREDIT APPROVAL"_s)) << printed.toStdString();
     EXPECT_TRUE(printed.contains(u"(1,550.00)"_s));
     EXPECT_TRUE(printed.contains(u"Balance of 2025:"_s));
+}
+
+TEST_F(ApprovalPrintTest, TheMemberTransactionReportsListOnlyThatMember)
+{
+    addMember(u"000003"_s, u"SANTOS"_s, u"ANA"_s, u"BAUTISTA"_s, u"1"_s);
+    addPayment(u"00000005"_s, u"000002"_s, QDate(2026, 3, 10), QDate(2026, 3, 2), 100);
+    addPayment(u"00000006"_s, u"000002"_s, QDate(2026, 3, 10), QDate(2026, 3, 4), 250.5);
+    addPayment(u"00000007"_s, u"000003"_s, QDate(2026, 3, 10), QDate(2026, 3, 4), 999);
+    addTraRow(
+        u"000100"_s, u"000002"_s, QDate(2026, 3, 2), u"CSH"_s, u"REYES"_s + Sub, QDate(2026, 3, 2), 777.77);
+    addTraRow(u"000101"_s, u"000002"_s, QDate(2026, 3, 3), u"CSH"_s, u"REYES"_s, QDate(2026, 3, 3),
+        55); // not submitted
+    addTraRow(
+        u"000102"_s, u"000002"_s, QDate(2026, 3, 3), u"OTC"_s, u"REYES"_s + Sub, QDate(2026, 4, 3), 300);
+    addTraRow(
+        u"000103"_s, u"000003"_s, QDate(2026, 3, 3), u"CSH"_s, u"REYES"_s + Sub, QDate(2026, 3, 3), 444);
+    const ApprovalPrinting printing(session, settings);
+    const struct
+    {
+        ApprovalPrinting::MemberTransactions kind;
+        QString heading;
+        QStringList listed;
+        QStringList absent;
+    } cases[] = {
+        { ApprovalPrinting::MemberTransactions::Receivables, u"PAYMENTS TO RECEIVABLES"_s,
+            { u"00000005"_s, u"00000006"_s, u"350.50"_s }, { u"00000007"_s, u"999.00"_s } },
+        { ApprovalPrinting::MemberTransactions::Cash, u"CASH TRANSACTIONS"_s, { u"000100"_s, u"777.77"_s },
+            { u"000101"_s, u"000102"_s, u"000103"_s, u"444.00"_s } },
+    };
+    for (const auto& c : cases) {
+        const QString pdf = env.path(u"out/"_s + c.heading.left(4) + u".pdf"_s);
+        report::PdfReportRunner runner(pdf);
+        prompter.shown.clear();
+        ASSERT_TRUE(
+            printing.previewMemberTransactions(u"000002"_s, c.kind, templateFolder(), runner, prompter))
+            << prompter.shown.join(u'|').toStdString();
+        const QString printed = pdfText(pdf);
+        EXPECT_TRUE(printed.contains(c.heading)) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(u"DELA CRUZ"_s)) << printed.toStdString();
+        for (const QString& t : c.listed)
+            EXPECT_TRUE(printed.contains(t)) << t.toStdString() << '\n' << printed.toStdString();
+        for (const QString& t : c.absent)
+            EXPECT_FALSE(printed.contains(t)) << t.toStdString() << '\n' << printed.toStdString();
+    }
 }
 
 } // namespace

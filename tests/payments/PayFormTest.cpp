@@ -3,17 +3,24 @@
 #include "payments/ui/PayForm.h"
 
 #include "PaymentFixture.h"
+#include "RecordingRunner.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
 #include "foundation/report/ReportRunner.h"
 #include "foundation/ui/WindowConventions.h"
 #include "payments/PaymentPosting.h"
 #include "payments/ui/CashierModels.h"
+#include "payments/ui/EditOrForm.h"
+#include "support/ModalDriver.h"
 #include "support/TestEnvironment.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -36,24 +43,16 @@ public:
     using PaymentFixture::count;
     using PaymentFixture::korbCount;
     using PaymentFixture::korbText;
+    using PaymentFixture::lockUntil;
     using PaymentFixture::prompter;
     using PaymentFixture::reportDatabase;
     using PaymentFixture::session;
     using PaymentFixture::settings;
     using PaymentFixture::Sub;
+    using PaymentFixture::text;
 };
 
-// Keeps the jobs handed to the report engine instead of showing them.
-class RecordingRunner : public report::ReportRunner
-{
-public:
-    std::optional<QString> run(const report::ReportJob& job) override
-    {
-        jobs << job;
-        return std::nullopt;
-    }
-    QList<report::ReportJob> jobs;
-};
+using test::RecordingRunner;
 
 } // namespace
 
@@ -98,14 +97,40 @@ private slots:
     void changeDateFollowsTheRestriction();
     void f6ReprintsTheSelectedReceipt_data();
     void f6ReprintsTheSelectedReceipt();
+    void f7EditsTheSelectedReceipt();
+    void leavingAnEditorBoxChecksIt_data();
+    void leavingAnEditorBoxChecksIt();
+    void editorKeysMoveAndCycle();
+    void aLockedReceiptCannotBeChanged();
+    void aDueDateNoTraCarriesIsRefused();
+    void f4DeletesTheReceiptAfterTheQuestion_data();
+    void f4DeletesTheReceiptAfterTheQuestion();
+    void onlineUsersCannotEdit();
+    void individualReporterAsksTheBeginningBalanceInJanuary_data();
+    void individualReporterAsksTheBeginningBalanceInJanuary();
+    void monthToDateReporterPrintsThePeriod();
+    void menusFollowTheLevel_data();
+    void menusFollowTheLevel();
+    void smsMenuShowsTheDaysCount();
+    void receiptListModeIsKept();
+    void barcodeModeTakesCodesOnly();
+    void pageItemsAndBlankTra();
+    void otherReportsGoToTheHook();
+    void withoutTraEntryIsOffWhileThePanelIsOpen();
+    void theLedgersButtonStartsAPayment();
+    void enterAndDoubleClickOnTheLedger();
+    void theReceiptListsButtons();
+    void pastedNumbersThatAreNoAmountsAreRefused_data();
+    void pastedNumbersThatAreNoAmountsAreRefused();
+    void postingForAMemberDeletedMeanwhile();
 
 private:
-    PayForm& open()
+    PayForm& open(CashierHooks hooks = {})
     {
         Branch& b = *m_branch;
         m_context = std::make_unique<CashierScreenContext>(
             CashierScreenContext { b.session, b.settings, b.clock, b.prompter, b.reportDatabase,
-                test::TestEnvironment::buildRoot() + u"/Systems/"_s, &m_runner });
+                test::TestEnvironment::buildRoot() + u"/Systems/"_s, &m_runner, std::move(hooks) });
         m_form = std::make_unique<PayForm>(*m_context);
         m_form->resize(1366, 768);
         m_form->show();
@@ -170,6 +195,51 @@ private:
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, text);
+    }
+
+    // Opens the P.R. editor with F7 and runs the action on it; the editor is closed afterwards if the action
+    // left it open. Returns whether the editor was opened.
+    bool withEditor(const std::function<void(EditOrForm&)>& action)
+    {
+        auto opened = std::make_shared<bool>(false);
+        test::whenModal<EditOrForm>([opened, action](EditOrForm* editor) {
+            *opened = true;
+            // The offscreen platform leaves the window that opened the editor active.
+            QApplication::setActiveWindow(editor);
+            if (QTest::qWaitForWindowActive(editor))
+                action(*editor);
+            if (editor->isVisible())
+                editor->reject();
+        });
+        QTest::keyClick(m_form.get(), Qt::Key_F7);
+        return *opened;
+    }
+    template<typename T> static T* part(QWidget* window, const char* name)
+    {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no child %s", name);
+        return w;
+    }
+    // Member 000002 with the on-time T.R.A.s (due 03/10/2026) and P.R. 00000005 of 03/09/2026 paying 100.00
+    // on them, displayed.
+    void displayWithReceipt()
+    {
+        addOnTimeTra();
+        m_branch->addPayment(u"00000005"_s, u"000002"_s, QDate(2026, 3, 10), QDate(2026, 3, 9), 100);
+        open();
+        display(u"DELA"_s);
+    }
+    QString stored(const char* column) const
+    {
+        return m_branch->korbText(std::string("SELECT ") + column + " FROM OFR WHERE orno = '00000005'");
+    }
+    QAction* menuAction(const char* name) const
+    {
+        QAction* action = m_form->findChild<QAction*>(QString::fromLatin1(name));
+        if (!action)
+            qFatal("no action %s", name);
+        return action;
     }
 
     std::unique_ptr<Branch> m_branch;
@@ -481,6 +551,558 @@ void PayFormTest::f6ReprintsTheSelectedReceipt()
         != job.dataFiles.end());
     // The receipt block of the reprint holds the P.R.
     QCOMPARE(m_branch->count(m_branch->reportDatabase, "SELECT count(*) FROM tra5"), 1);
+}
+
+void PayFormTest::f7EditsTheSelectedReceipt()
+{
+    displayWithReceipt();
+    QString caption;
+    QString shownAmount;
+    QString amountAfterEnter;
+    bool movedOn = false;
+    QVERIFY(withEditor([&](EditOrForm& editor) {
+        caption = editor.titleLabel()->text();
+        auto* amount = part<QLineEdit>(&editor, "amount");
+        shownAmount = amount->text();
+        amount->selectAll();
+        QTest::keyClicks(amount, u"1250.5"_s);
+        QTest::keyClick(amount, Qt::Key_Return);
+        movedOn = part<QLineEdit>(&editor, "surcharge")->hasFocus();
+        amountAfterEnter = amount->text();
+        QTest::keyClick(&editor, Qt::Key_F2);
+    }));
+    QCOMPARE(caption, u"P.R. Editor  "_s);
+    QCOMPARE(shownAmount, u"100.00"_s); // the plain form while the cursor is there
+    QVERIFY(movedOn);
+    QCOMPARE(amountAfterEnter, u"1,250.50"_s);
+    QCOMPARE(stored("amount").toDouble(), 1250.5);
+    // The member is displayed again with the P.R. selected.
+    QVERIFY(m_form->displayed());
+    QCOMPARE(child<QLabel>("receiptCaption")->text(), u"Provisional Receipt No. 00000005"_s);
+    QCOMPARE(child<QTableView>("receiptList")->currentIndex().row(), 0);
+}
+
+void PayFormTest::leavingAnEditorBoxChecksIt_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("warning");
+    const QString numeric = u"Only numeric values are allowed here."_s;
+    const QString date = u"Only date values are allowed here."_s;
+    QTest::newRow("amount, two points") << u"amount"_s << u"1..5"_s << u"0.00"_s << numeric;
+    QTest::newRow("amount, emptied") << u"amount"_s << QString() << u"0.00"_s << numeric;
+    QTest::newRow("surcharge, a number") << u"surcharge"_s << u"12345.5"_s << u"12,345.50"_s << QString();
+    QTest::newRow("P.R. date, no such day") << u"prDate"_s << u"02/30/2026"_s << u"March 10, 2026"_s << date;
+    QTest::newRow("due date, a date") << u"dueDate"_s << u"3/1/2026"_s << u"March 1, 2026"_s << QString();
+    QTest::newRow("due date, words") << u"dueDate"_s << u"soon"_s << u"March 10, 2026"_s << date;
+}
+
+void PayFormTest::leavingAnEditorBoxChecksIt()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, warning);
+    displayWithReceipt();
+    m_branch->prompter.shown.clear();
+    QString after;
+    QVERIFY(withEditor([&](EditOrForm& editor) {
+        auto* field = editor.findChild<QLineEdit*>(box);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        after = field->text();
+    }));
+    QCOMPARE(after, shown);
+    QCOMPARE(m_branch->prompter.shown, warning.isEmpty() ? QStringList() : QStringList { warning });
+    QCOMPARE(stored("amount").toDouble(), 100.0); // leaving a box saves nothing
+}
+
+void PayFormTest::editorKeysMoveAndCycle()
+{
+    m_branch->settings.setSysOption(5, true); // dates read-only
+    displayWithReceipt();
+    QStringList types;
+    bool datesReadOnly = false;
+    bool typeReadOnly = false;
+    QString typedIntoType;
+    bool roundTheEnd = false;
+    bool remarksToUpdate = false;
+    QVERIFY(withEditor([&](EditOrForm& editor) {
+        auto* type = part<QLineEdit>(&editor, "paymentType");
+        datesReadOnly = part<QLineEdit>(&editor, "prDate")->isReadOnly()
+            && part<QLineEdit>(&editor, "dueDate")->isReadOnly();
+        typeReadOnly = type->isReadOnly();
+        type->setFocus();
+        QTest::keyClicks(type, u"X"_s);
+        typedIntoType = type->text();
+        QTest::mouseDClick(type, Qt::LeftButton);
+        types << type->text();
+        QTest::keyClick(type, Qt::Key_Space);
+        types << type->text();
+        QTest::keyClick(type, Qt::Key_Insert);
+        types << type->text();
+        // Down from the remarks goes round to the amount; Enter on the remarks goes to the update button.
+        QTest::keyClick(type, Qt::Key_Down);
+        auto* remarks = part<QLineEdit>(&editor, "remarks");
+        QTest::keyClick(remarks, Qt::Key_Down);
+        roundTheEnd = part<QLineEdit>(&editor, "amount")->hasFocus();
+        QTest::keyClick(part<QLineEdit>(&editor, "amount"), Qt::Key_Up);
+        QTest::keyClick(remarks, Qt::Key_Return);
+        remarksToUpdate = part<QPushButton>(&editor, "updateButton")->hasFocus();
+        QTest::keyClick(&editor, Qt::Key_F2);
+    }));
+    QVERIFY(datesReadOnly);
+    QVERIFY(typeReadOnly);
+    QCOMPARE(typedIntoType, u"CASH"_s);
+    QCOMPARE(types, (QStringList { u"CHECK"_s, u"CHECK (BAD)"_s, u"GIFT CHECK"_s }));
+    QVERIFY(roundTheEnd);
+    QVERIFY(remarksToUpdate);
+    QCOMPARE(stored("charpay"), u"GIFT CHECK"_s);
+}
+
+void PayFormTest::aLockedReceiptCannotBeChanged()
+{
+    m_branch->lockUntil(QDate(2026, 3, 9));
+    displayWithReceipt();
+    QString update;
+    QString remove;
+    bool enabled = true;
+    bool stillOpen = false;
+    QVERIFY(withEditor([&](EditOrForm& editor) {
+        auto* updateButton = part<QPushButton>(&editor, "updateButton");
+        auto* deleteButton = part<QPushButton>(&editor, "deleteButton");
+        update = updateButton->text();
+        remove = deleteButton->text();
+        enabled = updateButton->isEnabled() || deleteButton->isEnabled();
+        auto* amount = part<QLineEdit>(&editor, "amount");
+        amount->selectAll();
+        QTest::keyClicks(amount, u"5"_s);
+        QTest::keyClick(&editor, Qt::Key_F2);
+        QTest::keyClick(&editor, Qt::Key_F4);
+        stillOpen = editor.isVisible();
+    }));
+    QCOMPARE(update, u"Update Locked (03/09/2026)"_s);
+    QCOMPARE(remove, u"Delete Locked (03/09/2026)"_s);
+    QVERIFY(!enabled);
+    QVERIFY(stillOpen);
+    QCOMPARE(stored("amount").toDouble(), 100.0);
+    QCOMPARE(m_branch->korbCount("SELECT count(*) FROM OFR"), 1);
+}
+
+void PayFormTest::aDueDateNoTraCarriesIsRefused()
+{
+    displayWithReceipt();
+    m_branch->prompter.shown.clear();
+    QString dueShown;
+    bool onDueDate = false;
+    bool stillOpen = false;
+    QVERIFY(withEditor([&](EditOrForm& editor) {
+        auto* due = part<QLineEdit>(&editor, "dueDate");
+        due->setFocus();
+        due->selectAll();
+        QTest::keyClicks(due, u"03/15/2026"_s);
+        QTest::keyClick(due, Qt::Key_F2);
+        stillOpen = editor.isVisible();
+        onDueDate = due->hasFocus();
+        dueShown = due->text();
+    }));
+    QVERIFY(stillOpen);
+    QVERIFY(onDueDate);
+    QCOMPARE(m_branch->prompter.shown.last(),
+        u"Latest Due Date found is March 10, 2026.\n\nThere's no T.R.A. record found with Due Date\nequal to "
+        "March 15, 2026. Please re-check entries."_s);
+    // The cursor is in the box, which shows the date as it is edited.
+    QCOMPARE(dueShown, u"03/10/2026"_s);
+    QCOMPARE(QDate::fromString(stored("duedate").left(10), Qt::ISODate), QDate(2026, 3, 10));
+}
+
+void PayFormTest::f4DeletesTheReceiptAfterTheQuestion_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void PayFormTest::f4DeletesTheReceiptAfterTheQuestion()
+{
+    QFETCH(bool, yes);
+    displayWithReceipt();
+    m_branch->prompter.boxAnswers = { yes };
+    bool stillOpen = false;
+    QVERIFY(withEditor([&](EditOrForm& editor) {
+        QTest::keyClick(&editor, Qt::Key_F4);
+        stillOpen = editor.isVisible();
+    }));
+    QCOMPARE(m_branch->prompter.shown.last(), u"Do you really want to Delete P.R. No. 00000005?"_s);
+    QCOMPARE(stillOpen, !yes);
+    QCOMPARE(m_branch->korbCount("SELECT count(*) FROM OFR"), yes ? 0 : 1);
+    QCOMPARE(child<QTableView>("receiptList")->model()->rowCount(), yes ? 0 : 1);
+    QCOMPARE(child<QLabel>("receiptCaption")->text(),
+        yes ? u"Provisional Receipt No."_s : u"Provisional Receipt No. 00000005"_s);
+}
+
+void PayFormTest::onlineUsersCannotEdit()
+{
+    m_branch->session.online = true;
+    displayWithReceipt();
+    QVERIFY(!withEditor([](EditOrForm&) {}));
+    QCOMPARE(m_branch->prompter.shown.last(), u"Online users have READ-ONLY access only."_s);
+}
+
+void PayFormTest::individualReporterAsksTheBeginningBalanceInJanuary_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("active year") << u"individualReport"_s << u"2026"_s << true;
+    QTest::newRow("next year") << u"individualReportNext"_s << u"2027"_s << false;
+}
+
+void PayFormTest::individualReporterAsksTheBeginningBalanceInJanuary()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, year);
+    QFETCH(bool, asked);
+    Branch& b = *m_branch;
+    // A credit from December 2025: January's ledger forwards it.
+    b.addTraRow(u"000050"_s, u"000002"_s, QDate(2025, 12, 10), u"OTC"_s, u"REYES"_s + Branch::Sub,
+        QDate(2026, 1, 10), 4200);
+    b.addLine("TRADetails", "trano", u"000050"_s, u"10000011"_s, 1, 4200);
+    open();
+    display(u"DELA"_s);
+    // As the display computed it.
+    const double forwarded = b.korbText("SELECT nets FROM TRA WHERE TRANo = '000050'").toDouble();
+    QVERIFY(forwarded > 0 && forwarded < 5000);
+    b.prompter.shown.clear();
+    b.prompter.inputAnswers = { u"1"_s, u"5,000.00"_s };
+    m_runner.jobs.clear();
+    QAction* action = m_form->findChild<QAction*>(entry);
+    QVERIFY(action);
+    QVERIFY(action->text().contains(year));
+    action->trigger();
+
+    QVERIFY(b.prompter.shown.value(0).startsWith(u"For the Year "_s + year + u":\n\nEnter Report Month"_s));
+    const QString begBal
+        = u"For the Year 2026:\n\nPlease Enter Beg. Bal. Amount:\n\nAmount less than Zero will "
+          "clear Beg. Bal. records."_s;
+    QCOMPARE(b.prompter.shown.contains(begBal), asked);
+    const QString companion = b.session.paths.companionDatabase;
+    const qint64 stored
+        = QFileInfo::exists(companion) ? b.count(companion, "SELECT count(*) FROM begbal") : 0;
+    QCOMPARE(stored, asked ? 1 : 0);
+    if (asked) {
+        // The adjustment makes the forwarded balance the one typed.
+        QCOMPARE(b.text(companion, "SELECT amount2 FROM begbal").toDouble(), 5000.0);
+        QCOMPARE(b.text(companion, "SELECT amount FROM begbal").toDouble(), roundToCents(5000 - forwarded));
+    }
+    // The December credit is forwarded in both years: there is a ledger to print.
+    QCOMPARE(m_runner.jobs.size(), 1);
+    QVERIFY(m_runner.jobs.first().templatePath.endsWith(u"indledge.rpt"_s, Qt::CaseInsensitive));
+}
+
+void PayFormTest::monthToDateReporterPrintsThePeriod()
+{
+    Branch& b = *m_branch;
+    b.addPayment(u"00000005"_s, u"000002"_s, QDate(2026, 3, 10), QDate(2026, 3, 9), 100);
+    open();
+    display(u"SANTOS, A"_s); // nothing this month
+    m_runner.jobs.clear();
+    menuAction("monthToDateReport")->trigger();
+    QCOMPARE(m_runner.jobs.size(), 0);
+    QCOMPARE(b.prompter.shown.last(), u"There's nothing to print as of this moment."_s);
+    display(u"DELA"_s);
+    menuAction("monthToDateReport")->trigger();
+    QCOMPARE(m_runner.jobs.size(), 1);
+    const report::ReportJob& job = m_runner.jobs.first();
+    QVERIFY(job.templatePath.endsWith(u"CBFDOTC.rpt"_s, Qt::CaseInsensitive));
+    QCOMPARE(job.formulas[0], u"aaNax='FROM March 1, 2026 TO March 10, 2026'"_s);
+}
+
+void PayFormTest::menusFollowTheLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("utilities");
+    QTest::addColumn<bool>("schedules");
+    QTest::newRow("viewing") << 2 << false << false;
+    QTest::newRow("encoder") << 3 << true << false;
+    QTest::newRow("supervisor") << 4 << true << false;
+    QTest::newRow("developer") << 5 << true << true;
+}
+
+void PayFormTest::menusFollowTheLevel()
+{
+    QFETCH(int, level);
+    QFETCH(bool, utilities);
+    QFETCH(bool, schedules);
+    m_branch->session.level = level;
+    QList<int> exchangeLevels;
+    CashierHooks hooks;
+    hooks.exchangeEntries = [&exchangeLevels](QMenu& menu, int l) {
+        exchangeLevels << l;
+        menu.addAction(u"&Export Library Database (Copy Data from this Branch)"_s);
+    };
+    open(std::move(hooks));
+    QCOMPARE(child<QMenu>("utilitiesMenu")->menuAction()->isVisible(), utilities);
+    QCOMPARE(menuAction("setupDueDates")->isVisible(), schedules);
+    QCOMPARE(exchangeLevels, utilities ? QList<int> { level } : QList<int> {});
+    if (!schedules)
+        return;
+    // The schedules are made from the starting date typed.
+    Branch& b = *m_branch;
+    b.prompter.inputAnswers = { u"02/30/2026"_s, u"01/01/2026"_s };
+    menuAction("setupDueDates")->trigger();
+    QCOMPARE(b.prompter.shown,
+        (QStringList { u"Enter Starting Date:"_s, u"Only Date values are allowed here."_s,
+            u"Enter Starting Date:"_s, u"Due Dates Schedule successfully updated."_s }));
+}
+
+void PayFormTest::smsMenuShowsTheDaysCount()
+{
+    int sent = 7;
+    CashierHooks hooks;
+    hooks.smsSentToday = [&sent] { return QString::number(sent); };
+    QList<QString> opened;
+    open(std::move(hooks));
+    QCOMPARE(child<QMenu>("smsMenu")->title(), u"Morvane SMS (Total Sent Today: 7)"_s);
+    m_form->setSmsOpener([&](const MemberAccountView& view) {
+        opened << view.code;
+        sent = 8; // the screen sent one
+    });
+    QTest::keyClick(m_form.get(), Qt::Key_F1); // nothing displayed: nothing opens
+    QVERIFY(opened.isEmpty());
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F1);
+    QCOMPARE(opened, QList<QString> { u"000002"_s });
+    QCOMPARE(child<QMenu>("smsMenu")->title(), u"Morvane SMS (Total Sent Today: 8)"_s);
+    menuAction("smsEntry")->trigger();
+    QCOMPARE(opened.size(), 2);
+}
+
+void PayFormTest::receiptListModeIsKept()
+{
+    Branch& b = *m_branch;
+    b.addTraRow(u"000200"_s, u"000002"_s, QDate(2026, 3, 2), u"CSH"_s, u"REYES"_s + Branch::Sub,
+        QDate(2026, 3, 2), 300);
+    b.addTraRow(u"000201"_s, u"000002"_s, QDate(2026, 3, 3), u"OTC"_s, u"REYES"_s + Branch::Sub,
+        QDate(2026, 4, 3), 400);
+    open();
+    QVERIFY(menuAction("cashReceiptMode")->isChecked());
+    display(u"DELA"_s);
+    auto* cash = child<QTableView>("cashList");
+    QCOMPARE(cash->model()->rowCount(), 1);
+    menuAction("trustReceiptMode")->trigger();
+    QCOMPARE(child<QLabel>("cashCaption")->text(), u"Trust Receipt No."_s);
+    QCOMPARE(cash->model()->rowCount(), 2);
+    QCOMPARE(cash->model()->index(0, 0).data().toString(), u"000201"_s);
+    QVERIFY(!b.settings.readYesNo(u"ShowCash"_s, u"Value"_s, true));
+    // The next opening restores the mode.
+    open();
+    QVERIFY(menuAction("trustReceiptMode")->isChecked());
+    QCOMPARE(child<QLabel>("cashCaption")->text(), u"Trust Receipt No."_s);
+}
+
+void PayFormTest::barcodeModeTakesCodesOnly()
+{
+    open();
+    menuAction("barcodeMode")->trigger();
+    QCOMPARE(child<QLabel>("lookupLabel")->text(), u"Barcode/Name Look-Up = F4:"_s);
+    QCOMPARE(menuAction("lookupEntry")->text(), u"&Barcode/Name Look-Up"_s);
+    // No member shown: a name is not tried.
+    display(u"SANTOS"_s);
+    QVERIFY(!m_form->displayed());
+    QCOMPARE(child<QLineEdit>("lookup")->text(), u"NOT FOUND"_s);
+    // A scanned card.
+    display(u"$000004"_s);
+    QVERIFY(m_form->displayed());
+    QCOMPARE(m_form->displayed()->code, u"000004"_s);
+    // Once a member is shown, names are tried again.
+    display(u"DELA"_s);
+    QCOMPARE(m_form->displayed()->code, u"000002"_s);
+    menuAction("barcodeMode")->trigger();
+    QCOMPARE(child<QLabel>("lookupLabel")->text(), u"Member's Name Look-Up = F4:"_s);
+}
+
+void PayFormTest::pageItemsAndBlankTra()
+{
+    Branch& b = *m_branch;
+    open();
+    QCOMPARE(menuAction("itemsInAPage")->text(), u"Number of Items in a Page = 21"_s);
+    b.prompter.inputAnswers = { u"30"_s, u"12"_s };
+    menuAction("itemsInAPage")->trigger();
+    QCOMPARE(menuAction("itemsInAPage")->text(), u"Number of Items in a Page = 12"_s);
+    QCOMPARE(b.settings.numOfItems(), 12);
+    m_runner.jobs.clear();
+    menuAction("printBlankTra")->trigger();
+    QCOMPARE(m_runner.jobs.size(), 1);
+    QVERIFY(m_runner.jobs.first().templatePath.endsWith(u"tra.rpt"_s)
+        || m_runner.jobs.first().templatePath.endsWith(u"trafull.rpt"_s));
+}
+
+void PayFormTest::otherReportsGoToTheHook()
+{
+    open();
+    menuAction("otherReports")->trigger();
+    QVERIFY(m_branch->prompter.shown.last().contains(u"System Reports"_s));
+    int opened = 0;
+    CashierHooks hooks;
+    hooks.otherReports = [&opened] { ++opened; };
+    open(std::move(hooks));
+    m_branch->prompter.shown.clear();
+    menuAction("otherReports")->trigger();
+    QCOMPARE(opened, 1);
+    QVERIFY(m_branch->prompter.shown.isEmpty());
+}
+
+void PayFormTest::withoutTraEntryIsOffWhileThePanelIsOpen()
+{
+    addOnTimeTra();
+    open();
+    display(u"DELA"_s);
+    QAction* entry = menuAction("withoutTraEntry");
+    QVERIFY(entry->isEnabled());
+    QTest::keyClick(m_form.get(), Qt::Key_F5);
+    QVERIFY(m_form->paymentPanelOpen());
+    QVERIFY(!entry->isEnabled());
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_Escape);
+    QVERIFY(entry->isEnabled());
+    entry->trigger();
+    QVERIFY(m_form->paymentPanelOpen());
+    QCOMPARE(child<QPushButton>("postButton")->text(), u"POST CASH PAYMENT = F2"_s);
+}
+
+namespace {
+
+void clickCell(QTableView* grid, int row, int column)
+{
+    // Clicks in a row too quickly make a double-click.
+    QTest::qWait(QApplication::doubleClickInterval() + 20);
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+} // namespace
+
+void PayFormTest::theLedgersButtonStartsAPayment()
+{
+    addOnTimeTra();
+    addPastDueTra();
+    open();
+    display(u"DELA"_s);
+    auto* ledger = child<QTableView>("ledger");
+    clickCell(ledger, 0, LedgerModel::Payment);
+    QVERIFY(m_form->paymentPanelOpen());
+    QVERIFY(child<QLabel>("information")->text().contains(u"Status: Past Due"_s));
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_Escape);
+    QVERIFY(!m_form->paymentPanelOpen());
+    // From another line the first click only moves the cursor there: the button was not under the mouse.
+    ledger->setCurrentIndex(ledger->model()->index(1, LedgerModel::Payment));
+    clickCell(ledger, 0, LedgerModel::Payment);
+    QVERIFY(!m_form->paymentPanelOpen());
+    QCOMPARE(ledger->currentIndex().row(), 0);
+    clickCell(ledger, 0, LedgerModel::Payment);
+    QVERIFY(m_form->paymentPanelOpen());
+    // A click on another column of the first line is no button.
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_Escape);
+    clickCell(ledger, 0, LedgerModel::Credit);
+    QVERIFY(!m_form->paymentPanelOpen());
+    QCOMPARE(payments(), 0);
+}
+
+void PayFormTest::enterAndDoubleClickOnTheLedger()
+{
+    addOnTimeTra();
+    addPastDueTra();
+    open();
+    display(u"DELA"_s);
+    auto* ledger = child<QTableView>("ledger");
+    ledger->setFocus();
+    ledger->setCurrentIndex(ledger->model()->index(1, LedgerModel::Payment));
+    QTest::keyClick(ledger, Qt::Key_Return);
+    QVERIFY(!m_form->paymentPanelOpen());
+    QCOMPARE(m_form->displayed()->code, u"000002"_s);
+    ledger->setCurrentIndex(ledger->model()->index(0, LedgerModel::Day));
+    QTest::keyClick(ledger, Qt::Key_Return);
+    QVERIFY(m_form->paymentPanelOpen());
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_Escape);
+    clickCell(ledger, 0, LedgerModel::DueDate); // no button there
+    QVERIFY(!m_form->paymentPanelOpen());
+    const QRect cell = ledger->visualRect(ledger->model()->index(0, LedgerModel::DueDate));
+    QTest::mouseDClick(ledger->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(m_form->paymentPanelOpen());
+    QCOMPARE(payments(), 0);
+}
+
+void PayFormTest::theReceiptListsButtons()
+{
+    displayWithReceipt();
+    auto* receipts = child<QTableView>("receiptList");
+    m_runner.jobs.clear();
+    clickCell(receipts, 0, 0);
+    QCOMPARE(m_runner.jobs.size(), 1); // the reprint
+    auto opened = std::make_shared<bool>(false);
+    test::whenModal<EditOrForm>([opened](EditOrForm* editor) {
+        *opened = true;
+        editor->reject();
+    });
+    clickCell(receipts, 0, 1);
+    QVERIFY(*opened);
+    QCOMPARE(m_runner.jobs.size(), 1);
+}
+
+void PayFormTest::pastedNumbersThatAreNoAmountsAreRefused_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("amount 1e308") << u"amount"_s << u"1e308"_s;
+    QTest::newRow("amount NaN") << u"amount"_s << u"NaN"_s;
+    QTest::newRow("surcharge 1e308") << u"surcharge"_s << u"1e308"_s;
+    QTest::newRow("surcharge NaN") << u"surcharge"_s << u"NaN"_s;
+    QTest::newRow("surcharge inf") << u"surcharge"_s << u"inf"_s;
+}
+
+void PayFormTest::pastedNumbersThatAreNoAmountsAreRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, pasted);
+    addPastDueTra();
+    open();
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F5);
+    auto* field = m_form->findChild<QLineEdit*>(box);
+    field->setFocus();
+    field->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), pasted); // the key filter does not stop a paste
+    QTest::keyClick(field, Qt::Key_F2);
+    QCOMPARE(m_branch->prompter.shown.last(), u"Only numeric values are allowed here."_s);
+    QCOMPARE(payments(), 0);
+    QVERIFY(m_form->paymentPanelOpen());
+    QCOMPARE(field->text(), u"0.00"_s);
+}
+
+void PayFormTest::postingForAMemberDeletedMeanwhile()
+{
+    addOnTimeTra();
+    open();
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), Qt::Key_F5);
+    {
+        Database db(m_branch->session.paths.transactionDatabase);
+        db.exec("DELETE FROM MEMBERS WHERE IDNo = '000002'");
+    }
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_F2);
+    QVERIFY(
+        m_branch->prompter.shown.last().startsWith(u"The record of member 000002 is no longer on file"_s));
+    QCOMPARE(payments(), 0);
+    // Displaying the member again says so too.
+    QTest::keyClick(child<QLineEdit>("amount"), Qt::Key_Escape);
+    QTest::keyClick(child<QPushButton>("displayButton"), Qt::Key_Return);
+    QVERIFY(m_form->isVisible());
 }
 
 QTEST_MAIN(PayFormTest)

@@ -4,6 +4,7 @@
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
 #include "foundation/Schema.h"
+#include "payments/MemberReceiptLists.h"
 #include "payments/ReceiptNumbers.h"
 
 #include <QFile>
@@ -575,6 +576,100 @@ TEST_F(PaymentPostingTest, WithoutAnAcceptedLockRowEverythingIsLockedBySystem)
 
 // ---- With the account journal
 // ------------------------------------------------------------------------------
+
+TEST(LedgerDayTextTest, MonthAndWeekday)
+{
+    const struct
+    {
+        int month;
+        QDate due;
+        const char* text;
+    } cases[] = {
+        { 1, QDate(2026, 3, 2), "Jan - Mon" },
+        { 12, QDate(2026, 3, 8), "Dec - Sun" },
+        { 0, QDate(2026, 3, 7), "Unknown - Sat" },
+        { 13, QDate(), "UnknownXXX" },
+        { 3, QDate(), "MarXXX" },
+    };
+    for (const auto& c : cases) {
+        JournalLine line;
+        line.months = c.month;
+        line.dueDate = c.due;
+        EXPECT_EQ(ledgerDayText(line), QString::fromLatin1(c.text)) << c.text;
+    }
+}
+
+TEST_F(PaymentPostingTest, ReceiptListsInBothModes)
+{
+    addTraRow(
+        u"000100"_s, u"000002"_s, QDate(2026, 3, 2), u"CSH"_s, u"REYES"_s + Sub, QDate(2026, 3, 2), 300);
+    addTraRow(
+        u"000101"_s, u"000002"_s, QDate(2026, 3, 3), u"OTC"_s, u"REYES"_s + Sub, QDate(2026, 4, 3), 400);
+    addTraRow(u"000102"_s, u"000002"_s, QDate(2026, 3, 4), u"CSH"_s, u"REYES"_s, QDate(2026, 3, 4), 50);
+    addPayment(u"00000005"_s, u"000002"_s, QDate(2026, 3, 10), QDate(2026, 3, 2), 100);
+    addPayment(u"00000006"_s, u"000002"_s, QDate(2026, 3, 10), QDate(2026, 3, 4), 100);
+    const MemberReceiptLists cash
+        = MemberReceiptLists::read(session.paths.transactionDatabase, u"000002"_s, true);
+    ASSERT_EQ(cash.provisional.size(), 2);
+    EXPECT_EQ(cash.provisional.first().orno, u"00000006"_s); // newest first
+    ASSERT_EQ(cash.receipts.size(), 1);
+    EXPECT_EQ(cash.receipts.first().second, u"000100"_s);
+    const MemberReceiptLists trust
+        = MemberReceiptLists::read(session.paths.transactionDatabase, u"000002"_s, false);
+    ASSERT_EQ(trust.receipts.size(), 2);
+    EXPECT_EQ(trust.receipts.first().first, u"000101"_s);
+    EXPECT_TRUE(
+        MemberReceiptLists::read(session.paths.transactionDatabase, u"000003"_s, true).provisional.isEmpty());
+}
+
+TEST(MemberAccountViewTest, ReminderLinePaidLooksAtTheLatestDue)
+{
+    MemberAccountView view;
+    JournalLine older;
+    older.dueDate = QDate(2026, 2, 1);
+    older.paid = false;
+    JournalLine latest;
+    latest.dueDate = QDate(2026, 3, 1);
+    latest.paid = true;
+    view.ledger = { older, latest };
+    view.reminderDueDate = QDate(2026, 3, 1);
+    EXPECT_TRUE(view.reminderLinePaid());
+    view.reminderDueDate = QDate(2026, 2, 1);
+    EXPECT_FALSE(view.reminderLinePaid());
+    view.reminderDueDate = QDate(2026, 3, 10); // no line of that date (today without a due)
+    EXPECT_FALSE(view.reminderLinePaid());
+}
+
+TEST_F(PaymentPostingTest, AMemberDeletedMeanwhileGetsNothingPosted)
+{
+    addTraRow(
+        u"000100"_s, u"000002"_s, QDate(2026, 2, 1), u"OTC"_s, u"REYES"_s + Sub, QDate(2026, 3, 15), 1000);
+    addLine("TRADetails", "trano", u"000100"_s, u"10000011"_s, 1, 1000);
+    auto p = posting();
+    const std::optional<MemberAccountView> view = p.DisplayMember(u"000002"_s);
+    ASSERT_TRUE(view);
+    for (const bool ledgerLine : { true, false }) {
+        PaymentPanel panel;
+        if (ledgerLine)
+            p.startLinePayment(*view, panel);
+        else
+            p.startWithoutTra(*view, panel);
+        panel.amount = u"400"_s;
+        // Another PC deletes the member while the panel is open; the member's T.R.A. is left.
+        {
+            Database db(session.paths.transactionDatabase);
+            db.exec("DELETE FROM MEMBERS WHERE IDNo = '000002'");
+        }
+        prompter.shown.clear();
+        const PostOutcome outcome = p.PostPayment(panel);
+        EXPECT_FALSE(outcome.posted) << ledgerLine;
+        EXPECT_EQ(prompter.shown,
+            QStringList { u"The record of member 000002 is no longer on file: it may have been deleted on "
+                          "another PC.\nNothing was posted."_s })
+            << ledgerLine;
+        EXPECT_EQ(korbCount("SELECT count(*) FROM OFR"), 0);
+    }
+}
 
 TEST_F(PaymentPostingTest, DisplayPayAndDisplayAgain)
 {

@@ -3,10 +3,13 @@
 #include "PaymentFixture.h"
 #include "foundation/Database.h"
 #include "foundation/ui/WindowConventions.h"
+#include "payments/ui/ApproveForm.h"
+#include "payments/ui/EditOrForm.h"
 #include "payments/ui/PayForm.h"
 #include "support/ScreenRender.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace drav;
@@ -65,5 +68,34 @@ int main(int argc, char** argv)
     QTest::keyClick(&form, Qt::Key_F5);
     test::settle();
     ok &= test::savePng(form.grab().toImage(), output, u"cashier-payment.png"_s);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    test::settle();
+
+    // The P.R. editor on the member's receipt, and approval printing for the member.
+    const ui::CashierScreenContext context { b.session, b.settings, b.clock, b.prompter, b.reportDatabase,
+        QString(), nullptr, {} };
+    ui::EditOrForm editor(context, u"00000005"_s);
+    editor.show();
+    test::settle();
+    ok &= test::savePng(editor.grab().toImage(), output, u"cashier-pr-editor.png"_s);
+    editor.hide();
+
+    ui::ApproveForm approval(context);
+    approval.resize(1366, 768);
+    approval.show();
+    test::settle();
+    b.prompter.messageAnswers = { 3 };
+    QTest::keyClicks(approval.findChild<QWidget*>(u"memberList"_s), u"DELA"_s);
+    QTest::keyClick(approval.findChild<QWidget*>(u"memberList"_s), Qt::Key_Return);
+    for (const auto& [box, text] : { std::pair { "previousBalance", u"1000"_s },
+             std::pair { "currentBalance", u"3000"_s }, std::pair { "advance", u"500"_s } }) {
+        auto* field = approval.findChild<QLineEdit*>(QString::fromLatin1(box));
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    test::settle();
+    ok &= test::savePng(approval.grab().toImage(), output, u"approval-printing.png"_s);
     return ok ? 0 : 1;
 }

@@ -437,6 +437,30 @@ TEST(MemberStore, StatementNameTakesTheMiddleInitial)
         EXPECT_EQ(members.statementName(QString::fromLatin1(c.code)), c.expected) << c.code;
 }
 
+TEST(MemberStore, ApprovalListIsByNameOrOneMember)
+{
+    test::TestEnvironment env;
+    const test::StoreFiles f(env);
+    Database korb(f.korb);
+    MemberStore members(korb);
+    MemberRow limited = member(u"000003"_s, u"SANTOS"_s, u"ADA"_s, u"."_s);
+    limited.creditMax = 20000;
+    limited.telno = u"555-0101"_s;
+    members.insert(limited);
+    members.insert(member(u"000001"_s, u"CRUZ"_s, u"BEN"_s, u"LIM"_s));
+    members.insert(member(u"000002"_s, u"CRUZ"_s, u"BEN"_s, u"ABAD"_s));
+    QStringList codes;
+    for (const MemberRow& row : members.approvalList())
+        codes << row.code;
+    EXPECT_EQ(codes, (QStringList { u"000002"_s, u"000001"_s, u"000003"_s }));
+    const QList<MemberRow> one = members.approvalList(u"000003"_s);
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_EQ(one.first().lastName, u"SANTOS"_s);
+    EXPECT_EQ(one.first().creditMax, 20000.0);
+    EXPECT_EQ(one.first().telno, u"555-0101"_s);
+    EXPECT_TRUE(members.approvalList(u"000009"_s).isEmpty());
+}
+
 TEST(MemberStore, CashierListNamesByLastFirstAndMiddleName)
 {
     test::TestEnvironment env;

@@ -20,9 +20,12 @@
 #include "foundation/ui/DialogPrompter.h"
 #include "foundation/ui/FocusHighlight.h"
 #include "members/ui/MainFormMembers.h"
+#include "members/ui/MemberViewPanel.h"
 #include "members/ui/SearchBar.h"
+#include "messaging/AlertContext.h"
 #include "messaging/CurlSmsGateway.h"
 #include "messaging/GatewayAlertSender.h"
+#include "messaging/SmsCounter.h"
 #include "messaging/ui/MainFormMessaging.h"
 #include "messaging/ui/WaitCursorGateway.h"
 #include "payments/ui/CashierScreens.h"
@@ -84,11 +87,40 @@ int main(int argc, char* argv[])
     // One private copy of the report database serves the cashier's area and the document screen; the work
     // folder makes it once, when it is first asked for.
     drav::report::ReportWorkFolder work(folders.dummyFolder());
-    const drav::ui::CashierOpener openCashier
-        = drav::ui::attachCashierScreens(form, shell.session(), settings, clock, prompter,
-            shell.startup().folders.programFolder, [&work] { return work.reportDatabase(); });
+    // The cashier's area opens the SMS screen for the member shown and counts the day's messages in its menu.
+    const drav::ui::MessagingScreenContext messaging { shell.session(), settings, clock, prompter, gateway,
+        folders.dummyFolder() };
+    drav::ui::CashierHooks cashierHooks;
+    cashierHooks.openSms = [&form, &messaging](const drav::MemberAccountView& view) {
+        drav::CashierAlertRequest request;
+        request.idNo = view.code;
+        request.asOf = view.asOf;
+        request.amountDue = view.pastDueBalance;
+        request.message = view.smsText;
+        request.dues = view.ledger.isEmpty() ? drav::CashierAlertRequest::Dues::NoTra
+            : view.reminderLinePaid()        ? drav::CashierAlertRequest::Dues::FullyPaid
+            : view.pastDueBalance > 0        ? drav::CashierAlertRequest::Dues::Owing
+                                             : drav::CashierAlertRequest::Dues::NoDues;
+        drav::ui::openSmsScreenForCashier(&form, messaging, request);
+    };
+    cashierHooks.smsSentToday = [&shell, &settings, &clock] {
+        const drav::paths::ServerLayout server(shell.session().paths.serverFolder);
+        return drav::CountSentToday(server.holvardFile(drav::paths::text(drav::paths::name::SmsCount)),
+            settings, clock.today(), false);
+    };
+    const drav::ui::CashierOpener openCashier = drav::ui::attachCashierScreens(
+        form, shell.session(), settings, clock, prompter, shell.startup().folders.programFolder,
+        [&work] { return work.reportDatabase(); }, cashierHooks);
     // The member view's cashier option opens the cashier's area on the member shown.
     memberScreens.searchBar->setCashierOpener(openCashier);
+    // Approval printing opens for the member the member view shows, if any.
+    drav::ui::attachApprovalScreen(
+        form, shell.session(), settings, clock, prompter, shell.startup().folders.programFolder,
+        [&work] { return work.reportDatabase(); },
+        [&memberScreens] {
+            const drav::ui::MemberViewPanel* view = memberScreens.memberView;
+            return view && view->isVisible() ? view->shownCode() : QString();
+        });
     // The chat room: a branch's messages go to the company by FTP, each file written in a private folder
     // first.
     QTemporaryDir chatWork(QDir::tempPath() + QStringLiteral("/dravenle-chat-XXXXXX"));
@@ -151,8 +183,6 @@ int main(int argc, char* argv[])
     };
     drav::ui::attachDocumentScreen(form, memberScreens, documents);
     // The past-due list (menu entry 3) and the SMS screen of the member view.
-    const drav::ui::MessagingScreenContext messaging { shell.session(), settings, clock, prompter, gateway,
-        folders.dummyFolder() };
     drav::ui::attachMessagingScreens(form, memberScreens.memberView, messaging);
     // The report catalogue (menu entry 4) prepares its reports in the same private report database.
     drav::ui::attachReportScreens(form, shell.session(), settings, clock, prompter, folders.programFolder,

@@ -75,6 +75,27 @@ QString openSmsScreenForMember(QWidget* parent, const MessagingScreenContext& co
     }
 }
 
+QString openSmsScreenForCashier(
+    QWidget* parent, const MessagingScreenContext& context, const CashierAlertRequest& request)
+{
+    try {
+        SmsAlertDispatch dispatch(context.gateway, context.settings, context.clock, placeOf(context));
+        std::optional<AlertContext> alert
+            = prepareCashierAlert(dispatch.place(), request, context.prompter, context.clock.now().date());
+        if (!alert)
+            return {};
+        SmsForm form(*alert, dispatch, context.session.accessLevel().atLeast(AccessLevel::Developer),
+            context.settings, context.prompter, parent);
+        form.exec();
+        if (!alert->resultText.isEmpty())
+            context.prompter.messageBox(Prompter::Icon::Information, alert->resultText);
+        return alert->resultText;
+    } catch (const DbError& e) {
+        context.prompter.messageBox(Prompter::Icon::Warning, e.message());
+        return {};
+    }
+}
+
 void attachMessagingScreens(
     MainForm& form, MemberViewPanel* memberView, const MessagingScreenContext& context)
 {

@@ -9,6 +9,7 @@ class Clock;
 class Prompter;
 class Settings;
 class SmsGateway;
+struct CashierAlertRequest;
 struct Session;
 } // namespace drav
 
@@ -37,5 +38,10 @@ void attachMessagingScreens(
 // The SMS screen for a member of the member view, as of today; refusals and the send's result go to the
 // prompter. Returns the result text of the send (empty when nothing was sent).
 QString openSmsScreenForMember(QWidget* parent, const MessagingScreenContext& context, const QString& idNo);
+
+// The SMS screen for the cashier's displayed member, with the dues the cashier's area shows (the question
+// to view the history only when nothing is due); returns the result text of the send.
+QString openSmsScreenForCashier(
+    QWidget* parent, const MessagingScreenContext& context, const CashierAlertRequest& request);
 
 } // namespace drav::ui

@@ -2,28 +2,15 @@
 
 #include "foundation/Formats.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
+
 namespace drav::ui {
 
 using namespace Qt::StringLiterals;
-
-QString ledgerDayText(const JournalLine& line)
-{
-    static const char* const months[]
-        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
-    static const char* const days[]
-        = { " - Mon", " - Tue", " - Wed", " - Thu", " - Fri", " - Sat", " - Sun" };
-    const QString month
-        = line.months >= 1 && line.months <= 12 ? QString::fromLatin1(months[line.months - 1]) : u"Unknown"_s;
-    const QString day
-        = line.dueDate.isValid() ? QString::fromLatin1(days[line.dueDate.dayOfWeek() - 1]) : u"XXX"_s;
-    return month + day;
-}
-
-namespace {
-
-const QString AmountPattern = u"#,###,##0.00"_s;
-
-} // namespace
 
 void LedgerModel::setLines(const QList<JournalLine>& lines)
 {
@@ -38,6 +25,8 @@ void LedgerModel::setPaymentButtonShown(bool shown)
         return;
     m_button = shown;
     emit headerDataChanged(Qt::Horizontal, Payment, Payment);
+    if (!m_lines.isEmpty())
+        emit dataChanged(index(0, Payment), index(0, Payment));
 }
 
 int LedgerModel::rowCount(const QModelIndex& parent) const
@@ -65,13 +54,13 @@ QVariant LedgerModel::data(const QModelIndex& index, int role) const
     case Day:
         return ledgerDayText(l);
     case DueDate:
-        return formatDate(l.dueDate, u"mm/dd/yyyy"_s);
+        return formatDate(l.dueDate, patterns::numericDate);
     case Credit:
-        return formatNumber(l.credits, AmountPattern);
+        return formatAmount(l.credits);
     case Payment:
-        return formatNumber(l.payment, AmountPattern);
+        return formatAmount(l.payment);
     case PromptDiscount:
-        return formatNumber(l.promptDisc, AmountPattern);
+        return formatAmount(l.promptDisc);
     case Paid:
         return l.paid ? u"Yes"_s : u"No"_s;
     default:
@@ -182,6 +171,62 @@ QVariant ReceiptListModel::headerData(int section, Qt::Orientation orientation, 
     if (role == Qt::DisplayRole && !m_rows.isEmpty())
         return section == 0 ? u"To View, Click\nButton or F6"_s : u"To Edit, Click\nButton or F7"_s;
     return section == 0 ? u"No Record"_s : u"Found..."_s;
+}
+
+// ---- Buttons in the grids ---------------------------------------------------------------------------------
+
+CellButtonDelegate::CellButtonDelegate(QAbstractItemView* view, Shows shows)
+    : QStyledItemDelegate(view)
+    , m_view(view)
+    , m_shows(std::move(shows))
+{
+    view->viewport()->installEventFilter(this);
+}
+
+void CellButtonDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!m_shows(index)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionButton button;
+    button.rect = option.rect.adjusted(1, 1, -1, -1);
+    button.text = index.data(Qt::DisplayRole).toString();
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    if (m_armed == index)
+        button.state |= QStyle::State_Sunken;
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+}
+
+bool CellButtonDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    // Seen before the grid moves its cursor: whether the cell pressed shows its button now.
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = m_view->indexAt(mouse->position().toPoint());
+        m_armed = mouse->button() == Qt::LeftButton && index.isValid() && m_shows(index)
+            ? QPersistentModelIndex(index)
+            : QPersistentModelIndex();
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+bool CellButtonDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool pressed = m_armed.isValid() && m_armed == index && mouse->button() == Qt::LeftButton
+            && option.rect.contains(mouse->position().toPoint()) && m_shows(index);
+        m_armed = QPersistentModelIndex();
+        if (pressed) {
+            emit clicked(index);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 } // namespace drav::ui

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "cashier/AccountJournal.h"
+#include "payments/PaymentPosting.h"
 #include "records/LookupList.h"
 #include "records/ReceiptStore.h"
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPersistentModelIndex>
+#include <QStyledItemDelegate>
+#include <functional>
 
 namespace drav::ui {
-
-// The ledger line's first column: the purchase month ("Jan" to "Dec", "Unknown" otherwise) and the due
-// date's weekday (" - Sun" to " - Sat", "XXX" without a date).
-QString ledgerDayText(const JournalLine& line);
 
 // The cashier's ledger grid over the journal's rows: "Month - Day", "Due Date", "Credit ", "Payment ",
 // "Prompt  Discount ", "Paid ". The payment heading reads "Payment = F5 " while the payment button shows.
@@ -78,6 +78,31 @@ public:
 
 private:
     QList<ReceiptListRow> m_rows;
+};
+
+// The grids' buttons: the cells for which shows() is true are drawn as push buttons, and a click on such a
+// cell gives clicked(). A click that only moves the cursor onto a cell does not press its button: the
+// button must have been there when the mouse went down.
+class CellButtonDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using Shows = std::function<bool(const QModelIndex& index)>;
+    CellButtonDelegate(QAbstractItemView* view, Shows shows);
+
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    void clicked(const QModelIndex& index);
+
+private:
+    QAbstractItemView* m_view;
+    Shows m_shows;
+    QPersistentModelIndex m_armed;
 };
 
 } // namespace drav::ui

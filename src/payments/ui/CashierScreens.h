@@ -1,5 +1,7 @@
 #pragma once
 
+#include "payments/ui/PayForm.h"
+
 #include <QString>
 #include <functional>
 
@@ -22,6 +24,13 @@ class MainForm;
 // and refusals included) with that member selected and displayed.
 using CashierOpener = std::function<void(const QString& memberCode)>;
 CashierOpener attachCashierScreens(MainForm& form, const Session& session, Settings& settings,
-    const Clock& clock, Prompter& prompter, QString programFolder, std::function<QString()> reportDatabase);
+    const Clock& clock, Prompter& prompter, QString programFolder, std::function<QString()> reportDatabase,
+    CashierHooks hooks = {});
+
+// Puts approval printing on the main window's credit management entry (F8 and the icon). shownMember gives
+// the code of the member the member view shows (empty when none): the screen then opens for that member only.
+void attachApprovalScreen(MainForm& form, const Session& session, Settings& settings, const Clock& clock,
+    Prompter& prompter, QString programFolder, std::function<QString()> reportDatabase,
+    std::function<QString()> shownMember);
 
 } // namespace drav::ui

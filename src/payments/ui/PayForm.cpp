@@ -1,6 +1,7 @@
 #include "payments/ui/PayForm.h"
 
 #include "cashier/print/CashierPrints.h"
+#include "duedates/SetupDueDateSchedules.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
@@ -8,12 +9,17 @@
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "payments/MemberReceiptLists.h"
+#include "payments/MemberReports.h"
+#include "payments/ui/CashierInput.h"
 #include "payments/ui/CashierModels.h"
+#include "payments/ui/EditOrForm.h"
 #include "records/MemberStore.h"
 #include "records/ReceiptStore.h"
 #include "records/TraStore.h"
 #include "session/Session.h"
 
+#include <QActionGroup>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,6 +27,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -64,17 +72,6 @@ QLabel* amountLabel(QWidget* parent, const QString& name)
     return label;
 }
 
-bool amountKeyAccepted(const QKeyEvent* key)
-{
-    const QString text = key->text();
-    if (text.isEmpty() || key->key() == Qt::Key_Backspace || !text.at(0).isPrint())
-        return true;
-    for (const QChar c : text)
-        if (!c.isDigit() && c != u',' && c != u'.')
-            return false;
-    return true;
-}
-
 } // namespace
 
 PayForm::PayForm(const CashierScreenContext& context, QWidget* parent)
@@ -85,8 +82,11 @@ PayForm::PayForm(const CashierScreenContext& context, QWidget* parent)
     setObjectName(u"PayForm"_s);
     const LockDate lock = readLockDate(context.session.paths.libraryDatabase, context.session.areaCode);
     setTitle(caption(context.clock.today(), lock.date));
+    buildMenus();
     buildLayout();
     loadMembers();
+    if (context.hooks.openSms)
+        setSmsOpener(context.hooks.openSms);
 }
 
 PayForm::~PayForm() = default;
@@ -134,6 +134,7 @@ void PayForm::buildLayout()
     left->addWidget(m_memberList, 1);
     // The label stands above the box: beside it, in the narrow list column, the box kept a few letters.
     m_lookupLabel = new QLabel(u"Member's Name Look-Up = F4:"_s, this);
+    m_lookupLabel->setObjectName(u"lookupLabel"_s);
     followColour(m_lookupLabel);
     m_lookup = new QLineEdit(this);
     m_lookup->setObjectName(u"lookup"_s);
@@ -163,6 +164,16 @@ void PayForm::buildLayout()
     middle->addWidget(m_ledgerGrid, 1);
     connect(m_ledgerGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &PayForm::updateLedgerButton);
+    // The payment button of the first line, while it may be paid.
+    auto* ledgerButton = new CellButtonDelegate(m_ledgerGrid, [this](const QModelIndex& index) {
+        return index.row() == 0 && index.column() == LedgerModel::Payment && m_ledger->paymentButtonShown();
+    });
+    m_ledgerGrid->setItemDelegate(ledgerButton);
+    connect(ledgerButton, &CellButtonDelegate::clicked, this, &PayForm::startLinePayment);
+    connect(m_ledgerGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.row() == 0 && m_ledger->paymentButtonShown())
+            startLinePayment();
+    });
 
     m_duesPanel = new QFrame(this);
     m_duesPanel->setObjectName(u"duesPanel"_s);
@@ -256,6 +267,19 @@ void PayForm::buildLayout()
     right->addWidget(m_receiptGrid, 2);
     connect(m_receiptGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &PayForm::updateListCaptions);
+    // The current P.R.'s two buttons: reprint and edit.
+    auto* receiptButtons = new CellButtonDelegate(m_receiptGrid, [this](const QModelIndex& index) {
+        return index.row() == m_receiptGrid->currentIndex().row() && m_receipts->rowCount() > 0;
+    });
+    m_receiptGrid->setItemDelegate(receiptButtons);
+    connect(m_receiptGrid->selectionModel(), &QItemSelectionModel::currentChanged, m_receiptGrid->viewport(),
+        qOverload<>(&QWidget::update));
+    connect(receiptButtons, &CellButtonDelegate::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == 1)
+            editReceipt();
+        else
+            reprintReceipt();
+    });
     const bool showCash = m_context.settings.readYesNo(u"ShowCash"_s, u"Value"_s, true);
     m_cashCaption = new QLabel(showCash ? u"CASH Receipt No."_s : u"Trust Receipt No."_s, this);
     m_cashCaption->setObjectName(u"cashCaption"_s);
@@ -267,6 +291,13 @@ void PayForm::buildLayout()
     m_cashGrid->setModel(m_cash);
     m_cashGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_cashGrid->installEventFilter(this);
+    auto* cashButton = new CellButtonDelegate(m_cashGrid, [this](const QModelIndex& index) {
+        return index.row() == m_cashGrid->currentIndex().row() && m_cash->rowCount() > 0;
+    });
+    m_cashGrid->setItemDelegate(cashButton);
+    connect(m_cashGrid->selectionModel(), &QItemSelectionModel::currentChanged, m_cashGrid->viewport(),
+        qOverload<>(&QWidget::update));
+    connect(cashButton, &CellButtonDelegate::clicked, this, &PayForm::reprintCashOrTrust);
     right->addWidget(m_cashGrid, 1);
     auto* sms = new QHBoxLayout;
     m_smsCount = new QLabel(u"0"_s, this);
@@ -276,10 +307,7 @@ void PayForm::buildLayout()
     m_smsPicture->setObjectName(u"smsPicture"_s);
     m_smsPicture->setText(u"SMS = F1"_s);
     m_smsPicture->setEnabled(false);
-    connect(m_smsPicture, &QToolButton::clicked, this, [this] {
-        if (m_smsOpener && m_view)
-            m_smsOpener(*m_view);
-    });
+    connect(m_smsPicture, &QToolButton::clicked, this, &PayForm::openSms);
     sms->addWidget(m_smsPicture);
     sms->addWidget(m_smsCount, 1);
     right->addLayout(sms);
@@ -354,8 +382,10 @@ void PayForm::lookupEntered()
     if (isNumber)
         text = text.rightJustified(6, u'0');
     const int previous = m_rowBeforeTyping >= 0 ? m_rowBeforeTyping : selectedRow();
-    int row = text.isEmpty() ? selectedRow() : m_members->findCode(text);
-    if (row < 0)
+    const bool boxWasEmpty = text.isEmpty();
+    int row = boxWasEmpty ? selectedRow() : m_members->findCode(text);
+    // A scanner types codes: in barcode mode a name is tried only once a member is shown.
+    if (row < 0 && !(m_barcode && (boxWasEmpty || !m_view)))
         row = m_members->findPrefix(CleanText(text));
     m_rowBeforeTyping = -1;
     if (row < 0) {
@@ -407,12 +437,13 @@ void PayForm::showView()
     updateLedgerButton();
     m_ledgerGrid->resizeColumnsToContents();
 
-    Database db(m_context.session.paths.transactionDatabase, Database::Mode::ReadOnly);
-    m_receipts->setRows(ReceiptStore(db).memberReceipts(v.code));
+    const bool showCash = m_context.settings.readYesNo(u"ShowCash"_s, u"Value"_s, true);
+    const MemberReceiptLists lists
+        = MemberReceiptLists::read(m_context.session.paths.transactionDatabase, v.code, showCash);
+    m_receipts->setRows(lists.provisional);
     if (m_receipts->rowCount() > 0)
         m_receiptGrid->setCurrentIndex(m_receipts->index(0, 0));
-    const bool showCash = m_context.settings.readYesNo(u"ShowCash"_s, u"Value"_s, true);
-    const QList<std::pair<QString, QString>> numbers = TraStore(db).submittedReceipts(v.code, showCash);
+    const QList<std::pair<QString, QString>>& numbers = lists.receipts;
     m_cash->setRowCount(0);
     for (const auto& [number, traNumber] : numbers) {
         auto* item = new QStandardItem(number);
@@ -435,14 +466,14 @@ void PayForm::showDues()
     const MemberAccountView& v = *m_view;
     const QDate today = m_context.clock.today();
     m_totalsHeading->setText(
-        u"Total Accounts\nReceivable As Of\n"_s + formatDate(today, u"mm/dd/yyyy"_s) + u":"_s);
+        u"Total Accounts\nReceivable As Of\n"_s + formatDate(today, patterns::numericDate) + u":"_s);
     m_credit->setText(formatAmount(v.dues.credit));
     m_payment->setText(formatAmount(v.dues.payment));
     m_balance->setText(formatAmount(v.dues.balance));
     m_pastDue->setText(formatAmount(v.dues.pastDueCredit));
     m_pastDuePayment->setText(formatAmount(v.dues.pastDuePayment));
     m_pastDueBalance->setText(formatAmount(v.dues.pastDueBalance));
-    m_asOf->setText(u"Credit As Of\n"_s + formatDate(v.asOf, u"mm/dd/yyyy"_s) + u":\nP"_s
+    m_asOf->setText(u"Credit As Of\n"_s + formatDate(v.asOf, patterns::numericDate) + u":\nP"_s
         + formatAmount(v.pastDueBalance));
     m_smsCount->setText(formatNumber(v.smsCount, patterns::count));
 }
@@ -548,6 +579,216 @@ void PayForm::reprintCashOrTrust()
         cashMode, false, m_context.settings.printDestination());
 }
 
+void PayForm::editReceipt()
+{
+    const QModelIndex current = m_receiptGrid->currentIndex();
+    if (!m_view || m_receipts->rowCount() == 0 || !current.isValid())
+        return;
+    if (m_context.session.online) {
+        m_context.prompter.messageBox(Prompter::Icon::Warning, u"Online users have READ-ONLY access only."_s);
+        return;
+    }
+    const QString number = m_receipts->rows().at(current.row()).orno;
+    EditOrForm editor(m_context, number, this);
+    editor.exec();
+    redisplay(number);
+}
+
+void PayForm::redisplay(const QString& receiptNumber)
+{
+    if (!m_view)
+        return;
+    const int row = m_members->findCode(m_view->code);
+    if (row < 0)
+        return;
+    selectRow(row);
+    displaySelected();
+    const QList<ReceiptListRow>& rows = m_receipts->rows();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).orno == receiptNumber) {
+            m_receiptGrid->setCurrentIndex(m_receipts->index(i, 0));
+            break;
+        }
+    updateListCaptions();
+}
+
+// ---- Menus and reports ---------------------------------------------------------------------------------
+
+void PayForm::buildMenus()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(u"menuBar"_s);
+    m_menuBar->setNativeMenuBar(false);
+    contentLayout()->insertWidget(0, m_menuBar);
+    const auto add = [this](QMenu* menu, const QString& text, const char* name, auto slot) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+
+    QMenu* file = m_menuBar->addMenu(u"&File"_s);
+    auto* modes = new QActionGroup(this);
+    const bool showCash = m_context.settings.readYesNo(u"ShowCash"_s, u"Value"_s, true);
+    QAction* cash
+        = add(file, u"Show &CASH Receipt Numbers"_s, "cashReceiptMode", [this] { setReceiptMode(true); });
+    QAction* trust
+        = add(file, u"Show &Trust Receipt Numbers"_s, "trustReceiptMode", [this] { setReceiptMode(false); });
+    for (QAction* a : { cash, trust }) {
+        a->setCheckable(true);
+        modes->addAction(a);
+    }
+    (showCash ? cash : trust)->setChecked(true);
+    file->addSeparator();
+    add(file, u"&Print Blank TRA"_s, "printBlankTra", [this] {
+        if (m_context.runner)
+            PrintBlankTra(printContext(m_context), m_context.settings.printDestination());
+    });
+    m_itemsAction = add(file,
+        u"Number of Items in a Page = "_s + formatNumber(m_context.settings.numOfItems(), patterns::count),
+        "itemsInAPage",
+        [this] { m_itemsAction->setText(NumberOfItemsInAPage(m_context.settings, m_context.prompter)); });
+    file->addSeparator();
+    add(file, u"E&xit"_s, "exit", [this] { reject(); });
+
+    QMenu* lookup = m_menuBar->addMenu(u"&Look-Up"_s);
+    m_lookupAction = add(lookup, u"Member's &Name Look-Up"_s, "lookupEntry", [this] {
+        m_lookup->clear();
+        m_lookup->setFocus();
+    });
+    m_barcodeAction = add(lookup, u"Use the Barcode &Scanner"_s, "barcodeMode",
+        [this] { setBarcodeMode(m_barcodeAction->isChecked()); });
+    m_barcodeAction->setCheckable(true);
+
+    QMenu* payment = m_menuBar->addMenu(u"&Payment"_s);
+    m_withoutTraAction = add(
+        payment, u"Accept Payment Without T.R.A. Record"_s, "withoutTraEntry", [this] { startWithoutTra(); });
+
+    const int year = m_context.session.activeYear.toInt();
+    m_reportsMenu = m_menuBar->addMenu(u"&Reports"_s);
+    m_reportsMenu->setObjectName(u"reportsMenu"_s);
+    const QString thisYear = u" ("_s + QString::number(year) + u")"_s;
+    const QString nextYear = u" ("_s + QString::number(year + 1) + u")"_s;
+    add(m_reportsMenu, u"Individual Reporter"_s + thisYear, "individualReport",
+        [this] { individualReport(false); });
+    add(m_reportsMenu, u"Individual Reporter"_s + nextYear, "individualReportNext",
+        [this] { individualReport(true); });
+    add(m_reportsMenu, u"Month-To-Date Reporter"_s + thisYear, "monthToDateReport",
+        [this] { monthToDateReport(false); });
+    add(m_reportsMenu, u"Month-To-Date Reporter"_s + nextYear, "monthToDateReportNext",
+        [this] { monthToDateReport(true); });
+    m_reportsMenu->addSeparator();
+    add(m_reportsMenu, u"&Other Available Reports for Cashier"_s, "otherReports", [this] { otherReports(); });
+
+    // Utilities: levels 3 to 5; the schedules only for level 5.
+    const int level = m_context.session.level;
+    m_utilitiesMenu = m_menuBar->addMenu(u"&Utilities"_s);
+    m_utilitiesMenu->setObjectName(u"utilitiesMenu"_s);
+    m_utilitiesMenu->menuAction()->setVisible(level >= 3);
+    QAction* schedules = add(m_utilitiesMenu, u"Setup Initial Due Dates"_s, "setupDueDates", [this] {
+        SetupDueDateSchedules(m_context.session, m_context.settings, m_context.clock, m_context.prompter);
+    });
+    schedules->setVisible(level >= 5);
+    if (m_context.hooks.exchangeEntries && level >= 3)
+        m_context.hooks.exchangeEntries(*m_utilitiesMenu, level);
+
+    m_smsMenu = m_menuBar->addMenu(smsMenuCaption(u"0"_s));
+    m_smsMenu->setObjectName(u"smsMenu"_s);
+    add(m_smsMenu, u"Morvane SMS &Messaging = F1"_s, "smsEntry", [this] { openSms(); });
+}
+
+QString PayForm::smsMenuCaption(const QString& sentToday)
+{
+    return u"Morvane SMS (Total Sent Today: "_s + sentToday + u")"_s;
+}
+
+void PayForm::refreshSmsCaption()
+{
+    m_smsMenu->setTitle(
+        smsMenuCaption(m_context.hooks.smsSentToday ? m_context.hooks.smsSentToday() : u"0"_s));
+}
+
+void PayForm::showEvent(QShowEvent* event)
+{
+    FormWindow::showEvent(event);
+    refreshSmsCaption();
+}
+
+void PayForm::changeEvent(QEvent* event)
+{
+    FormWindow::changeEvent(event);
+    // Back from another window (the SMS screen among them): the day's count may have changed.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshSmsCaption();
+}
+
+void PayForm::openSms()
+{
+    if (!m_smsOpener || !m_view)
+        return;
+    m_smsOpener(*m_view);
+    // An alert sent there counts for the member shown.
+    redisplay(QString());
+    refreshSmsCaption();
+}
+
+void PayForm::setReceiptMode(bool cash)
+{
+    m_context.settings.writeYesNo(u"ShowCash"_s, u"Value"_s, cash);
+    m_cashCaption->setText(cash ? u"CASH Receipt No."_s : u"Trust Receipt No."_s);
+    if (m_view)
+        showView();
+}
+
+void PayForm::setBarcodeMode(bool on)
+{
+    m_barcode = on;
+    m_lookupAction->setText(on ? u"&Barcode/Name Look-Up"_s : u"Member's &Name Look-Up"_s);
+    m_lookupLabel->setText(on ? u"Barcode/Name Look-Up = F4:"_s : u"Member's Name Look-Up = F4:"_s);
+}
+
+void PayForm::otherReports()
+{
+    if (m_context.hooks.otherReports) {
+        m_context.hooks.otherReports();
+        return;
+    }
+    m_context.prompter.messageBox(Prompter::Icon::Information,
+        u"The other reports for the cashier come with the System Reports screen,\nwhich this program does "
+        u"not have yet."_s);
+}
+
+bool PayForm::memberForReport()
+{
+    if (m_members->rowCount() == 0)
+        return false;
+    if (!m_view)
+        displaySelected();
+    return m_view.has_value();
+}
+
+void PayForm::individualReport(bool nextYear)
+{
+    if (!memberForReport() || !m_context.runner)
+        return;
+    MemberReports reports(
+        m_context.session, m_context.settings, m_context.clock, m_context.prompter, m_context.reportDatabase);
+    const std::optional<int> month
+        = reports.askReportMonth(m_context.session.activeYear.toInt() + (nextYear ? 1 : 0));
+    if (!month)
+        return;
+    reports.individualLedger(m_view->code, *month, nextYear, printContext(m_context));
+}
+
+void PayForm::monthToDateReport(bool nextYear)
+{
+    if (!memberForReport() || !m_context.runner)
+        return;
+    MemberReports reports(
+        m_context.session, m_context.settings, m_context.clock, m_context.prompter, m_context.reportDatabase);
+    reports.monthToDate(m_view->code, nextYear, printContext(m_context));
+}
+
 // ---- The payment panel ----------------------------------------------------------------------------------
 
 PaymentPosting::ListSelection PayForm::listSelection() const
@@ -601,6 +842,7 @@ void PayForm::openPanel()
     writePanelFields();
     m_paymentPanel->show();
     m_paymentPanel->raise();
+    m_withoutTraAction->setEnabled(false);
     focusField(PaymentPanel::Field::Amount);
 }
 
@@ -608,6 +850,7 @@ void PayForm::closePanel()
 {
     m_panel = PaymentPanel {};
     m_paymentPanel->hide();
+    m_withoutTraAction->setEnabled(true);
     m_ledgerGrid->setFocus();
 }
 
@@ -775,11 +1018,17 @@ bool PayForm::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
-        if (watched == m_memberList || watched == m_ledgerGrid) {
-            if (enter) {
+        if (watched == m_ledgerGrid && enter) {
+            // On the first line's payment button Enter presses it; elsewhere it displays the member.
+            if (m_ledger->paymentButtonShown())
+                startLinePayment();
+            else
                 displaySelected();
-                return true;
-            }
+            return true;
+        }
+        if (watched == m_memberList && enter) {
+            displaySelected();
+            return true;
         }
     }
     return FormWindow::eventFilter(watched, event);
@@ -795,8 +1044,7 @@ void PayForm::keyPressEvent(QKeyEvent* event)
         }
         break;
     case Qt::Key_F1:
-        if (m_smsOpener && m_view)
-            m_smsOpener(*m_view);
+        openSms();
         return;
     case Qt::Key_F2:
         if (paymentPanelOpen()) {
@@ -820,6 +1068,9 @@ void PayForm::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_F6:
         reprintReceipt();
+        return;
+    case Qt::Key_F7:
+        editReceipt();
         return;
     case Qt::Key_F8:
         reprintCashOrTrust();

@@ -3,6 +3,7 @@
 #include "foundation/ui/FormWindow.h"
 #include "payments/PaymentPosting.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -11,6 +12,8 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
@@ -32,6 +35,20 @@ class LedgerModel;
 class MemberListModel;
 class ReceiptListModel;
 
+// What the program hands the cashier's area from subsystems above it. Each may be left empty.
+struct CashierHooks
+{
+    // The SMS screen for the member shown (the SMS panel's picture, F1 and the SMS menu).
+    std::function<void(const MemberAccountView& view)> openSms;
+    // The SMS counter of the day read without counting ("#,##0") for the SMS menu's caption; 0 without it.
+    std::function<QString()> smsSentToday;
+    // "&Other Available Reports for Cashier": opens the report catalogue with the cashier's reports (2 to 8,
+    // 10, 13 to 16 and 18 to 23) available whatever the level. Without it the entry says where they are.
+    std::function<void()> otherReports;
+    // Adds the data exchange entries (imports for levels 3 to 5, exports for 4 and 5) to the Utilities menu.
+    std::function<void(QMenu& utilities, int level)> exchangeEntries;
+};
+
 // What the cashier's screens work with: the login's session, the settings, the clock, the prompter and the
 // process's private report database (the account's work tables).
 struct CashierScreenContext
@@ -45,6 +62,7 @@ struct CashierScreenContext
     // runner (the preview window and the chosen printer). Without a runner the reprint keys do nothing.
     QString programFolder;
     report::ReportRunner* runner = nullptr;
+    CashierHooks hooks = {};
 };
 
 // The cashier's area: the member list with its look-up box, the displayed member's ledger, dues, P.R. and
@@ -70,11 +88,15 @@ public:
     static QString caption(const QDate& today, const QDate& lockDate);
     // The display button's text for the selected member: displayed or not.
     static QString displayCaption(const QString& name, bool displayed);
+    // The SMS menu's caption.
+    static QString smsMenuCaption(const QString& sentToday);
 
     const std::optional<MemberAccountView>& displayed() const { return m_view; }
     bool paymentPanelOpen() const { return m_panel.kind != PaymentPanel::Kind::Closed; }
 
 protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -94,6 +116,19 @@ private:
     void changeCreditAsOf();
     void reprintReceipt();
     void reprintCashOrTrust();
+    void editReceipt();
+    // Displays the member shown again (after an edit) and puts the P.R. list on that number when listed.
+    void redisplay(const QString& receiptNumber);
+    void buildMenus();
+    // The displayed member for a report; displays the selected member first when none is shown.
+    bool memberForReport();
+    void individualReport(bool nextYear);
+    void monthToDateReport(bool nextYear);
+    void otherReports();
+    void setReceiptMode(bool cash);
+    void setBarcodeMode(bool on);
+    void refreshSmsCaption();
+    void openSms();
 
     PaymentPosting::ListSelection listSelection() const;
     void startLinePayment();
@@ -120,6 +155,15 @@ private:
     LedgerModel* m_ledger = nullptr;
     ReceiptListModel* m_receipts = nullptr;
 
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_reportsMenu = nullptr;
+    QMenu* m_utilitiesMenu = nullptr;
+    QMenu* m_smsMenu = nullptr;
+    QAction* m_withoutTraAction = nullptr;
+    QAction* m_lookupAction = nullptr;
+    QAction* m_barcodeAction = nullptr;
+    QAction* m_itemsAction = nullptr;
+    bool m_barcode = false;
     QTableView* m_memberList = nullptr;
     QLabel* m_lookupLabel = nullptr;
     QLineEdit* m_lookup = nullptr;
