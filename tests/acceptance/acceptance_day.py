@@ -32,6 +32,8 @@ from servers import FtpServer, SmsGateway  # noqa: E402
 from xdriver import StepFailure, XDriver  # noqa: E402
 
 SKIP = 77
+# Below ctest's time-out of 300 s, so that the run still cleans up after itself.
+DAY_LIMIT_SECONDS = 270
 TOOLS = ["Xvfb", "openbox", "xdotool", "import"]
 
 MAIN_WINDOW = r"^Morvane Direct Selling System v"
@@ -191,9 +193,9 @@ class Day:
         self.processes.append(wm)
         deadline = time.monotonic() + 20
         while True:
-            check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env(),
-                                   capture_output=True, text=True)
-            if "window id" in check.stdout:
+            # The desktop number exists once a window manager runs.
+            check = subprocess.run(["xdotool", "get_desktop"], env=self.env(), capture_output=True, text=True)
+            if check.returncode == 0 and check.stdout.strip().isdigit():
                 break
             if time.monotonic() > deadline:
                 raise StepFailure("openbox did not start")
@@ -220,6 +222,9 @@ class Day:
             self.dravctl("settings", "set", section, key, value)
         self.dravctl("settings", "set", "FTPServer1", "Password", stdin=self.ftp.password + "\n")
         self.dravctl("settings", "set", "SMSGateway", "AccountCode", stdin="ACCEPTANCE\n")
+        # The agents find the server folder in servpath.txt, as the launcher's update step leaves it.
+        with open(os.path.join(self.root, "servpath.txt"), "w") as servpath:
+            servpath.write(self.server.rstrip("/") + "/\n")
         self.start_display()
 
     def start(self, program, *args):
@@ -645,6 +650,10 @@ class Day:
             d.key(self.driver.wait_window(r"SMS"), "Escape")
         self.driver.wait_gone(r"SMS")
 
+    def error_log(self):
+        path = os.path.join(self.root, "errorlog.txt")
+        return open(path, encoding="utf-8", errors="replace").read() if os.path.exists(path) else "(no errorlog.txt)"
+
     def past_due_member(self):
         """A demo member with a past due and an 11-digit SMS number."""
         members = self.query("KORB.mdb", "SELECT IDNo, lastname, telno FROM MEMBERS WHERE length(telno) = 11 "
@@ -675,7 +684,29 @@ class Day:
             message = json.load(handle)
         self.expect(message["messagez"].startswith(CHAT_TEXT) and message["userz"] == CASHIER,
                     "the message file holds %s" % message)
-        self.shot("chat-posted")
+
+        # The company stores the branches' messages and publishes its chat database with the library texts;
+        # the branch's chat agent fetches it, and the pane shows the message at its next poll.
+        company = os.path.join(self.work, "company")
+        os.makedirs(os.path.join(company, "Holvard"))
+        shutil.copy2(os.path.join(self.root, "Systems", "temp", "chatter.mdb"),
+                     os.path.join(company, "Holvard", "chatter.mdb"))
+        library = self.ftp.path("DRAVENLIB")
+        self.dravctl("--server", company, "chat", "collect", "--from", folder, "--publish", library)
+        for name in ("adtext.txt", "misvismorvane.txt", "textmorvane.txt"):
+            source = os.path.join(self.server, "Holvard", name)
+            if os.path.exists(source):
+                shutil.copy2(source, os.path.join(library, name))
+        agent = subprocess.run([os.path.join(self.root, "MorvChatFTP"), "1"], env=self.env(), cwd=self.work,
+                               capture_output=True, text=True, timeout=120)
+        self.log("MorvChatFTP -> %d %s %s" % (agent.returncode, agent.stdout, agent.stderr))
+        self.expect(agent.returncode == 0, "MorvChatFTP ended with %d: %s" % (agent.returncode, self.error_log()))
+        rows = self.query(os.path.join(self.server, "Holvard", "chatter.mdb"),
+                          "SELECT * FROM CHATZ WHERE messagez LIKE ?", (CHAT_TEXT + "%",))
+        self.expect(len(rows) == 1 and rows[0]["userz"] == CASHIER,
+                    "the branch's chat database holds %s" % rows)
+        time.sleep(12)                         # the pane polls every 10 s while it is shown
+        self.shot("chat-shown")
 
     def step_quit_and_upload(self):
         """The program quits back to the launcher, the upload agent sends the day, and dravctl check says
@@ -692,9 +723,7 @@ class Day:
         agent = subprocess.run([os.path.join(self.root, "MorvaneFTP"), BRANCH], env=self.env(), cwd=self.work,
                                capture_output=True, text=True, timeout=120)
         self.log("MorvaneFTP -> %d %s %s" % (agent.returncode, agent.stdout, agent.stderr))
-        errors = os.path.join(self.root, "errorlog.txt")
-        self.expect(agent.returncode == 0, "MorvaneFTP ended with %d: %s" % (
-            agent.returncode, open(errors).read() if os.path.exists(errors) else agent.stderr))
+        self.expect(agent.returncode == 0, "MorvaneFTP ended with %d: %s" % (agent.returncode, self.error_log()))
         sent = self.ftp.path("DRAVENLE/%s/%s/KORB.mdb" % (BRANCH, time.strftime("%Y")))
         self.expect(os.path.exists(sent), "KORB.mdb did not reach the FTP server")
         self.expect(self.query(sent, "SELECT IDNo FROM MEMBERS WHERE IDNo = ?", (self.member_code,))
@@ -787,9 +816,22 @@ def main():
         return SKIP
     day = Day(options.root, options.artefacts, options.keep)
     began = time.monotonic()
+
+    # The whole day is bounded too, and a stop from outside (ctest's time-out, Ctrl-C) still ends every
+    # process of the run: both end the step at hand as a failure.
+    def stop(signum, frame):
+        raise StepFailure("stopped by %s" % ("the day's time limit" if signum == signal.SIGALRM
+                                             else signal.Signals(signum).name))
+
+    for signum in (signal.SIGALRM, signal.SIGTERM, signal.SIGINT):
+        signal.signal(signum, stop)
+    signal.alarm(DAY_LIMIT_SECONDS)
     try:
         ok = day.run()
     finally:
+        signal.alarm(0)
+        for signum in (signal.SIGTERM, signal.SIGINT):
+            signal.signal(signum, signal.SIG_IGN)
         day.cleanup()
     day.report(time.monotonic() - began)
     return 0 if ok else 1
