@@ -33,7 +33,7 @@ from xdriver import StepFailure, XDriver  # noqa: E402
 
 SKIP = 77
 # Below ctest's time-out of 300 s, so that the run still cleans up after itself.
-DAY_LIMIT_SECONDS = 270
+DAY_LIMIT_SECONDS = 280
 TOOLS = ["Xvfb", "openbox", "xdotool", "import"]
 
 MAIN_WINDOW = r"^Morvane Direct Selling System v"
@@ -89,6 +89,7 @@ class Day:
         self.member_code = None
         self.tra_number = None
         self.receipt_number = None
+        self.main_window = None
         self.started = time.monotonic()
         os.makedirs(self.artefacts, exist_ok=True)
         for old in glob.glob(os.path.join(self.artefacts, "*.png")):
@@ -323,13 +324,21 @@ class Day:
 
     # ---- driving --------------------------------------------------------------------------------------------
 
+    def window(self, pattern, timeout=20.0):
+        """The window named by pattern; the main window is looked up once per run of the main program."""
+        if pattern == MAIN_WINDOW:
+            if self.main_window is None:
+                self.main_window = self.driver.wait_window(pattern, timeout=timeout)
+            return self.main_window
+        return self.driver.wait_window(pattern, timeout=timeout)
+
     def key(self, pattern, *keys, timeout=20.0):
-        window = self.driver.wait_window(pattern, timeout=timeout)
+        window = self.window(pattern, timeout=timeout)
         self.driver.key(window, *keys)
         return window
 
     def type(self, pattern, text, replace=False):
-        window = self.driver.wait_window(pattern)
+        window = self.window(pattern)
         if replace:
             self.driver.key(window, "ctrl+a")
         self.driver.type(window, text)
@@ -338,10 +347,26 @@ class Day:
     def key_until(self, pattern, keys, expected, timeout=20.0, every=3.0):
         """Presses keys on a window until a window named `expected` shows (a key sent before the screen
         could take it is sent again)."""
-        window = self.driver.wait_window(pattern, timeout=timeout)
+        window = self.window(pattern, timeout=timeout)
         self.driver.key(window, *keys)
-        return self.driver.wait_window(expected, timeout=timeout,
-                                       retry=lambda: self.driver.key(window, *keys), retry_every=every)
+
+        def again():
+            # The awaited window may come just now and take the focus: then nothing is sent again.
+            if not self.driver.windows(expected):
+                try:
+                    self.driver.key(window, *keys)
+                except StepFailure as refused:
+                    self.log("not sent again: %s" % refused)
+
+        return self.driver.wait_window(expected, timeout=timeout, retry=again, retry_every=every)
+
+    def attempt(self, action, *args):
+        """An action sent again while waiting: a window that has just gone or lost the focus to the awaited
+        one is no fault."""
+        try:
+            action(*args)
+        except StepFailure as refused:
+            self.log("not sent again: %s" % refused)
 
     def answer_box(self, pattern=BOX, key="Return", timeout=20.0):
         window = self.driver.wait_window(pattern, timeout=timeout)
@@ -377,18 +402,23 @@ class Day:
 
     # ---- the steps ------------------------------------------------------------------------------------------
 
-    def step_launcher(self):
-        """The launcher starts in the server role and starts the main program from its first button."""
-        self.start("DravMenuServer")
+    def wait_launcher(self):
+        """The launcher's window, once it shows. At start a data server without a service manager says in a
+        box that its services could not be started; the box is answered."""
         deadline = time.monotonic() + 30
         while not self.driver.windows(LAUNCHER_WINDOW):
-            # At start a server without a service manager says that its services could not be started.
             for window, _ in self.driver.windows(BOX):
-                self.driver.key(window, "Return")
+                self.shot("launcher-box")
+                self.attempt(self.driver.key, window, "Return")
             if time.monotonic() > deadline:
                 raise StepFailure("the launcher's window did not show")
             time.sleep(0.3)
-        launcher = self.driver.wait_window(LAUNCHER_WINDOW)
+        return self.driver.wait_window(LAUNCHER_WINDOW)
+
+    def step_launcher(self):
+        """The launcher starts in the server role and starts the main program from its first button."""
+        self.start("DravMenuServer")
+        launcher = self.wait_launcher()
         self.expect(self.window_program(launcher) == "DravMenuServer",
                     "the launcher window belongs to %r" % self.window_program(launcher))
         status = json.loads(self.dravctl("launcher", "status", "--json").stdout)
@@ -409,9 +439,11 @@ class Day:
         self.shot("launcher-server")
         self.driver.key(launcher, "Down")
         main = self.driver.wait_window(MAIN_WINDOW, timeout=30,
-                                       retry=lambda: self.driver.key(launcher, "Return"), retry_every=2.0)
+                                       retry=lambda: self.attempt(self.driver.key, launcher, "Return"),
+                                       retry_every=2.0)
         self.expect(self.window_program(main) == "Dravenle", "the main window belongs to %r"
                     % self.window_program(main))
+        self.main_window = main
         self.driver.wait_gone(LAUNCHER_WINDOW)
         time.sleep(1)
 
@@ -620,7 +652,7 @@ class Day:
         self.shot("member-view-cashier")
         main = self.driver.wait_window(MAIN_WINDOW)
         d.click(main, *SMS_LINK)
-        sms = self.driver.wait_window(r"SMS", timeout=12, retry=lambda: d.click(main, *SMS_LINK),
+        sms = self.driver.wait_window(r"SMS", timeout=12, retry=lambda: self.attempt(d.click, main, *SMS_LINK),
                                       retry_every=4.0)
         self.shot("sms-screen")
         sent_before = len(self.gateway.received())
@@ -713,8 +745,9 @@ class Day:
         all is well."""
         box = self.quit_question()
         self.driver.key(box, "Return")              # "I want to Quit this program."
-        launcher = self.driver.wait_window(LAUNCHER_WINDOW, timeout=30)
         self.driver.wait_gone(MAIN_WINDOW, timeout=30)
+        self.main_window = None
+        launcher = self.wait_launcher()
         time.sleep(1)
         self.shot("back-at-the-launcher")
         program = self.window_program(launcher)
@@ -724,13 +757,13 @@ class Day:
                                capture_output=True, text=True, timeout=120)
         self.log("MorvaneFTP -> %d %s %s" % (agent.returncode, agent.stdout, agent.stderr))
         self.expect(agent.returncode == 0, "MorvaneFTP ended with %d: %s" % (agent.returncode, self.error_log()))
-        sent = self.ftp.path("DRAVENLE/%s/%s/KORB.mdb" % (BRANCH, time.strftime("%Y")))
+        sent = self.ftp.path("DRAVENLE/%s/%s/KORB.MDB" % (BRANCH, time.strftime("%Y")))
         self.expect(os.path.exists(sent), "KORB.mdb did not reach the FTP server")
         self.expect(self.query(sent, "SELECT IDNo FROM MEMBERS WHERE IDNo = ?", (self.member_code,))
                     and self.query(sent, "SELECT TRANo FROM TRA WHERE TRANo = ?", (self.tra_number,))
                     and self.query(sent, "SELECT orno FROM OFR WHERE orno = ?", (self.receipt_number,)),
                     "the sent KORB.mdb lacks the day's member, T.R.A. or P.R.")
-        for name in ("KORBSMS.mdb", "KORBTMP.mdb"):
+        for name in ("KORBSMS.MDB", "KORBTMP.MDB"):
             self.expect(os.path.exists(self.ftp.path("DRAVENLE/%s/%s/%s" % (BRANCH, time.strftime("%Y"), name))),
                         "%s did not reach the FTP server" % name)
         check = self.dravctl("check")

@@ -94,10 +94,9 @@ class XDriver:
         """Keys to a window, one after the other, through the X test extension so that Qt sees them as a
         person's keys (the window is made active first)."""
         self.activate(window)
-        for k in keys:
-            self.log("key %s" % k)
-            self._run("key", "--clearmodifiers", k, check=True)
-            time.sleep(pause)
+        self.log("key %s" % " ".join(keys))
+        self._run("key", "--clearmodifiers", "--delay", "120", *keys, check=True, timeout=30)
+        time.sleep(pause)
 
     def type(self, window, text, pause=0.25):
         self.activate(window)
