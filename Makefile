@@ -2,15 +2,16 @@
 #   make run   installs what is missing, builds, and starts the main program on a demo server folder
 #   make test  installs what is missing, builds, and runs every test
 #   make package  builds the Debian package of the installation tree (build/package/*.deb)
-# Other targets: make build, make asan (tests under the sanitizers), make bench (every benchmark beside its
-# raw SQLite baseline), make lint (the .clang-tidy checks), make format, make clean.
+# Other targets: make build, make acceptance (a branch's day in the real programs under Xvfb), make asan (tests
+# under the sanitizers), make bench (every benchmark beside its raw SQLite baseline), make lint (the .clang-tidy
+# checks), make format, make clean.
 
 PRESET ?= default
 BUILD  := build
 ROOT   := $(BUILD)/root
 DEMO   := $(BUILD)/demo
 
-.PHONY: deps configure build run test asan bench lint format clean package
+.PHONY: deps configure build run test acceptance asan bench lint format clean package
 
 deps:
 	@bash scripts/install-deps.sh
@@ -23,6 +24,10 @@ build: configure
 
 test: build
 	@ctest --preset $(PRESET)
+
+# A branch's day in the real programs under Xvfb (also part of make test); screenshots in build/acceptance.
+acceptance: build
+	@/usr/bin/python3 tests/acceptance/acceptance_day.py --root $(ROOT) --artefacts $(BUILD)/acceptance
 
 asan: deps
 	@cmake --preset asan >/dev/null

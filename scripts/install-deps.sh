@@ -28,6 +28,10 @@ packages=(
   python3 python3-pyftpdlib  # the real FTP server the agent tests run on 127.0.0.1
   clang-tidy            # make lint
   lintian               # checks the Debian package of make package
+  xvfb                  # the acceptance day's display (make acceptance, tests/acceptance)
+  openbox               # its window manager
+  xdotool               # its keys, clicks and window names
+  imagemagick           # its screenshots (import)
   # Add new packages above this line, one per line, with what uses them.
 )
 

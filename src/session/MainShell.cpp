@@ -334,10 +334,17 @@ QString MainShell::prepareChangeBranch()
 
 QString MainShell::launcherPath() const
 {
+    // The launcher that starts this program names itself in DRAVENLE_LAUNCHER (launcher/ui/LauncherWindow):
+    // "DravMenuServer" on the data server, "dravmenu" on the branch's other PCs. Quitting starts the same
+    // one, so that the data server gets its own launcher back. Only those two names are taken; anything else,
+    // or nothing (a program started by hand), starts dravmenu.
+    const QString launcher = qEnvironmentVariable("DRAVENLE_LAUNCHER") == QLatin1String("DravMenuServer")
+        ? QStringLiteral("DravMenuServer")
+        : QStringLiteral("dravmenu");
 #ifdef Q_OS_WIN
-    return paths::join(m_startup.folders.installRoot, QStringLiteral("dravmenu.exe"));
+    return paths::join(m_startup.folders.installRoot, launcher + QStringLiteral(".exe"));
 #else
-    return paths::join(m_startup.folders.installRoot, QStringLiteral("dravmenu"));
+    return paths::join(m_startup.folders.installRoot, launcher);
 #endif
 }
 

@@ -178,6 +178,29 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
+    // The main program is told which launcher started it, so that quitting brings the same one back: the data
+    // server's own launcher, not the client's.
+    void mainProgramReturnsToItsLauncher()
+    {
+        for (const auto& [role, expected] : { std::pair { Role::Server, QByteArray("DravMenuServer") },
+                 std::pair { Role::Client, QByteArray("dravmenu") } }) {
+            qputenv("DRAVENLE_LAUNCHER", "something else");
+            Settings settings;
+            test::ScriptedPrompter prompter;
+            RecordingServiceControl services;
+            Started started;
+            LauncherState state = serverState();
+            state.role = role;
+            launcher::ui::LauncherWindow window(
+                state, settings, prompter, services, clock, started.starter());
+            window.show();
+            QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("menuButton0")), Qt::LeftButton);
+            QCOMPARE(started.programs.size(), 1);
+            QCOMPARE(qgetenv("DRAVENLE_LAUNCHER"), expected);
+        }
+        qunsetenv("DRAVENLE_LAUNCHER");
+    }
+
     // The online check runs off the interface thread; with a server up, button 1 starts both agents.
     void onlineCheckAndUpdate()
     {

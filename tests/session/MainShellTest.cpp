@@ -401,6 +401,39 @@ TEST_F(MainShellTest, QuittingBeforeAnyLoginAsksNothing)
         || started.programs.first().endsWith(QStringLiteral("install/dravmenu.exe")));
 }
 
+// Quitting starts the launcher that started the program, as it names itself; any other name (a path, a
+// program of its own) falls back to the client's launcher of the installation root.
+TEST_F(MainShellTest, QuittingStartsTheLauncherThatStartedTheProgram)
+{
+    const struct
+    {
+        const char* named;
+        const char* started;
+    } cases[] = {
+        { "DravMenuServer", "install/DravMenuServer" },
+        { "dravmenu", "install/dravmenu" },
+        { nullptr, "install/dravmenu" },
+        { "", "install/dravmenu" },
+        { "/bin/sh", "install/dravmenu" },
+        { "../DravMenuServer", "install/dravmenu" },
+        { "dravmenuserver", "install/dravmenu" },
+    };
+    for (const auto& c : cases) {
+        if (c.named)
+            qputenv("DRAVENLE_LAUNCHER", c.named);
+        else
+            qunsetenv("DRAVENLE_LAUNCHER");
+        started.programs.clear();
+        EXPECT_TRUE(shell->startLauncher());
+        ASSERT_EQ(started.programs.size(), 1);
+        const QString expected = QString::fromLatin1(c.started);
+        EXPECT_TRUE(started.programs.first().endsWith(expected)
+            || started.programs.first().endsWith(expected + QStringLiteral(".exe")))
+            << (c.named ? c.named : "(unset)") << " started " << started.programs.first().toStdString();
+    }
+    qunsetenv("DRAVENLE_LAUNCHER");
+}
+
 TEST_F(MainShellTest, QuitSwitchOrCancelWhileLoggedIn)
 {
     start(QString(), true);

@@ -498,6 +498,9 @@ void LauncherWindow::pressButton(int button)
         const QString program
             = paths::join(paths::findEntry(m_state.installRoot, paths::text(paths::name::SystemsFolder)),
                 QString::fromLatin1(MainProgramName));
+        // The main program starts the launcher again when it quits (session/MainShell::launcherPath): this
+        // one, so that the data server does not come back as a client.
+        qputenv("DRAVENLE_LAUNCHER", m_state.role == Role::Server ? "DravMenuServer" : "dravmenu");
         if (m_starter(program, {})) {
             close();
             return;
