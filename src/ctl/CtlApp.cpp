@@ -104,6 +104,8 @@ QList<Command> allCommands()
     addChatCommands(commands);
     addLauncherCommands(commands);
     addSmsCommands(commands);
+    addLibraryCommands(commands);
+    addExchangeCommands(commands);
     // Last: it joins `receipt print` to the receipt command registered before it.
     addAccountCommands(commands);
     return commands;

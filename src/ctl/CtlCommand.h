@@ -124,5 +124,9 @@ void addChatCommands(QList<Command>& commands);
 void addLauncherCommands(QList<Command>& commands);
 // sms send|history|pastdue|batch|count: the past-due SMS alerts.
 void addSmsCommands(QList<Command>& commands);
+// library import|export|TAB ...: the library exchange file and the library setup's tabs.
+void addLibraryCommands(QList<Command>& commands);
+// exchange import-docs|export-docs|override|users|clean-wrong: the exchange files.
+void addExchangeCommands(QList<Command>& commands);
 
 } // namespace drav::ctl

@@ -19,6 +19,7 @@
 #include "foundation/report/ui/GuiReportRunner.h"
 #include "foundation/ui/DialogPrompter.h"
 #include "foundation/ui/FocusHighlight.h"
+#include "library/ui/LibrarySetupForm.h"
 #include "members/ui/MainFormMembers.h"
 #include "members/ui/SearchBar.h"
 #include "messaging/CurlSmsGateway.h"
@@ -28,6 +29,7 @@
 #include "payments/ui/CashierScreens.h"
 #include "reports/ItemTracePrint.h"
 #include "session/MainShell.h"
+#include "session/MenuEntries.h"
 #include "session/SoundzSpeaker.h"
 #include "session/StartupSequence.h"
 #include "session/Voice.h"
@@ -148,6 +150,12 @@ int main(int argc, char* argv[])
     const drav::ui::MessagingScreenContext messaging { shell.session(), settings, clock, prompter, gateway,
         folders.dummyFolder() };
     drav::ui::attachMessagingScreens(form, memberScreens.memberView, messaging);
+    // The library setup (menu entry 6) on the files of the login of the moment.
+    form.setMenuEntryScreen(drav::menuentry::LibrarySetup, [&] {
+        const drav::Session& session = shell.session();
+        drav::ui::openLibrarySetup(&form, session.paths.libraryDatabase, session.paths.transactionDatabase,
+            { session.level, session.masterAccount }, settings, prompter);
+    });
     // The window covers the screen's available area (without panels), also where no window manager
     // maximises it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
