@@ -160,7 +160,7 @@ int ItemStore::stripApostrophes()
 {
     using namespace items_table;
     return m_db.exec("UPDATE " + qualifiedTable(m_schema, Table) + " SET " + Name + " = replace(" + Name
-        + ", , ) WHERE instr(" + Name + ", ) > 0");
+        + ", '''', '') WHERE instr(" + Name + ", '''') > 0");
 }
 
 QList<ItemPriceRow> ItemStore::prices(const QString& itemCode) const
