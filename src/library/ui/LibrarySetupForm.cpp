@@ -107,7 +107,7 @@ LibrarySetupForm::LibrarySetupForm(
     connect(m_priceGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         if (column == 4) {
             const QDate old = m_priceGrid->item(row, 4)->data(Qt::UserRole).toDate();
-            show(m_setup.changeEndDates(m_priceGrid->item(row, 1)->text(), old));
+            showOutcome(m_setup.changeEndDates(m_priceGrid->item(row, 1)->text(), old));
             reloadPrices();
         } else {
             m_priceGrid->editItem(m_priceGrid->item(row, column));
@@ -129,7 +129,7 @@ LibrarySetupForm::LibrarySetupForm(
         const int row = m_priceGrid->currentRow();
         if (row < 0)
             return;
-        show(m_setup.removePrice(m_priceGrid->item(row, 0)->data(RowIdRole).toLongLong()));
+        showOutcome(m_setup.removePrice(m_priceGrid->item(row, 0)->data(RowIdRole).toLongLong()));
         reloadPrices();
     });
     connect(m_donePrice, &QPushButton::clicked, this, &LibrarySetupForm::closePrices);
@@ -289,7 +289,7 @@ void LibrarySetupForm::selectCode(LibraryTab tab, const QString& code)
     g->setCurrentCell(found, 0);
 }
 
-void LibrarySetupForm::show(const SetupOutcome& outcome)
+void LibrarySetupForm::showOutcome(const SetupOutcome& outcome)
 {
     if (outcome.result == SetupOutcome::Result::Refused)
         prompter().messageBox(Prompter::Icon::Warning, outcome.message);
@@ -301,7 +301,7 @@ void LibrarySetupForm::tabChosen(int tabIndex)
 {
     const SetupOutcome open = m_setup.mayOpen(static_cast<LibraryTab>(tabIndex));
     if (!open.done()) {
-        show(open);
+        showOutcome(open);
         m_tabs->setCurrentIndex(m_lastTab);
         return;
     }
@@ -433,7 +433,7 @@ void LibrarySetupForm::addOn(LibraryTab tab)
 {
     try {
         if (tab == LibraryTab::TraRanges) {
-            show(m_setup.addTraRange({ 0, 0, 0, QString(), u"NONE"_s }));
+            showOutcome(m_setup.addTraRange({ 0, 0, 0, QString(), u"NONE"_s }));
             reload(tab);
             grid(tab)->setCurrentCell(0, 0);
             return;
@@ -442,7 +442,7 @@ void LibrarySetupForm::addOn(LibraryTab tab)
             // The area box is for level 5 only: the refusal comes before the box.
             const SetupOutcome level = m_setup.mayAddOrDeleteAreas();
             if (!level.done()) {
-                show(level);
+                showOutcome(level);
                 return;
             }
             CodeEditorBox box(u"AREA CODES EDITOR"_s,
@@ -552,22 +552,22 @@ void LibrarySetupForm::deleteOn(LibraryTab tab)
     try {
         switch (tab) {
         case LibraryTab::Areas:
-            show(m_setup.deleteArea(code));
+            showOutcome(m_setup.deleteArea(code));
             break;
         case LibraryTab::TraRanges:
             if (prompter().messageBox(Prompter::Icon::Question,
                     u"Do you really want to delete this T.R.A. range permanently?"_s, true, true))
-                show(m_setup.deleteTraRange(code.toLongLong()));
+                showOutcome(m_setup.deleteTraRange(code.toLongLong()));
             break;
         case LibraryTab::Items:
-            show(m_setup.deleteItem(code));
+            showOutcome(m_setup.deleteItem(code));
             reload(LibraryTab::Prices);
             break;
         case LibraryTab::Descriptions:
-            show(m_setup.deleteListCode(CodeList::Descriptions, code));
+            showOutcome(m_setup.deleteListCode(CodeList::Descriptions, code));
             break;
         case LibraryTab::Types:
-            show(m_setup.deleteListCode(CodeList::Types, code));
+            showOutcome(m_setup.deleteListCode(CodeList::Types, code));
             break;
         case LibraryTab::Prices:
             return;
@@ -610,18 +610,18 @@ void LibrarySetupForm::cellActivated(LibraryTab tab, int row, int column)
             if (column == 0)
                 addOn(tab);
             else
-                show(m_setup.changeAreaText(
+                showOutcome(m_setup.changeAreaText(
                     code, column == 1 ? AreaColumn::Description : AreaColumn::Description2));
             break;
         case LibraryTab::Items:
             if (column == 0) {
                 addOn(tab);
             } else if (column == 1) {
-                show(m_setup.changeItemName(code));
+                showOutcome(m_setup.changeItemName(code));
             } else if (column == 2 || column == 4) {
                 const CodeList list = column == 2 ? CodeList::Descriptions : CodeList::Types;
                 if (const std::optional<QString> picked = pickFrom(list))
-                    show(m_setup.pickItemCode(code, list, *picked));
+                    showOutcome(m_setup.pickItemCode(code, list, *picked));
             }
             break;
         case LibraryTab::Prices:
@@ -632,7 +632,7 @@ void LibrarySetupForm::cellActivated(LibraryTab tab, int row, int column)
             if (column == 0)
                 addOn(tab);
             else
-                show(m_setup.changeListText(
+                showOutcome(m_setup.changeListText(
                     tab == LibraryTab::Descriptions ? CodeList::Descriptions : CodeList::Types, code));
             if (column != 0)
                 reload(LibraryTab::Items);
@@ -699,7 +699,7 @@ void LibrarySetupForm::priceCellChanged(int row, int column)
         m_priceGrid->item(row, 3)->text(), m_priceGrid->item(row, 4)->text(),
         m_priceGrid->item(row, 5)->text() };
     try {
-        show(m_setup.savePrice(m_priceItem, typed));
+        showOutcome(m_setup.savePrice(m_priceItem, typed));
     } catch (const DbError& e) {
         prompter().messageBox(Prompter::Icon::Warning, e.message());
     }
@@ -721,7 +721,7 @@ void LibrarySetupForm::addPrice()
             m_priceGrid->item(row, 3)->text(), m_priceGrid->item(row, 4)->text(),
             m_priceGrid->item(row, 5)->text() };
     try {
-        show(m_setup.savePrice(m_priceItem, typed));
+        showOutcome(m_setup.savePrice(m_priceItem, typed));
     } catch (const DbError& e) {
         prompter().messageBox(Prompter::Icon::Warning, e.message());
     }
@@ -744,7 +744,7 @@ void LibrarySetupForm::rangeCellChanged(int row, int column)
         prompter().messageBox(Prompter::Icon::Warning, u"Only numeric values are allowed here."_s);
     } else {
         try {
-            show(m_setup.updateTraRange(range));
+            showOutcome(m_setup.updateTraRange(range));
         } catch (const DbError& e) {
             prompter().messageBox(Prompter::Icon::Warning, e.message());
         }

@@ -46,7 +46,7 @@ private:
     void addOn(LibraryTab tab);
     void deleteOn(LibraryTab tab);
     void cellActivated(LibraryTab tab, int row, int column);
-    void show(const SetupOutcome& outcome);
+    void showOutcome(const SetupOutcome& outcome);
     QString currentCode(LibraryTab tab) const;
     void selectCode(LibraryTab tab, const QString& code);
     void search(LibraryTab tab);
