@@ -151,13 +151,13 @@ void LibrarySetupFormTest::deleteIsRefusedForAnItemOnADocument()
             "You can not delete Item Code 10000011.\nIt is being used by the system already.") });
     QCOMPARE(items->rowCount(), 3);
 
-    // A free item goes after the question.
+    // A free item goes after the question (the grid lists by name: MILK SOAP is last).
     items->setCurrentCell(2, 0);
     m_prompter.boxAnswers << true;
     QTest::keyClick(items, Qt::Key_Delete);
     QCOMPARE(m_prompter.shown.last(),
-        QStringLiteral("Do you really want to delete Item Code 10000030 permanently?"));
-    QCOMPARE(column(items, 0), (QStringList { QStringLiteral("10000011"), QStringLiteral("10000028") }));
+        QStringLiteral("Do you really want to delete Item Code 10000028 permanently?"));
+    QCOMPARE(column(items, 0), (QStringList { QStringLiteral("10000011"), QStringLiteral("10000030") }));
 }
 
 void LibrarySetupFormTest::theRangesTabStaysClosedBelowLevel5()
