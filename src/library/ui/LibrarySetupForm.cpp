@@ -91,7 +91,6 @@ LibrarySetupForm::LibrarySetupForm(
     panelLayout->setContentsMargins(0, 0, 0, 0);
     m_priceTitle = new QLabel(m_pricePanel);
     m_priceTitle->setObjectName(u"priceTitle"_s);
-    followColour(m_priceTitle);
     panelLayout->addWidget(m_priceTitle);
     m_priceGrid = new QTableWidget(0, 6, m_pricePanel);
     m_priceGrid->setObjectName(u"priceGrid"_s);
@@ -200,12 +199,10 @@ QWidget* LibrarySetupForm::makeTab(LibraryTab tab, QTableWidget* grid, bool sear
     auto* hint = new QLabel(
         tab == LibraryTab::Prices ? u"Enter or Double-Click an Item to see its Prices..."_s : AddHint, page);
     hint->setObjectName(u"hint%1"_s.arg(index(tab)));
-    followColour(hint);
     layout->addWidget(hint);
     if (searchable) {
         auto* caption = new QLabel(u"Search: "_s, page);
         caption->setObjectName(u"search%1"_s.arg(index(tab)));
-        followColour(caption);
         layout->addWidget(caption);
         m_searchCaptions[index(tab)] = caption;
     }
