@@ -107,6 +107,8 @@ QList<Command> allCommands()
     addDepositCommands(commands);
     addInventoryCommands(commands);
     addSalesCommands(commands);
+    addLibraryCommands(commands);
+    addExchangeCommands(commands);
     // Last: it joins `receipt print` to the receipt command registered before it.
     addAccountCommands(commands);
     return commands;

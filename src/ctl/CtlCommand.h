@@ -130,5 +130,9 @@ void addDepositCommands(QList<Command>& commands);
 void addInventoryCommands(QList<Command>& commands);
 // sales top: the members ranked by their purchases or their payments on time.
 void addSalesCommands(QList<Command>& commands);
+// library import|export|TAB ...: the library exchange file and the library setup's tabs.
+void addLibraryCommands(QList<Command>& commands);
+// exchange import-docs|export-docs|override|users|clean-wrong: the exchange files.
+void addExchangeCommands(QList<Command>& commands);
 
 } // namespace drav::ctl

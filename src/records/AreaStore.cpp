@@ -65,6 +65,65 @@ QList<NamedCode> AreaStore::lookupList(LookupListOrder order) const
     return namedCodes(q);
 }
 
+namespace {
+
+const char* areaColumn(AreaColumn column)
+{
+    switch (column) {
+    case AreaColumn::Code:
+        return areas_table::Code;
+    case AreaColumn::Description:
+        return areas_table::Description;
+    case AreaColumn::Description2:
+        return areas_table::Description2;
+    }
+    return areas_table::Description;
+}
+
+} // namespace
+
+QList<AreaRow> AreaStore::all(AreaColumn orderBy) const
+{
+    Query q(m_db,
+        std::string("SELECT ") + areas_table::Code + ", " + areas_table::Description + ", "
+            + areas_table::Description2 + " FROM " + qualifiedTable(m_schema, areas_table::Table)
+            + " ORDER BY " + areaColumn(orderBy) + ", rowid");
+    QList<AreaRow> rows;
+    while (q.next())
+        rows.append({ q.text(0), q.text(1), q.text(2) });
+    return rows;
+}
+
+bool AreaStore::save(const AreaRow& row)
+{
+    const std::string table = qualifiedTable(m_schema, areas_table::Table);
+    if (m_db.exec("UPDATE " + table + " SET " + areas_table::Description + " = ?, "
+                + areas_table::Description2 + " = ? WHERE " + areas_table::Code + " = ?",
+            row.description, row.description2, row.code)
+        > 0)
+        return false;
+    m_db.exec("INSERT INTO " + table + " (" + areas_table::Code + ", " + areas_table::Description + ", "
+            + areas_table::Description2 + ") VALUES (?, ?, ?)",
+        row.code, row.description, row.description2);
+    return true;
+}
+
+int AreaStore::setText(const QString& code, AreaColumn column, const QString& text)
+{
+    if (column == AreaColumn::Code)
+        return 0; // a code is never renamed: documents refer to it
+    return m_db.exec("UPDATE " + qualifiedTable(m_schema, areas_table::Table) + " SET " + areaColumn(column)
+            + " = ? WHERE " + areas_table::Code + " = ?",
+        text, code);
+}
+
+int AreaStore::remove(const QString& code)
+{
+    return m_db.exec("DELETE FROM " + qualifiedTable(m_schema, areas_table::Table) + " WHERE "
+            + areas_table::Code + " = ?",
+        code);
+}
+
 OutletStore::OutletStore(Database& db)
     : m_db(db)
 { }

@@ -35,6 +35,9 @@ struct AreaRow
     QString name(AreaNameOrder order) const;
 };
 
+// The columns of an area, for ordering its list and changing one of its texts.
+enum class AreaColumn { Code, Description, Description2 };
+
 // The library's areas. Works on an open connection; schema names the alias the library is attached under
 // ("lib"), empty when the library is the connection's main file. Engine faults come out as DbError.
 class AreaStore
@@ -50,6 +53,14 @@ public:
     QStringList pickerLines(const QString& text) const;
     // Every area: the description and the code, by the two description parts unless asked otherwise.
     QList<NamedCode> lookupList(LookupListOrder order) const;
+
+    // Every area ordered by one column (ties in stored order).
+    QList<AreaRow> all(AreaColumn orderBy = AreaColumn::Description) const;
+    // Adds the area, or rewrites both descriptions of the area with that code. True when a row was added.
+    bool save(const AreaRow& row);
+    // Rewrites one description (not the code) of an area; returns the rows changed.
+    int setText(const QString& code, AreaColumn column, const QString& text);
+    int remove(const QString& code);
 
 private:
     Database& m_db;

@@ -201,6 +201,16 @@ void DocumentStore::insertLine(const QString& number, const ItemLine& l)
         l.netAmount, number);
 }
 
+void DocumentStore::insertReceivedLine(const QString& number, const ItemLine& l)
+{
+    m_db.exec("INSERT INTO " + m_items.name() + " ("
+            + columnList({ ItemCode, ItemDesc, PriceCode, Price, PriceDesc, Qty, GrossAmount, LineDiscount,
+                NetAmount, m_tables.itemNumberColumn, Posted })
+            + ") VALUES (" + placeholders(11) + ")",
+        l.itemCode, l.itemDesc, l.priceCode, l.price, l.priceDesc, l.qty, l.grossAmount, l.discount,
+        l.netAmount, number, l.posted);
+}
+
 int DocumentStore::removeLine(const QString& number, qint64 rowId)
 {
     return m_db.exec("DELETE" + m_items.from() + " WHERE rowid = ? AND " + m_tables.itemNumberColumn + " = ?",

@@ -101,6 +101,8 @@ public:
     bool hasLineWithSign(const QString& number, const QString& itemCode, bool negative);
     LineSums lineSums(const QString& number);
     void insertLine(const QString& number, const ItemLine& line);
+    // A line received from another file (an imported document), with its posting state as it came.
+    void insertReceivedLine(const QString& number, const ItemLine& line);
     // Removes one line by its row id; returns the rows deleted.
     int removeLine(const QString& number, qint64 rowId);
     int removeLines(const QString& number);

@@ -47,6 +47,7 @@ struct ItemPriceRow
     QDate from;
     QDate to;
     double price = 0;
+    qint64 rowId = 0; // the engine's row id, for the price editor: the table has no key of its own
 };
 
 // The columns an item list can be ordered by.
@@ -66,6 +67,33 @@ public:
     QList<ItemRow> list(const QString& typeCode, ItemOrder order, bool descending) const;
     // The prices of an item valid on a date (date1 <= date <= date2), in stored order.
     QList<ItemPriceRow> pricesOn(const QString& itemCode, const QDate& date) const;
+
+    // --- The library setup's edits ---
+    // Adds the item, or rewrites the other columns of the item with that code. True when a row was added.
+    bool save(const ItemRow& row);
+    int setName(const QString& code, const QString& name);
+    // Sets a code and the copy of its text together.
+    int setDescription(const QString& code, const QString& descCode, const QString& description);
+    int setType(const QString& code, const QString& typeCode, const QString& type);
+    // The item and its prices.
+    void remove(const QString& code);
+    // Copies a renamed description or type into every item that carries its code; returns the items changed.
+    int cascadeDescription(const QString& descCode, const QString& description);
+    int cascadeType(const QString& typeCode, const QString& type);
+    bool usesDescription(const QString& descCode) const;
+    bool usesType(const QString& typeCode) const;
+    // Removes every apostrophe from the item names; returns the items changed.
+    int stripApostrophes();
+
+    // Every price of an item by price code (ties in stored order), with row ids.
+    QList<ItemPriceRow> prices(const QString& itemCode) const;
+    qint64 addPrice(const QString& itemCode, const ItemPriceRow& price);
+    // Rewrites the price row with price.rowId.
+    int updatePrice(const ItemPriceRow& price);
+    int removePrice(qint64 rowId);
+    // Moves every end date equal to from of the price code, for every item, to to; first drops the price
+    // rows without an item code. Returns the rows moved.
+    int moveEndDates(const QString& priceCode, const QDate& from, const QDate& to);
 
 private:
     Database& m_db;

@@ -131,6 +131,12 @@ void TraStore::setDueDate(const QString& number, const QDate& dueDate)
         "UPDATE " + m_table.name() + " SET " + DueDate + " = ? WHERE " + TraNo + " = ?", dueDate, number);
 }
 
+int TraStore::setNets(const QString& number, double nets)
+{
+    return m_db.exec(
+        "UPDATE " + m_table.name() + " SET " + Nets + " = ? WHERE " + TraNo + " = ?", nets, number);
+}
+
 bool TraStore::setHeld(const QString& number, bool held)
 {
     const std::string update = "UPDATE " + m_table.name() + " SET " + RecDesc + " = ";

@@ -78,6 +78,9 @@ public:
     // Rewrites date, outlet, member, address, encoder, status, type, upline, time and due date.
     int update(const DocumentHeader& header);
     void setDueDate(const QString& number, const QDate& dueDate);
+    // Sets the net invoice amount (the repair of wrong imports; the account computation keeps its own
+    // set-based update). Returns the rows changed.
+    int setNets(const QString& number, double nets);
     // Adds (held true) or removes the held mark. Returns true when a row was changed.
     bool setHeld(const QString& number, bool held);
 

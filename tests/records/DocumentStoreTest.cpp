@@ -387,3 +387,15 @@ TEST_F(DocumentStoreTest, AnEngineFaultIsNotTakenForAMissingDocument)
     EXPECT_THROW(store.lines(QStringLiteral("000001")), DbError);
     EXPECT_THROW(store.highestNumber(), DbError);
 }
+
+TEST_F(DocumentStoreTest, AReceivedLineKeepsItsPostingStateWhereATypedLineDoesNot)
+{
+    DocumentStore store(*db, RecordKind::Dr);
+    store.insertReceivedLine(QStringLiteral("000001"), line(QStringLiteral("10000011"), 3, true));
+    store.insertReceivedLine(QStringLiteral("000002"), line(QStringLiteral("10000011"), 3, false));
+    store.insertLine(QStringLiteral("000003"), line(QStringLiteral("10000011"), 3, true));
+    EXPECT_TRUE(store.lines(QStringLiteral("000001")).first().posted);
+    EXPECT_DOUBLE_EQ(store.lines(QStringLiteral("000001")).first().netAmount, 270);
+    EXPECT_FALSE(store.lines(QStringLiteral("000002")).first().posted);
+    EXPECT_FALSE(store.lines(QStringLiteral("000003")).first().posted);
+}

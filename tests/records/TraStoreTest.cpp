@@ -84,6 +84,19 @@ TEST_F(TraStoreTest, AHeaderIsWrittenReadAndRewrittenFieldByField)
     EXPECT_EQ(store.find(QStringLiteral("000100"))->dueDate, QDate(2026, 5, 15));
 }
 
+TEST_F(TraStoreTest, SetNetsChangesOnlyTheNamedTra)
+{
+    TraStore store(*db);
+    store.insert(
+        tra(QStringLiteral("000100"), QStringLiteral("000002"), QStringLiteral("IOU"), QStringLiteral("A")));
+    store.insert(
+        tra(QStringLiteral("000101"), QStringLiteral("000002"), QStringLiteral("IOU"), QStringLiteral("A")));
+    EXPECT_EQ(store.setNets(QStringLiteral("000100"), 1234.5), 1);
+    EXPECT_DOUBLE_EQ(store.find(QStringLiteral("000100"))->nets, 1234.5);
+    EXPECT_DOUBLE_EQ(store.find(QStringLiteral("000101"))->nets, 0);
+    EXPECT_EQ(store.setNets(QStringLiteral("000999"), 1), 0);
+}
+
 TEST_F(TraStoreTest, AMembersNewestAndFirstTraAreFoundByDateAndByStoredOrder)
 {
     TraStore store(*db);

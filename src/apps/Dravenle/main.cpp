@@ -19,6 +19,7 @@
 #include "foundation/report/ui/GuiReportRunner.h"
 #include "foundation/ui/DialogPrompter.h"
 #include "foundation/ui/FocusHighlight.h"
+#include "library/ui/LibrarySetupForm.h"
 #include "members/ui/MainFormMembers.h"
 #include "members/ui/MemberViewPanel.h"
 #include "members/ui/SearchBar.h"
@@ -33,6 +34,7 @@
 #include "reports/ui/SystemReportsAttach.h"
 #include "reports/ui/DepositScreens.h"
 #include "session/MainShell.h"
+#include "session/MenuEntries.h"
 #include "session/SoundzSpeaker.h"
 #include "session/StartupSequence.h"
 #include "session/Voice.h"
@@ -187,6 +189,12 @@ int main(int argc, char* argv[])
     // The report catalogue (menu entry 4) prepares its reports in the same private report database.
     drav::ui::attachReportScreens(form, shell.session(), settings, clock, prompter, folders.programFolder,
         [&work] { return work.reportDatabase(); });
+    // The library setup (menu entry 6) on the files of the login of the moment.
+    form.setMenuEntryScreen(drav::menuentry::LibrarySetup, [&] {
+        const drav::Session& session = shell.session();
+        drav::ui::openLibrarySetup(&form, session.paths.libraryDatabase, session.paths.transactionDatabase,
+            { session.level, session.masterAccount }, settings, prompter);
+    });
     // The window covers the screen's available area (without panels), also where no window manager
     // maximises it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
