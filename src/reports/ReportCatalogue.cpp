@@ -113,6 +113,16 @@ bool needsLibrary(int index)
     return (index >= 0 && index <= 5) || index == 22 || index == 23;
 }
 
+QList<int> cashierReports()
+{
+    QList<int> reports;
+    for (int index = 2; index < CatalogueSize; ++index) {
+        if (index != 9 && index != 11 && index != 12 && index != 17)
+            reports.append(index);
+    }
+    return reports;
+}
+
 bool warnsWithoutLibrary(int index)
 {
     return index >= 0 && index <= 3;

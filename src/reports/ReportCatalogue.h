@@ -65,6 +65,10 @@ const CatalogueEntry* catalogueEntry(int index);
 // The report a key letter chooses among the available ones (either case); -1 when none.
 int reportForKey(QChar key, const QList<int>& available);
 
+// The reports the cashier's "&Other Available Reports for Cashier" offers whatever the level: 2 to 8, 10, 13
+// to 16 and 18 to 23.
+QList<int> cashierReports();
+
 // Reports that need the library: 0 to 5, 22 and 23. Of these 4, 5, 22 and 23 say nothing when it is missing;
 // the others warn.
 bool needsLibrary(int index);

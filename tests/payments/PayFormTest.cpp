@@ -116,6 +116,7 @@ private slots:
     void barcodeModeTakesCodesOnly();
     void pageItemsAndBlankTra();
     void otherReportsGoToTheHook();
+    void depositsEntryGoesToTheHookWhenSet();
     void withoutTraEntryIsOffWhileThePanelIsOpen();
     void theLedgersButtonStartsAPayment();
     void enterAndDoubleClickOnTheLedger();
@@ -955,6 +956,18 @@ void PayFormTest::otherReportsGoToTheHook()
     menuAction("otherReports")->trigger();
     QCOMPARE(opened, 1);
     QVERIFY(m_branch->prompter.shown.isEmpty());
+}
+
+void PayFormTest::depositsEntryGoesToTheHookWhenSet()
+{
+    open();
+    QVERIFY(!m_form->findChild<QAction*>(u"depositsEntry"_s));
+    int opened = 0;
+    CashierHooks hooks;
+    hooks.deposits = [&opened] { ++opened; };
+    open(std::move(hooks));
+    menuAction("depositsEntry")->trigger();
+    QCOMPARE(opened, 1);
 }
 
 void PayFormTest::withoutTraEntryIsOffWhileThePanelIsOpen()

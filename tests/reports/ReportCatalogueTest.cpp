@@ -55,6 +55,19 @@ TEST(ReportCatalogue, OutsideTheCatalogueThereIsNoEntry)
     EXPECT_EQ(catalogueEntry(24), nullptr);
 }
 
+// The cashier's other reports: the summaries of D.R.s, S.T.R.s, replacements and used T.R.A. numbers and the
+// two inventories stay out whatever the level.
+TEST(ReportCatalogue, TheCashiersOtherReportsLeaveOutTheStockReports)
+{
+    const QList<int> cashier = cashierReports();
+    for (int index = 0; index < CatalogueSize; ++index) {
+        const bool out = index <= 1 || index == 9 || index == 11 || index == 12 || index == 17;
+        EXPECT_EQ(cashier.contains(index), !out) << index;
+    }
+    EXPECT_EQ(reportForKey(u'J', cashier), -1);
+    EXPECT_EQ(reportForKey(u'k', cashier), 10);
+}
+
 // A level-3 user with System Option 12 on sees 16 reports; the letters of the hidden ones choose nothing.
 TEST(ReportCatalogue, LevelThreeSeesSixteenReportsAndTheirLettersOnly)
 {

@@ -31,8 +31,9 @@
 #include "messaging/ui/WaitCursorGateway.h"
 #include "payments/ui/CashierScreens.h"
 #include "reports/ItemTracePrint.h"
-#include "reports/ui/SystemReportsAttach.h"
 #include "reports/ui/DepositScreens.h"
+#include "reports/ReportCatalogue.h"
+#include "reports/ui/SystemReportsAttach.h"
 #include "session/MainShell.h"
 #include "session/MenuEntries.h"
 #include "session/SoundzSpeaker.h"
@@ -110,6 +111,17 @@ int main(int argc, char* argv[])
         return drav::CountSentToday(server.holvardFile(drav::paths::text(drav::paths::name::SmsCount)),
             settings, clock.today(), false);
     };
+    // The cashier's other reports and deposits entry reach screens attached further down.
+    drav::ui::ReportCatalogueOpener openReports;
+    cashierHooks.otherReports = [&openReports] {
+        if (openReports)
+            openReports(drav::cashierReports());
+    };
+    std::function<void()> openDeposits;
+    cashierHooks.deposits = [&openDeposits] {
+        if (openDeposits)
+            openDeposits();
+    };
     const drav::ui::CashierOpener openCashier = drav::ui::attachCashierScreens(
         form, shell.session(), settings, clock, prompter, shell.startup().folders.programFolder,
         [&work] { return work.reportDatabase(); }, cashierHooks);
@@ -140,6 +152,7 @@ int main(int argc, char* argv[])
     const drav::ui::DepositScreenContext deposits { shell.session(), settings, clock, prompter, runner,
         folders.programFolder, [&work] { return work.reportDatabase(); } };
     drav::ui::attachDepositScreen(form, deposits);
+    openDeposits = [&form, &deposits] { drav::ui::openDepositScreenFromCashier(&form, deposits); };
     drav::PrintContext print;
     print.runner = &runner;
     print.prompter = &prompter;
@@ -187,8 +200,8 @@ int main(int argc, char* argv[])
     // The past-due list (menu entry 3) and the SMS screen of the member view.
     drav::ui::attachMessagingScreens(form, memberScreens.memberView, messaging);
     // The report catalogue (menu entry 4) prepares its reports in the same private report database.
-    drav::ui::attachReportScreens(form, shell.session(), settings, clock, prompter, folders.programFolder,
-        [&work] { return work.reportDatabase(); });
+    openReports = drav::ui::attachReportScreens(form, shell.session(), settings, clock, prompter,
+        folders.programFolder, [&work] { return work.reportDatabase(); });
     // The library setup (menu entry 6) on the files of the login of the moment.
     form.setMenuEntryScreen(drav::menuentry::LibrarySetup, [&] {
         const drav::Session& session = shell.session();

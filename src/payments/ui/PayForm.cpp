@@ -689,6 +689,9 @@ void PayForm::buildMenus()
         SetupDueDateSchedules(m_context.session, m_context.settings, m_context.clock, m_context.prompter);
     });
     schedules->setVisible(level >= 5);
+    if (m_context.hooks.deposits)
+        add(m_utilitiesMenu, u"&Deposits Data Entry"_s, "depositsEntry",
+            [this] { m_context.hooks.deposits(); });
     if (m_context.hooks.exchangeEntries && level >= 3)
         m_context.hooks.exchangeEntries(*m_utilitiesMenu, level);
 

@@ -45,6 +45,9 @@ struct CashierHooks
     // "&Other Available Reports for Cashier": opens the report catalogue with the cashier's reports (2 to 8,
     // 10, 13 to 16 and 18 to 23) available whatever the level. Without it the entry says where they are.
     std::function<void()> otherReports;
+    // "&Deposits Data Entry" in the Utilities menu: the expenses and deposits screen, with its outlet rule.
+    // Without it the entry is not shown.
+    std::function<void()> deposits;
     // Adds the data exchange entries (imports for levels 3 to 5, exports for 4 and 5) to the Utilities menu.
     std::function<void(QMenu& utilities, int level)> exchangeEntries;
 };

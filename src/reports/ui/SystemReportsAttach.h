@@ -2,6 +2,7 @@
 
 #include "reports/ReportCatalogueRun.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -22,9 +23,11 @@ class MainForm;
 // process's private copy; the downline and rankings databases are made beside it) and runs the reports to the
 // preview window or the printer. Reports 0 and 1 build the inventory (1 then opens the inventory screen), 4
 // and 5 open the sales ranking screen and 18 builds the cash management; hooks given here replace those (the
-// tests). The references must outlive the window.
-void attachReportScreens(MainForm& form, const Session& session, Settings& settings, const Clock& clock,
-    Prompter& prompter, QString programFolder, std::function<QString()> reportDatabase,
+// tests). Returns an opener that shows the catalogue with the given reports available whatever the level (the
+// cashier's other reports). The references must outlive the window.
+using ReportCatalogueOpener = std::function<void(const QList<int>& available)>;
+ReportCatalogueOpener attachReportScreens(MainForm& form, const Session& session, Settings& settings,
+    const Clock& clock, Prompter& prompter, QString programFolder, std::function<QString()> reportDatabase,
     std::optional<ReportHooks> hooks = std::nullopt);
 
 } // namespace drav::ui
