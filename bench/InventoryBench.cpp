@@ -1,10 +1,12 @@
 // The inventory of a branch year: PutInventory over every document of the year at the branch's outlet, and
-// one item's trace of the balance column (every movement and the forwarded balance). Targets: under 1 s and
-// under 200 ms on the large branch year (DRAV_BENCH_FULL=1).
+// one item's trace of the balance column (every movement and the forwarded balance); the year's sales
+// rankings per product and based on payment. Targets on the large branch year (DRAV_BENCH_FULL=1): under
+// 1 s, under 200 ms and under 2 s each.
 #include "RawBaseline.h"
 #include "SyntheticBranch.h"
 #include "foundation/Schema.h"
 #include "reports/Inventory.h"
+#include "reports/SalesRanking.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -25,9 +27,13 @@ struct Files
         files.libraryDatabase = drav::bench::sharedSyntheticLibrary();
         files.reportDatabase = dir.filePath(u"dumrep.mdb"_s);
         drav::schema::createDatabaseFile(files.reportDatabase, drav::schema::DbKind::Report);
+        ranking = { files.transactionDatabase, files.libraryDatabase, files.reportDatabase,
+            dir.filePath(u"dummy5.mdb"_s) };
+        drav::schema::createDatabaseFile(ranking.rankingDatabase, drav::schema::DbKind::Rankings);
     }
     QTemporaryDir dir;
     drav::TraceFiles files;
+    drav::RankingFiles ranking;
 };
 
 Files& files()
@@ -84,5 +90,32 @@ void TraceOfTheBalanceColumn(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(TraceOfTheBalanceColumn)->Unit(benchmark::kMillisecond);
+
+// The documents a ranking reads, straight from SQLite: the year's T.R.A.s and payments.
+std::vector<drav::bench::RawStatement> rawRankingScan()
+{
+    const auto year = drav::bench::fixedBinds({ u"2026-01-01"_s, u"2026-12-31"_s });
+    return { { "SELECT NameCode, Nets FROM TRA WHERE Dates >= ? AND Dates <= ?", year },
+        { "SELECT PayCode, Amount, DueDate FROM OFR WHERE Dates >= ? AND Dates <= ?", year } };
+}
+
+// The year's ranking of every member, per product (arg 0) or based on payment (arg 1).
+void SalesRankingOfTheYear(benchmark::State& state)
+{
+    Files& f = files();
+    drav::bench::RawBaseline baseline(state, f.ranking.transactionDatabase, rawRankingScan());
+    drav::RankingRequest request;
+    request.mode = state.range(0) == 0 ? drav::RankingMode::PerProduct : drav::RankingMode::BasedOnPayment;
+    request.first = QDate(2026, 1, 1);
+    request.last = QDate(2026, 12, 31);
+    request.top = 0;
+    int names = 0;
+    for (auto _ : state)
+        names = drav::GetSales(f.ranking, request).names;
+    if (names == 0)
+        state.SkipWithError("the ranking found nothing");
+    state.counters["names"] = names;
+}
+BENCHMARK(SalesRankingOfTheYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,49 +16,87 @@ using namespace inventory_sql;
 constexpr char InventoryColumns[]
     = "areacode, areadesc, itemcode, itemdesc, desccode, descdesc, typecode, typetype";
 
-// One of the eleven statements: the lines of one movement at the outlet, into one quantity column.
-struct Source
+// One pass over the lines of one document kind at the outlet: every line of the outlet's submitted documents
+// up to the end of the period is read once and summed per outlet name and item into a work table, split into
+// the figures the statements below take (in the period, its releases and its returns, and before the period).
+struct Pass
 {
+    const char* table; // the work table in temp
     const char* header;
     const char* lines;
     const char* number; // number column in both
     const char* outletCode;
     const char* outletName;
+};
+
+const Pass Passes[] = {
+    { "inv_dr", "DR", "DRDetails", "drno", "tocode", "todesc" },
+    { "inv_rep", "REP", "REPDetails", "drno", "tocode", "todesc" },
+    { "inv_str_sent", "STR", "STRDetails", "strno", "fromcode", "fromdesc" },
+    { "inv_str_received", "STR", "STRDetails", "strno", "tocode", "todesc" },
+    { "inv_tra", "TRA", "TRADetails", "trano", "OutCode", "outdesc" },
+};
+constexpr int PassCount = int(std::size(Passes));
+
+// The figures of a pass's work table.
+constexpr char WithinPeriod[] = "inperiod";
+constexpr char Released[] = "released"; // in the period, 0 and up
+constexpr char Returned[] = "returned"; // in the period, below 0
+constexpr char BeforePeriod[] = "earlier";
+
+// One of the eleven statements: one figure of a pass into one quantity column of the inventory.
+struct Source
+{
+    int pass;
+    const char* figure;
     const char* column;
-    const char* quantity;
-    const char* condition;
-    bool beforePeriod; // the beginning balance
+    bool negate;
 };
 
 // In the order they run.
 const Source Sources[] = {
-    { "DR", "DRDetails", "drno", "tocode", "todesc", "drqty", "d.qty", "", false },
-    { "REP", "REPDetails", "drno", "tocode", "todesc", "repqty", "d.qty", "", false },
-    { "STR", "STRDetails", "strno", "fromcode", "fromdesc", "strtraqty", "d.qty", "", false },
-    { "STR", "STRDetails", "strno", "tocode", "todesc", "drqty", "d.qty", "", false },
-    { "TRA", "TRADetails", "trano", "OutCode", "outdesc", "traqty", "d.qty", " AND d.qty >= 0", false },
+    { 0, WithinPeriod, "drqty", false },
+    { 1, WithinPeriod, "repqty", false },
+    { 2, WithinPeriod, "strtraqty", false },
+    { 3, WithinPeriod, "drqty", false },
+    { 4, Released, "traqty", false },
     // A returned item comes back to the outlet.
-    { "TRA", "TRADetails", "trano", "OutCode", "outdesc", "drqty", "-d.qty", " AND d.qty < 0", false },
-    { "DR", "DRDetails", "drno", "tocode", "todesc", "begbal", "d.qty", "", true },
-    { "REP", "REPDetails", "drno", "tocode", "todesc", "begbal", "d.qty", "", true },
-    { "STR", "STRDetails", "strno", "fromcode", "fromdesc", "begbal", "-d.qty", "", true },
-    { "STR", "STRDetails", "strno", "tocode", "todesc", "begbal", "d.qty", "", true },
+    { 4, Returned, "drqty", true },
+    { 0, BeforePeriod, "begbal", false },
+    { 1, BeforePeriod, "begbal", false },
+    { 2, BeforePeriod, "begbal", true },
+    { 3, BeforePeriod, "begbal", false },
     // Every line released lowers the balance; a returned one, being negative, raises it.
-    { "TRA", "TRADetails", "trano", "OutCode", "outdesc", "begbal", "-d.qty", "", true },
+    { 4, BeforePeriod, "begbal", true },
 };
 constexpr int SourceCount = int(std::size(Sources));
 
-// The lines are summed per outlet name and item as they are copied: the screen and the report only ever add
-// them up, and a year of a busy branch has over a million lines.
-std::string inventoryInsert(const Source& s, bool oneItem)
+// The documents are read in their stored order and each one's lines looked up by number, so a year of a busy
+// branch (over a million T.R.A. lines) is read once, front to back, whatever the period. A figure is NULL
+// when no line gave to it: such a group gives no row for that figure. The item's code and the library are
+// checked on the sums, a few thousand rows instead of every line.
+std::string passStatement(const Pass& p, bool oneItem)
 {
-    return std::string("INSERT INTO main.inventory (") + InventoryColumns + ", " + s.column + ") SELECT h."
-        + s.outletCode + ", h." + s.outletName + ", d.itemcode, " + ItemColumns + ", sum(" + s.quantity
-        + ") FROM korb." + s.header + " h JOIN korb." + s.lines + " d ON d." + s.number + " = h." + s.number
-        + ItemJoin + " WHERE h." + s.outletCode + " = :area AND "
-        + (s.beforePeriod ? "h.dates < :first" : "h.dates >= :first AND h.dates <= :last") + " AND "
-        + Submitted + " AND " + StockCode + " AND d.qty <> 0" + (oneItem ? " AND d.itemcode = :item" : "")
-        + s.condition + " GROUP BY h." + s.outletCode + ", h." + s.outletName + ", d.itemcode";
+    return std::string("CREATE TEMP TABLE ") + p.table + " AS SELECT h." + p.outletCode + " AS areacode, h."
+        + p.outletName
+        + " AS areadesc, d.itemcode AS itemcode, "
+          "sum(CASE WHEN h.dates >= :first THEN d.qty END) AS inperiod, "
+          "sum(CASE WHEN h.dates >= :first AND d.qty >= 0 THEN d.qty END) AS released, "
+          "sum(CASE WHEN h.dates >= :first AND d.qty < 0 THEN d.qty END) AS returned, "
+          "sum(CASE WHEN h.dates < :first THEN d.qty END) AS earlier FROM korb."
+        + p.header + " h JOIN korb." + p.lines + " d ON d." + p.number + " = h." + p.number + " WHERE h."
+        + p.outletCode + " = :area AND (h.dates < :first OR h.dates <= :last) AND " + Submitted
+        + " AND d.qty <> 0" + (oneItem ? " AND d.itemcode = :item" : "") + " GROUP BY h." + p.outletCode
+        + ", h." + p.outletName + ", d.itemcode";
+}
+
+std::string inventoryInsert(const Source& s)
+{
+    const Pass& p = Passes[s.pass];
+    return std::string("INSERT INTO main.inventory (") + InventoryColumns + ", " + s.column
+        + ") SELECT d.areacode, d.areadesc, d.itemcode, " + ItemColumns + ", " + (s.negate ? "-" : "") + "d."
+        + s.figure + " FROM temp." + p.table + " d" + ItemJoin + " WHERE d." + s.figure + " IS NOT NULL AND "
+        + StockCode + " ORDER BY d.rowid";
 }
 
 int countRows(Database& db)
@@ -96,20 +134,27 @@ InventoryResult PutInventory(const TraceFiles& files, const QString& areaCode, c
     db.attach(files.libraryDatabase, QStringLiteral("lib"));
     const bool oneItem = !itemCode.isEmpty();
     const QString mark = QString(QChar(SubmittedMark));
+    for (const Pass& p : Passes)
+        db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.") + QLatin1String(p.table));
     {
         // Only the report database is written: the shared files are never locked for writing.
         Transaction tx(db, Begin::Deferred);
         db.exec("DELETE FROM main.inventory");
+        bool passDone[PassCount] = {};
         for (int i = 0; i < SourceCount; ++i) {
             const Source& s = Sources[i];
-            Query insert(db, inventoryInsert(s, oneItem));
-            insert.bind(":area", areaCode).bind(":first", toStorageDate(first));
-            if (!s.beforePeriod)
-                insert.bind(":last", toStorageDate(last));
-            insert.bind(":mark", mark);
-            if (oneItem)
-                insert.bind(":item", itemCode);
-            insert.exec();
+            if (!passDone[s.pass]) {
+                Query pass(db, passStatement(Passes[s.pass], oneItem));
+                pass.bind(":area", areaCode)
+                    .bind(":first", toStorageDate(first))
+                    .bind(":last", toStorageDate(last))
+                    .bind(":mark", mark);
+                if (oneItem)
+                    pass.bind(":item", itemCode);
+                pass.exec();
+                passDone[s.pass] = true;
+            }
+            db.exec(inventoryInsert(s));
             // A stop asked for after the last statement comes too late to stop anything.
             if (progress && !progress(i + 1, SourceCount) && i + 1 < SourceCount) {
                 result.stopped = true;

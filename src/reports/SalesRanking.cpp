@@ -31,25 +31,38 @@ struct Source
     QVariantList binds;
 };
 
-QList<Source> sources(const RankingRequest& r)
+// Reading rows through a date index costs one random read per row: when the period holds a good part of the
+// table (a year's ranking), reading the table in its stored order is several times faster. Both counts are
+// read from indexes alone.
+bool periodCoversMuch(
+    Database& db, const char* table, const char* dateColumn, const QVariant& first, const QVariant& last)
+{
+    Query q(db,
+        std::string("SELECT (SELECT count(*) FROM korb.") + table + " WHERE " + dateColumn + " >= ? AND "
+            + dateColumn + " <= ?) * 4 >= (SELECT count(*) FROM korb." + table + ")",
+        first, last);
+    return q.next() && q.integer(0) != 0;
+}
+
+QList<Source> sources(Database& db, const RankingRequest& r)
 {
     const QVariant first = toStorageDate(r.first);
     const QVariant last = toStorageDate(r.last);
     const QString status = statusCode(r);
     const QString type = typeCode(r);
     QList<Source> result;
+    const std::string tra
+        = periodCoversMuch(db, "TRA", "Dates", first, last) ? "korb.TRA t NOT INDEXED" : "korb.TRA t";
     if (r.mode == RankingMode::PerProduct) {
         Source s;
         if (r.allProducts) {
-            s.sql = "SELECT t.NameCode AS code, sum(t.Nets) AS amount FROM korb.TRA t WHERE t.Dates >= ? AND "
-                    "t.Dates <= ?";
+            s.sql = "SELECT t.NameCode AS code, sum(t.Nets) AS amount FROM " + tra
+                + " WHERE t.Dates >= ? AND t.Dates <= ?";
         } else {
             // Only lines whose item is of a checked type: the report database's item copy holds just those.
-            s.sql = "SELECT t.NameCode AS code, sum(d.NetAmount) AS amount FROM korb.TRA t JOIN "
-                    "korb.TRADetails d "
-                    "ON d.TRANo = t.TRANo WHERE d.ItemCode IN (SELECT itemcode FROM rep.items) AND t.Dates "
-                    ">= ? "
-                    "AND t.Dates <= ?";
+            s.sql = "SELECT t.NameCode AS code, sum(d.NetAmount) AS amount FROM " + tra
+                + " JOIN korb.TRADetails d ON d.TRANo = t.TRANo WHERE d.ItemCode IN (SELECT itemcode FROM "
+                  "rep.items) AND t.Dates >= ? AND t.Dates <= ?";
         }
         s.binds = { first, last };
         if (!status.isEmpty()) {
@@ -65,8 +78,8 @@ QList<Source> sources(const RankingRequest& r)
         return result;
     }
     Source cash;
-    cash.sql = "SELECT t.NameCode AS code, sum(t.Nets) AS amount FROM korb.TRA t WHERE t.TRAType = 'CSH' AND "
-               "t.Dates >= ? AND t.Dates <= ?";
+    cash.sql = "SELECT t.NameCode AS code, sum(t.Nets) AS amount FROM " + tra
+        + " WHERE t.TRAType = 'CSH' AND t.Dates >= ? AND t.Dates <= ?";
     cash.binds = { first, last };
     if (!status.isEmpty()) {
         cash.sql += " AND t.StatCode = ?";
@@ -76,9 +89,11 @@ QList<Source> sources(const RankingRequest& r)
     result << cash;
     // Payments on time, of members of every status: a due date on a Sunday falls due on the Monday after.
     Source paid;
-    paid.sql = "SELECT o.PayCode AS code, sum(o.Amount) AS amount FROM korb.OFR o WHERE o.Dates >= ? AND "
-               "o.Dates <= ? AND o.Dates <= CASE WHEN strftime('%w', o.DueDate) = '0' THEN date(o.DueDate, "
-               "'+1 day') ELSE o.DueDate END GROUP BY o.PayCode";
+    paid.sql = std::string("SELECT o.PayCode AS code, sum(o.Amount) AS amount FROM ")
+        + (periodCoversMuch(db, "OFR", "Dates", first, last) ? "korb.OFR o NOT INDEXED" : "korb.OFR o")
+        + " WHERE o.Dates >= ? AND "
+          "o.Dates <= ? AND o.Dates <= CASE WHEN strftime('%w', o.DueDate) = '0' THEN date(o.DueDate, "
+          "'+1 day') ELSE o.DueDate END GROUP BY o.PayCode";
     paid.binds = { first, last };
     result << paid;
     return result;
@@ -205,7 +220,7 @@ RankingResult GetSales(
     db.attach(files.transactionDatabase, QStringLiteral("korb"));
     db.attach(files.libraryDatabase, QStringLiteral("lib"));
     db.attach(files.reportDatabase, QStringLiteral("rep"));
-    const QList<Source> selections = sources(request);
+    const QList<Source> selections = sources(db, request);
     // The item copy, the emptying and heading, each source, the totals.
     const int total = 2 + int(selections.size()) + 1;
     int done = 0;

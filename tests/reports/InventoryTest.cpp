@@ -61,6 +61,12 @@ TEST_F(InventoryTest, EachMovementLandsInItsColumn)
         { "delivery on the last day",
             [](InventoryTest& t) { t.stock("DR", u"000001"_s, Here, Qc, QDate(2026, 3, 31), Item, 4); },
             { 0, 4, 0, 0, 0, 4 } },
+        { "a release and a return on the first day and the day before",
+            [](InventoryTest& t) {
+                t.tra(u"000001"_s, QDate(2026, 3, 1), { { Item, 3 }, { Item, -1 } });
+                t.tra(u"000002"_s, QDate(2026, 2, 28), { { Item, 5 }, { Item, -2 } });
+            },
+            { -3, 1, 0, 0, 3, -5 } },
         { "replacement received",
             [](InventoryTest& t) { t.stock("REP", u"000001"_s, Here, u"000002"_s, In, Item, 2); },
             { 0, 0, 2, 0, 0, 2 } },

@@ -231,3 +231,50 @@ TEST_F(SalesRankingTest, TheRankingPrintsTheHighestFirstUpToTheTop)
     EXPECT_TRUE(printed.contains(u"1,250.50"_s));
     EXPECT_TRUE(printed.contains(u"1,750.50"_s)); // the total of the two shown
 }
+
+// A year of documents: a one-day or one-week period holds a small part of them, a year all of them; each is
+// counted only within its period, whichever way the documents are read.
+TEST_F(SalesRankingTest, OnlyThePeriodsDocumentsCountInANarrowOrAWidePeriod)
+{
+    for (int month = 1; month <= 12; ++month) {
+        const QString number = u"%1"_s.arg(month, 6, 10, QLatin1Char('0'));
+        sale(number, u"000002"_s, u"2"_s, u"CSH"_s, QDate(2026, month, 10), 10 * month,
+            { { u"10000158"_s, 10.0 * month } });
+        payment(u"P"_s + number, u"000004"_s, QDate(2026, month, 5), QDate(2026, month, 6), month);
+    }
+    struct Case
+    {
+        const char* name;
+        RankingMode mode;
+        QDate first;
+        QDate last;
+        bool healthOnly;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "one day per product", RankingMode::PerProduct, QDate(2026, 5, 10), QDate(2026, 5, 10), false,
+            { u"SANTOS, MARIA C.=50"_s } },
+        { "one day of a checked type", RankingMode::PerProduct, QDate(2026, 5, 10), QDate(2026, 5, 10), true,
+            { u"SANTOS, MARIA C.=50"_s } },
+        { "a week based on payment", RankingMode::BasedOnPayment, QDate(2026, 5, 4), QDate(2026, 5, 10),
+            false, { u"LIM, ROSA T.=5"_s, u"SANTOS, MARIA C.=50"_s } },
+        { "the year per product", RankingMode::PerProduct, QDate(2026, 1, 1), QDate(2026, 12, 31), false,
+            { u"SANTOS, MARIA C.=780"_s } },
+        { "the year of a checked type", RankingMode::PerProduct, QDate(2026, 1, 1), QDate(2026, 12, 31), true,
+            { u"SANTOS, MARIA C.=780"_s } },
+        { "the year based on payment", RankingMode::BasedOnPayment, QDate(2026, 1, 1), QDate(2026, 12, 31),
+            false, { u"LIM, ROSA T.=78"_s, u"SANTOS, MARIA C.=780"_s } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RankingRequest r = request(c.mode);
+        r.first = c.first;
+        r.last = c.last;
+        if (c.healthOnly) {
+            r.allProducts = false;
+            r.products[1].checked = true;
+        }
+        GetSales(files, r);
+        EXPECT_EQ(totals(), c.expected);
+    }
+}
