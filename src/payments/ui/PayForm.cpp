@@ -9,6 +9,7 @@
 #include "foundation/Prompter.h"
 #include "foundation/Settings.h"
 #include "foundation/Text.h"
+#include "members/MemberCodes.h"
 #include "payments/MemberReceiptLists.h"
 #include "payments/MemberReports.h"
 #include "payments/ui/CashierInput.h"
@@ -374,13 +375,14 @@ void PayForm::lookupEdited(const QString& text)
 
 void PayForm::lookupEntered()
 {
+    // A scanned card ("$" and the code) or typed digits are a member code; other text is a name.
     QString text = m_lookup->text().trimmed();
     if (text.startsWith(u'$'))
         text = text.mid(1, 6);
     bool isNumber = false;
     text.toLongLong(&isNumber);
     if (isNumber)
-        text = text.rightJustified(6, u'0');
+        text = padMemberCode(text);
     const int previous = m_rowBeforeTyping >= 0 ? m_rowBeforeTyping : selectedRow();
     const bool boxWasEmpty = text.isEmpty();
     int row = boxWasEmpty ? selectedRow() : m_members->findCode(text);
