@@ -1,6 +1,7 @@
 #include "messaging/PastDueList.h"
 
 #include "cashier/JournalConnection.h"
+#include "cashier/MembersJournal.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
 #include "records/MemberStore.h"
@@ -16,43 +17,15 @@ namespace {
 // Members per set-based step: small enough to report progress and to stop soon after a request.
 constexpr int ChunkSize = 1000;
 
-// Per member of the chunk: the due date of the newest T.R.A. due by the cut-off (as BuildJournal's as-of
-// date), the journal's rows per due date (credits of the submitted OTC T.R.A.s up to that date, payments at
-// any date without "BAL" and bad checks) and from them the amount due and the last due date.
+// Per member of the chunk (?2 to ?3): the members' journal up to the due date of the newest T.R.A. due by the
+// cut-off ?1 (as BuildJournal's as-of date), and from it the amount due and the last due date.
 std::string chunkStatement(bool withSms)
 {
-    const std::string submitted = journal_sql::traFilter(TraFilter::SubmittedOnly, "t");
-    std::string sql = "WITH newest AS ("
-                      " SELECT NameCode AS member, duedate AS jdate FROM ("
-                      "  SELECT NameCode, duedate, row_number() OVER (PARTITION BY NameCode"
-                      "   ORDER BY Dates DESC, times DESC, rowid) AS rn"
-                      "  FROM korb.TRA WHERE duedate <= ?1 AND NameCode >= ?2 AND NameCode <= ?3)"
-                      " WHERE rn = 1),"
-                      " journal AS ("
-                      " SELECT t.NameCode AS member, t.duedate AS duedate, sum(t.nets) AS credits"
-                      " FROM korb.TRA t JOIN newest n ON n.member = t.NameCode"
-                      " WHERE "
-        + submitted
-        + " AND t.Dates <= n.jdate AND t.tratype = 'OTC' AND t.OutCode <> '000099'"
-          " AND NOT (t.Dates = n.jdate AND ifnull(t.times, '') > ?4)"
-          " GROUP BY t.NameCode, t.duedate),"
-          " paid AS ("
-          " SELECT o.paycode AS member, o.duedate AS duedate, sum(o.amount) AS payment FROM korb.OFR o"
-          " WHERE o.paycode IN (SELECT member FROM newest)"
-          " AND upper(ifnull(o.tradesc, '')) <> 'BAL' AND upper(ifnull(o.charpay, '')) <> 'CHECK (BAD)'"
-          " GROUP BY o.paycode, o.duedate),"
-          " lines AS ("
-          " SELECT j.member, j.duedate, j.credits, p.payment FROM journal j"
-          " LEFT JOIN paid p ON p.member = j.member AND p.duedate = j.duedate),"
-          " dues AS ("
-          " SELECT member,"
-          "  sum(CASE WHEN (CASE WHEN strftime('%w', duedate) = '0' THEN date(duedate, '+1 day') ELSE "
-          "duedate END)"
-          "   < ?1 THEN credits END) AS credits,"
-          "  sum(CASE WHEN (CASE WHEN strftime('%w', duedate) = '0' THEN date(duedate, '+1 day') ELSE "
-          "duedate END)"
-          "   < ?1 THEN payment END) AS payment,"
-          "  max(CASE WHEN duedate <= ?1 THEN duedate END) AS lastdue"
+    const std::string due = journal_sql::sundayMoved("duedate");
+    std::string sql = journal_sql::membersJournal("duedate <= ?1", "?2", "?3")
+        + ", dues AS (SELECT member, sum(CASE WHEN " + due
+        + " < ?1 THEN credits END) AS credits, sum(CASE WHEN " + due
+        + " < ?1 THEN payment END) AS payment, max(CASE WHEN duedate <= ?1 THEN duedate END) AS lastdue"
           " FROM lines GROUP BY member)"
           " SELECT m."
         + members_table::Code + ", m." + members_table::LastName + ", m." + members_table::FirstName + ", m."
@@ -88,14 +61,13 @@ PastDueBuild computePastDues(const AccountFiles& files, const QString& smsDataba
     }
     const int total = int(codes.size());
     const std::string sql = chunkStatement(withSms);
-    const QString cut = u"23:59:59"_s;
     for (int start = 0; start < total; start += ChunkSize) {
         if (progress && !progress(start, total)) {
             build.stopped = true;
             break;
         }
         const int end = std::min(total, start + ChunkSize) - 1;
-        Query q(db, sql, cutoff, codes[start], codes[end], cut);
+        Query q(db, sql, cutoff, codes[start], codes[end]);
         while (q.next()) {
             const double amount = roundToCents(q.number(5));
             if (amount <= 0)
