@@ -2,10 +2,16 @@
 
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
+#include "reports/InventoryReading.h"
 #include "reports/InventorySql.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace drav {
 
@@ -71,11 +77,22 @@ const Source Sources[] = {
 };
 constexpr int SourceCount = int(std::size(Sources));
 
-// The documents are read in their stored order and each one's lines looked up by number, so a year of a busy
-// branch (over a million T.R.A. lines) is read once, front to back, whatever the period. A figure is NULL
-// when no line gave to it: such a group gives no row for that figure. The item's code and the library are
-// checked on the sums, a few thousand rows instead of every line.
-std::string passStatement(const Pass& p, bool oneItem)
+// The figures of a pass's work table, in its column order.
+enum Figure { InPeriodFigure, ReleasedFigure, ReturnedFigure, EarlierFigure, FigureCount };
+constexpr const char* FigureColumns[FigureCount] = { WithinPeriod, Released, Returned, BeforePeriod };
+
+// The documents of the outlet that count: submitted, up to the end of the period.
+std::string headerCondition(const Pass& p)
+{
+    return std::string("h.") + p.outletCode + " = :area AND (h.dates < :first OR h.dates <= :last) AND "
+        + Submitted;
+}
+
+// SQLite sums the joined lines per outlet name and item. A figure is NULL when no line gave to it: such a
+// group gives no row for that figure. The item's code and the library are checked on the sums, a few
+// thousand rows instead of every line. The grouping sorts every line, which on a busy year is most of the
+// cost; it serves one item, whose few lines the item index finds.
+std::string groupedPassStatement(const Pass& p, bool oneItem)
 {
     return std::string("CREATE TEMP TABLE ") + p.table + " AS SELECT h." + p.outletCode + " AS areacode, h."
         + p.outletName
@@ -84,10 +101,156 @@ std::string passStatement(const Pass& p, bool oneItem)
           "sum(CASE WHEN h.dates >= :first AND d.qty >= 0 THEN d.qty END) AS released, "
           "sum(CASE WHEN h.dates >= :first AND d.qty < 0 THEN d.qty END) AS returned, "
           "sum(CASE WHEN h.dates < :first THEN d.qty END) AS earlier FROM korb."
-        + p.header + " h JOIN korb." + p.lines + " d ON d." + p.number + " = h." + p.number + " WHERE h."
-        + p.outletCode + " = :area AND (h.dates < :first OR h.dates <= :last) AND " + Submitted
-        + " AND d.qty <> 0" + (oneItem ? " AND d.itemcode = :item" : "") + " GROUP BY h." + p.outletCode
-        + ", h." + p.outletName + ", d.itemcode";
+        + p.header + " h JOIN korb." + p.lines + " d ON d." + p.number + " = h." + p.number + " WHERE "
+        + headerCondition(p) + " AND d.qty <> 0" + (oneItem ? " AND d.itemcode = :item" : "") + " GROUP BY h."
+        + p.outletCode + ", h." + p.outletName + ", d.itemcode";
+}
+
+void bindPass(Query& q, const QString& areaCode, const QDate& first, const QDate& last)
+{
+    q.bind(":area", areaCode)
+        .bind(":first", toStorageDate(first))
+        .bind(":last", toStorageDate(last))
+        .bind(":mark", QString(QChar(SubmittedMark)));
+}
+
+void runGroupedPass(Database& db, const Pass& p, const QString& areaCode, const QDate& first,
+    const QDate& last, const QString& itemCode)
+{
+    Query pass(db, groupedPassStatement(p, !itemCode.isEmpty()));
+    bindPass(pass, areaCode, first, last);
+    if (!itemCode.isEmpty())
+        pass.bind(":item", itemCode);
+    pass.exec();
+}
+
+// The figures of one outlet name and item; a figure no line gave to stays absent.
+struct Sums
+{
+    std::array<double, FigureCount> value {};
+    std::array<bool, FigureCount> given {};
+
+    void add(Figure figure, double qty)
+    {
+        value[figure] += qty;
+        given[figure] = true;
+    }
+};
+
+// An outlet name as the documents write it; a missing name is a group of its own.
+struct OutletName
+{
+    bool null = true;
+    QString text;
+};
+
+// Text in SQLite's own order (its bytes), a missing name first.
+bool storedBefore(const OutletName& a, const OutletName& b)
+{
+    if (a.null || b.null)
+        return a.null && !b.null;
+    return a.text.toUtf8() < b.text.toUtf8();
+}
+
+// The same figures as the grouped statement without sorting a single line: the outlet's counted documents
+// go into a hash map by number, then the lines are read front to back in their stored order and summed per
+// outlet name and item in the program; the few thousand sums are written to the work table in the grouped
+// statement's order. A year of a busy branch (over a million T.R.A. lines) is read once, whatever the period.
+void runStreamedPass(Database& db, const Pass& p, const QString& areaCode, const QDate& first,
+    const QDate& last, const QString& itemCode)
+{
+    struct Document
+    {
+        int name;
+        bool inPeriod;
+    };
+    QList<OutletName> names;
+    QHash<QString, int> nameIndex;
+    int nullName = -1;
+    QHash<QString, Document> documents;
+    {
+        Query q(db,
+            std::string("SELECT h.") + p.number + ", h." + p.outletName + ", h.dates >= :first FROM korb."
+                + p.header + " h WHERE " + headerCondition(p) + " AND h." + p.number + " IS NOT NULL");
+        bindPass(q, areaCode, first, last);
+        while (q.next()) {
+            int name;
+            if (q.isNull(1)) {
+                if (nullName < 0) {
+                    nullName = int(names.size());
+                    names.append(OutletName {});
+                }
+                name = nullName;
+            } else {
+                const QString text = q.text(1);
+                auto found = nameIndex.constFind(text);
+                if (found == nameIndex.cend()) {
+                    found = nameIndex.insert(text, int(names.size()));
+                    names.append(OutletName { false, text });
+                }
+                name = *found;
+            }
+            documents.insert(q.text(0), { name, q.integer(2) != 0 });
+        }
+    }
+    std::vector<QHash<QString, Sums>> sums(names.size());
+    if (!documents.isEmpty()) {
+        Query q(db,
+            std::string("SELECT d.") + p.number + ", d.itemcode, d.qty, d.qty >= 0 FROM korb." + p.lines
+                + " d WHERE d.qty <> 0 AND d.itemcode IS NOT NULL"
+                + (itemCode.isEmpty() ? "" : " AND d.itemcode = :item"));
+        if (!itemCode.isEmpty())
+            q.bind(":item", itemCode);
+        while (q.next()) {
+            const auto document = documents.constFind(q.text(0));
+            if (document == documents.cend())
+                continue;
+            Sums& item = sums[std::size_t(document->name)][q.text(1)];
+            const double qty = q.number(2);
+            if (document->inPeriod) {
+                item.add(InPeriodFigure, qty);
+                item.add(q.integer(3) != 0 ? ReleasedFigure : ReturnedFigure, qty);
+            } else {
+                item.add(EarlierFigure, qty);
+            }
+        }
+    }
+
+    db.exec(std::string("CREATE TEMP TABLE ") + p.table
+        + " (areacode TEXT, areadesc TEXT, itemcode TEXT, inperiod REAL, released REAL, returned REAL, "
+          "earlier REAL)");
+    Query insert(db,
+        std::string("INSERT INTO temp.") + p.table
+            + " (areacode, areadesc, itemcode, inperiod, released, returned, earlier) "
+              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    std::vector<int> nameOrder(names.size());
+    std::iota(nameOrder.begin(), nameOrder.end(), 0);
+    std::sort(nameOrder.begin(), nameOrder.end(),
+        [&names](int a, int b) { return storedBefore(names[a], names[b]); });
+    for (const int name : nameOrder) {
+        QList<std::pair<QByteArray, QString>> items;
+        const QHash<QString, Sums>& byItem = sums[std::size_t(name)];
+        items.reserve(byItem.size());
+        for (auto it = byItem.cbegin(); it != byItem.cend(); ++it)
+            items.append({ it.key().toUtf8(), it.key() });
+        std::sort(items.begin(), items.end());
+        for (const auto& [bytes, item] : items) {
+            const Sums& figures = byItem[item];
+            insert.reset();
+            insert.bind(1, areaCode).bind(3, item);
+            if (names[name].null)
+                insert.bind(2, nullptr);
+            else
+                insert.bind(2, names[name].text);
+            for (int f = 0; f < FigureCount; ++f) {
+                if (figures.given[std::size_t(f)])
+                    insert.bind(4 + f, figures.value[std::size_t(f)]);
+                else
+                    insert.bind(4 + f, nullptr);
+            }
+            insert.exec();
+        }
+    }
 }
 
 std::string inventoryInsert(const Source& s)
@@ -118,6 +281,17 @@ int clampDecimals(int decimals)
 InventoryResult PutInventory(const TraceFiles& files, const QString& areaCode, const QDate& first,
     const QDate& last, const QString& itemCode, bool reuse, const StatementProgress& progress)
 {
+    // One item's few lines come through the item index; every item's lines are read front to back.
+    return inventory_sql::putInventory(files, areaCode, first, last, itemCode, reuse, progress,
+        itemCode.isEmpty() ? InventoryReading::Streamed : InventoryReading::Grouped);
+}
+
+namespace inventory_sql {
+
+InventoryResult putInventory(const TraceFiles& files, const QString& areaCode, const QDate& first,
+    const QDate& last, const QString& itemCode, bool reuse, const StatementProgress& progress,
+    InventoryReading reading)
+{
     InventoryResult result;
     Database db(files.reportDatabase);
     if (reuse) {
@@ -132,8 +306,6 @@ InventoryResult PutInventory(const TraceFiles& files, const QString& areaCode, c
     }
     db.attach(files.transactionDatabase, QStringLiteral("korb"));
     db.attach(files.libraryDatabase, QStringLiteral("lib"));
-    const bool oneItem = !itemCode.isEmpty();
-    const QString mark = QString(QChar(SubmittedMark));
     for (const Pass& p : Passes)
         db.execute(QStringLiteral("DROP TABLE IF EXISTS temp.") + QLatin1String(p.table));
     {
@@ -144,14 +316,10 @@ InventoryResult PutInventory(const TraceFiles& files, const QString& areaCode, c
         for (int i = 0; i < SourceCount; ++i) {
             const Source& s = Sources[i];
             if (!passDone[s.pass]) {
-                Query pass(db, passStatement(Passes[s.pass], oneItem));
-                pass.bind(":area", areaCode)
-                    .bind(":first", toStorageDate(first))
-                    .bind(":last", toStorageDate(last))
-                    .bind(":mark", mark);
-                if (oneItem)
-                    pass.bind(":item", itemCode);
-                pass.exec();
+                if (reading == InventoryReading::Streamed)
+                    runStreamedPass(db, Passes[s.pass], areaCode, first, last, itemCode);
+                else
+                    runGroupedPass(db, Passes[s.pass], areaCode, first, last, itemCode);
                 passDone[s.pass] = true;
             }
             db.exec(inventoryInsert(s));
@@ -172,6 +340,8 @@ InventoryResult PutInventory(const TraceFiles& files, const QString& areaCode, c
     result.rows = countRows(db);
     return result;
 }
+
+} // namespace inventory_sql
 
 QList<DetectedArea> detectedAreas(const QString& reportDatabase)
 {
