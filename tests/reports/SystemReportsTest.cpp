@@ -16,6 +16,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 using namespace drav;
@@ -213,6 +216,65 @@ private slots:
         QVERIFY(screen->statusList()->isVisible());
         QCOMPARE(screen->statusList()->itemText(0), u"<ALL STATUS> - X"_s);
         QCOMPARE(screen->statusList()->currentText(), u"DEALER - 1"_s);
+    }
+
+    // The reports share the list's width in as many columns as its height needs, each caption wrapped within
+    // its column: at the screen's usual size with and without the date panel, on a whole 1366x768 display, in
+    // the room a 1366x768 display gives at 150 %, and in a list too small for every report in sight, which
+    // then scrolls down instead of sideways.
+    void everyCaptionFitsItsColumn_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<bool>("allInSight");
+        QTest::newRow("usual size") << QSize(1100, 640) << false << true;
+        QTest::newRow("usual size, date panel") << QSize(1100, 640) << true << true;
+        QTest::newRow("whole display, date panel") << QSize(1366, 768) << true << true;
+        QTest::newRow("150 %") << QSize(894, 464) << false << true;
+        QTest::newRow("150 %, date panel") << QSize(894, 464) << true << false;
+        QTest::newRow("too small") << QSize(640, 330) << true << false;
+    }
+
+    void everyCaptionFitsItsColumn()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, panel);
+        QFETCH(bool, allInSight);
+        auto screen = open(5);
+        screen->resize(size);
+        if (panel)
+            QTest::keyClick(screen->reportList(), Qt::Key_K);
+        QCOMPARE(screen->datePanel()->isVisible(), panel);
+        QCoreApplication::processEvents();
+        QListWidget* list = screen->reportList();
+        const QRect room = list->viewport()->rect();
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            const QRect cell = list->visualItemRect(item);
+            // Within the width, and within the height when every report is in sight.
+            QVERIFY2(cell.left() >= 0 && cell.right() <= room.right(), qPrintable(item->text()));
+            if (allInSight)
+                QVERIFY2(room.contains(cell), qPrintable(item->text()));
+            // The caption, wrapped where the style puts it beside its icon, is not cut.
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            option.rect = cell;
+            option.text = item->text();
+            option.icon = item->icon();
+            option.decorationSize = list->iconSize();
+            option.decorationPosition = QStyleOptionViewItem::Left;
+            option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration
+                | QStyleOptionViewItem::WrapText;
+            const QRect text = list->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list);
+            const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+            const QRect needed = list->fontMetrics().boundingRect(
+                QRect(0, 0, text.width() - 2 * margin, 1 << 16), Qt::TextWordWrap, item->text());
+            QVERIFY2(needed.width() <= text.width() - 2 * margin && needed.height() <= text.height(),
+                qPrintable(item->text()));
+        }
+        // Never sideways; down only when the reports cannot all be in sight.
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(list->verticalScrollBar()->maximum() > 0, !allInSight);
     }
 
     // Escape closes the date panel, then the screen; report 21 needs no date.

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,6 +17,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -26,6 +29,13 @@ namespace drav::ui {
 namespace {
 
 constexpr int PanelWidth = 470;
+// A report's place in the list: its icon and the room around it and its caption.
+constexpr int IconSide = 24;
+constexpr int ItemSpacing = 2;
+constexpr int CaptionPadding = 16; // the icon's margins and the gap to the caption
+constexpr int RowHeight = 52; // a one-line caption's row when the height allows it
+// A caption narrower than this wraps into too many lines: the list then takes one column and scrolls.
+constexpr int NarrowestCaption = 150;
 
 } // namespace
 
@@ -51,13 +61,17 @@ SystemReports::SystemReports(CatalogueContext context, QList<int> available, con
     layout->addLayout(body, 1);
     m_list = new QListWidget;
     m_list->setObjectName(u"reportList"_s);
-    m_list->setIconSize(QSize(24, 24));
-    m_list->setSpacing(2);
-    // Two columns of twelve at the usual screen size: every report in sight without scrolling.
+    m_list->setIconSize(QSize(IconSide, IconSide));
+    m_list->setSpacing(ItemSpacing);
+    // The reports stand in columns that share the list's width, as many as its height needs: every report in
+    // sight without scrolling, a long caption wrapped within its column (fitColumns).
     m_list->setFlow(QListView::TopToBottom);
     m_list->setWrapping(true);
+    m_list->setWordWrap(true);
+    m_list->setTextElideMode(Qt::ElideNone);
     m_list->setResizeMode(QListView::Adjust);
-    m_list->setGridSize(QSize(420, 52));
+    m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QIcon icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
     for (int report : std::as_const(m_available)) {
         const CatalogueEntry* entry = catalogueEntry(report);
@@ -68,6 +82,7 @@ SystemReports::SystemReports(CatalogueContext context, QList<int> available, con
         m_list->addItem(item);
     }
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
     connect(m_list, &QListWidget::itemActivated, this,
         [this](QListWidgetItem* item) { chooseReport(item->data(Qt::UserRole).toInt()); });
     connect(m_list, &QListWidget::itemClicked, this,
@@ -157,7 +172,11 @@ SystemReports::SystemReports(CatalogueContext context, QList<int> available, con
     });
     connect(m_preview, &QPushButton::clicked, this, [this] { run(0); });
     connect(m_print, &QPushButton::clicked, this, [this] { run(1); });
-    resize(1100, 640);
+    // The usual size, within the screen's room on a small or scaled screen.
+    QSize size(1100, 640);
+    if (const QScreen* display = screen())
+        size = size.boundedTo(display->availableGeometry().size() - QSize(16, 48));
+    resize(size);
 }
 
 void SystemReports::chooseReport(int report)
@@ -305,6 +324,58 @@ void SystemReports::run(int destination)
     m_print->setEnabled(true);
 }
 
+void SystemReports::fitColumns()
+{
+    const int count = m_list->count();
+    const QSize room = m_list->viewport()->size();
+    if (count == 0 || room.width() <= 0 || room.height() <= 0)
+        return;
+    const QFontMetrics metrics(m_list->font());
+    // The height of the tallest caption wrapped to the width, with its icon beside it.
+    const auto rowNeeds = [&](int cellWidth) {
+        const int captionWidth = std::max(1, cellWidth - 2 * ItemSpacing - IconSide - CaptionPadding);
+        int tallest = IconSide;
+        for (int i = 0; i < count; ++i)
+            tallest = std::max(tallest,
+                metrics
+                    .boundingRect(
+                        QRect(0, 0, captionWidth, 1 << 16), Qt::TextWordWrap, m_list->item(i)->text())
+                    .height());
+        return tallest + 2 * ItemSpacing + 8;
+    };
+    // The fewest columns whose rows all fit the height.
+    int columns = 0;
+    int cellWidth = room.width();
+    int cellHeight = 0;
+    for (int c = 1; c <= count; ++c) {
+        const int width = room.width() / c;
+        if (width - IconSide - CaptionPadding < NarrowestCaption)
+            break;
+        const int rows = (count + c - 1) / c;
+        const int needs = rowNeeds(width);
+        if (needs * rows <= room.height()) {
+            columns = c;
+            cellWidth = width;
+            cellHeight = std::clamp(room.height() / rows, needs, std::max(needs, RowHeight));
+            break;
+        }
+    }
+    // Too small a list for every report in sight: one column the width of the list, scrolled down.
+    const bool oneColumn = columns == 0;
+    if (oneColumn)
+        cellHeight = rowNeeds(cellWidth - m_list->verticalScrollBar()->sizeHint().width());
+    m_list->setWrapping(!oneColumn);
+    m_list->setVerticalScrollBarPolicy(oneColumn ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const QSize cell(
+        oneColumn ? cellWidth - m_list->verticalScrollBar()->sizeHint().width() : cellWidth, cellHeight);
+    if (m_list->gridSize() == cell)
+        return;
+    m_list->setGridSize(cell);
+    const QSize item(cell.width() - 2 * ItemSpacing, cell.height() - 2 * ItemSpacing);
+    for (int i = 0; i < count; ++i)
+        m_list->item(i)->setSizeHint(item);
+}
+
 void SystemReports::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
@@ -326,6 +397,10 @@ void SystemReports::keyPressEvent(QKeyEvent* event)
 
 bool SystemReports::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
+        fitColumns();
+        return false;
+    }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) || key->key() == Qt::Key_F5

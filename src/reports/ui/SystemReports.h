@@ -62,6 +62,7 @@ private:
     void boxEntered(QLineEdit* box);
     void boxLeft(QLineEdit* box);
     void moveCalendarBelow(QLineEdit* box);
+    void fitColumns();
     QList<QLineEdit*> visibleBoxes() const;
     ReportDates panelDates() const;
 
