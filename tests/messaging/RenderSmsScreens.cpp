@@ -8,11 +8,9 @@
 // is configured.
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
-#include "foundation/DatabasePaths.h"
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
 #include "foundation/report/ReportWorkFolder.h"
-#include "foundation/ui/WindowConventions.h"
 #include "messaging/AlertContext.h"
 #include "messaging/CurlSmsGateway.h"
 #include "messaging/SmsStore.h"
@@ -37,22 +35,18 @@ int main(int argc, char* argv[])
 {
     test::useOffscreenDisplay(QSize(1366, 768));
     QApplication app(argc, argv);
-    QApplication::setStyle(u"Fusion"_s);
-    if (argc < 4) {
-        QTextStream(stderr) << "usage: render_sms_screens SERVER_FOLDER PROGRAM_FOLDER OUTPUT_FOLDER\n";
+    const std::optional<QStringList> folders
+        = test::renderFolders(argc, argv, "render_sms_screens SERVER_FOLDER PROGRAM_FOLDER OUTPUT_FOLDER");
+    if (!folders)
         return 2;
-    }
-    const QString server = paths::withTrailingSeparator(QString::fromLocal8Bit(argv[1]));
-    const QString program = paths::withTrailingSeparator(QString::fromLocal8Bit(argv[2]));
-    const QString output = QString::fromLocal8Bit(argv[3]);
-    QDir().mkpath(output);
-    ui::WindowConventions::setAnimate(false);
+    const QString server = folders->at(0);
+    const QString program = folders->at(1);
+    const QString output = folders->at(2);
 
     Settings settings;
     FixedClock clock(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
     test::ScriptedPrompter prompter;
-    DatabasePaths paths;
-    ResolveDatabasePaths(server, u"MAIN"_s, u"2026"_s, paths);
+    const DatabasePaths paths = test::demoBranchPaths(server);
     report::ReportWorkFolder work(program + u"dummy"_s);
     CurlSmsGateway gateway(SmsGatewayConfig {});
     SmsAlertPlace place;

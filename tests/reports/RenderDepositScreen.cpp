@@ -7,12 +7,9 @@
 // panel open on a new entry, at the size it takes on a 1366x768 display.
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
-#include "foundation/DatabasePaths.h"
-#include "foundation/Paths.h"
 #include "foundation/Settings.h"
 #include "foundation/report/PdfReportRunner.h"
 #include "foundation/report/ReportWorkFolder.h"
-#include "foundation/ui/WindowConventions.h"
 #include "records/AreaStore.h"
 #include "records/DepositStore.h"
 #include "reports/ui/DepForm.h"
@@ -33,16 +30,13 @@ int main(int argc, char* argv[])
 {
     test::useOffscreenDisplay(QSize(1366, 768));
     QApplication app(argc, argv);
-    QApplication::setStyle(u"Fusion"_s);
-    if (argc < 4) {
-        QTextStream(stderr) << "usage: render_deposit_screen SERVER_FOLDER PROGRAM_FOLDER OUTPUT_FOLDER\n";
+    const std::optional<QStringList> folders
+        = test::renderFolders(argc, argv, "render_deposit_screen SERVER_FOLDER PROGRAM_FOLDER OUTPUT_FOLDER");
+    if (!folders)
         return 2;
-    }
-    const QString server = paths::withTrailingSeparator(QString::fromLocal8Bit(argv[1]));
-    const QString program = paths::withTrailingSeparator(QString::fromLocal8Bit(argv[2]));
-    const QString output = QString::fromLocal8Bit(argv[3]);
-    QDir().mkpath(output);
-    ui::WindowConventions::setAnimate(false);
+    const QString server = folders->at(0);
+    const QString program = folders->at(1);
+    const QString output = folders->at(2);
 
     Settings settings;
     FixedClock clock(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
@@ -53,7 +47,7 @@ int main(int argc, char* argv[])
     session.level = 5;
     session.activeBranch = u"MAIN"_s;
     session.activeYear = u"2026"_s;
-    ResolveDatabasePaths(server, session.activeBranch, session.activeYear, session.paths);
+    session.paths = test::demoBranchPaths(server);
     session.areaCode = branchAreaCode(session.paths.userDatabase, session.activeBranch).value_or(QString());
     {
         Database korb(session.paths.transactionDatabase);

@@ -6,12 +6,9 @@
 //
 // The demo branch's inventory from January 1 to March 10, 2026, two decimals, sorted by the balance, with
 // "ROSE" typed into the grid; the ranking screen per product with two product types checked.
-#include "foundation/DatabasePaths.h"
-#include "foundation/Paths.h"
 #include "foundation/Schema.h"
 #include "foundation/Settings.h"
 #include "foundation/report/ReportWorkFolder.h"
-#include "foundation/ui/WindowConventions.h"
 #include "reports/ui/InventForm.h"
 #include "reports/ui/OthForm.h"
 #include "support/ScreenRender.h"
@@ -31,22 +28,18 @@ int main(int argc, char* argv[])
 {
     test::useOffscreenDisplay(QSize(1366, 768));
     QApplication app(argc, argv);
-    QApplication::setStyle(u"Fusion"_s);
-    if (argc < 4) {
-        QTextStream(stderr) << "usage: render_inventory_screen SERVER_FOLDER PROGRAM_FOLDER OUTPUT_FOLDER\n";
+    const std::optional<QStringList> folders = test::renderFolders(
+        argc, argv, "render_inventory_screen SERVER_FOLDER PROGRAM_FOLDER OUTPUT_FOLDER");
+    if (!folders)
         return 2;
-    }
-    const QString server = paths::withTrailingSeparator(QString::fromLocal8Bit(argv[1]));
-    const QString program = paths::withTrailingSeparator(QString::fromLocal8Bit(argv[2]));
-    const QString output = QString::fromLocal8Bit(argv[3]);
-    QDir().mkpath(output);
-    ui::WindowConventions::setAnimate(false);
+    const QString server = folders->at(0);
+    const QString program = folders->at(1);
+    const QString output = folders->at(2);
 
     Settings settings;
     settings.setDecimalSet(2);
     test::ScriptedPrompter prompter;
-    DatabasePaths paths;
-    ResolveDatabasePaths(server, u"MAIN"_s, u"2026"_s, paths);
+    const DatabasePaths paths = test::demoBranchPaths(server);
     report::ReportWorkFolder work(program + u"dummy"_s);
     ui::InventoryScreenSetup setup;
     setup.files = { paths.transactionDatabase, paths.libraryDatabase, work.reportDatabase() };

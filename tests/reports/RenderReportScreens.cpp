@@ -1,4 +1,6 @@
-// Not a test: renders the report catalogue with its date panel to PNG for docs/screenshots.
+// Not a test: renders the report catalogue, and the catalogue with the T.R.A. summary's date panel open, to
+// PNG for docs/screenshots, at the size the screen takes on the display (1366x768; with QT_SCALE_FACTOR=1.5
+// the display's room shrinks as it does on a desk at 150 %).
 // Usage: render_report_screens OUTPUT_FOLDER
 #include "BranchFixture.h"
 #include "foundation/Schema.h"
@@ -39,11 +41,11 @@ int main(int argc, char* argv[])
 {
     test::useOffscreenDisplay(QSize(1366, 768));
     QApplication app(argc, argv);
-    if (argc != 2) {
-        qWarning("usage: render_report_screens OUTPUT_FOLDER");
+    const std::optional<QStringList> folders
+        = test::renderFolders(argc, argv, "render_report_screens OUTPUT_FOLDER");
+    if (!folders)
         return 2;
-    }
-    const QString output = QString::fromLocal8Bit(argv[1]);
+    const QString output = folders->at(0);
     Branch branch;
     NoRunner runner;
     CatalogueContext context;
@@ -59,12 +61,13 @@ int main(int argc, char* argv[])
     branch.settings.setRangeDef(2, QDate(2026, 3, 10));
 
     ui::SystemReports screen(context, availableReports(5, true), u"ANNA"_s, QTime(10, 0), QDate(2026, 3, 10));
-    screen.resize(1366, 768);
     screen.show();
     [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&screen);
     screen.reportList()->setFocus();
-    QTest::keyClick(screen.reportList(), Qt::Key_D);
     test::settle();
-    const bool ok = test::savePng(screen.grab().toImage(), output, u"reports.png"_s);
+    bool ok = test::savePng(screen.grab().toImage(), output, u"reports.png"_s);
+    QTest::keyClick(screen.reportList(), Qt::Key_K);
+    test::settle();
+    ok = test::savePng(screen.grab().toImage(), output, u"reports-date-panel.png"_s) && ok;
     return ok ? 0 : 1;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
-// Helpers of the tools that render the screens to PNG files for the documentation: a silent speaker, a branch
-// chooser that takes the user's own branch, and the composing of a screen over the main window.
+// Helpers of the tools that render the screens to PNG files for the documentation: the start every tool
+// shares, a silent speaker, a branch chooser that takes the user's own branch, and the composing of a screen
+// over the main window.
+#include "foundation/DatabasePaths.h"
+#include "foundation/Paths.h"
+#include "foundation/ui/WindowConventions.h"
 #include "session/BranchChooser.h"
 #include "session/Speaker.h"
 
@@ -15,6 +19,7 @@
 #include <QTextStream>
 #include <QWidget>
 #include <optional>
+#include <stdio.h>
 
 namespace drav::test {
 
@@ -52,6 +57,38 @@ inline void useOffscreenDisplay(const QSize& pixels)
             .toUtf8());
     config.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+}
+
+// What every render tool does once its application is made: the Fusion style and no window animation, so that
+// a picture depends neither on the desk's theme nor on a window caught half-way; then its folders, as many as
+// the usage line ("render_x SERVER_FOLDER PROGRAM_FOLDER OUTPUT_FOLDER") names after the tool. The last one
+// receives the pictures and is made; the others end with a separator. Without the right number of folders
+// the usage line goes to standard error and nothing is returned (the tool exits with 2).
+inline std::optional<QStringList> renderFolders(int argc, char* argv[], const char* usage)
+{
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    ui::WindowConventions::setAnimate(false);
+    const qsizetype wanted
+        = QString::fromLatin1(usage).split(QLatin1Char(' '), Qt::SkipEmptyParts).size() - 1;
+    if (argc - 1 != wanted) {
+        fprintf(stderr, "usage: %s\n", usage);
+        return std::nullopt;
+    }
+    QStringList folders;
+    for (int i = 1; i < argc; ++i)
+        folders << QString::fromLocal8Bit(argv[i]);
+    QDir().mkpath(folders.last());
+    for (qsizetype i = 0; i + 1 < folders.size(); ++i)
+        folders[i] = paths::withTrailingSeparator(folders[i]);
+    return folders;
+}
+
+// The database files of the demo branch ("dravctl init --demo") in a server folder: MAIN, 2026.
+inline DatabasePaths demoBranchPaths(const QString& serverFolder)
+{
+    DatabasePaths paths;
+    ResolveDatabasePaths(serverFolder, QStringLiteral("MAIN"), QStringLiteral("2026"), paths);
+    return paths;
 }
 
 inline void settle()
