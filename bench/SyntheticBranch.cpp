@@ -4,11 +4,13 @@
 #include "foundation/Database.h"
 #include "foundation/Schema.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
-#include <tuple>
 #include <iterator>
+#include <tuple>
 
 namespace drav::bench {
 
@@ -56,9 +58,28 @@ QTemporaryDir& sharedFolder()
 
 } // namespace
 
+namespace {
+
+// A branch written beforehand by drav_generate_branch, named by DRAV_BENCH_BRANCH (its KORB.mdb, with
+// KORBLIB.mdb beside it); empty when the variable is not set.
+QString generatedBranch(const char* file)
+{
+    const QString folder = qEnvironmentVariable("DRAV_BENCH_BRANCH");
+    if (folder.isEmpty())
+        return {};
+    const QString path = QDir(folder).filePath(QString::fromLatin1(file));
+    if (!QFileInfo::exists(path))
+        qFatal("DRAV_BENCH_BRANCH names %s, which has no %s", qPrintable(folder), file);
+    return path;
+}
+
+} // namespace
+
 const QString& sharedSyntheticBranch()
 {
     static const QString path = [] {
+        if (const QString generated = generatedBranch("KORB.mdb"); !generated.isEmpty())
+            return generated;
         const QString p = sharedFolder().path() + QStringLiteral("/KORB.mdb");
         writeSyntheticBranch(p, sharedSize());
         return p;
@@ -69,6 +90,8 @@ const QString& sharedSyntheticBranch()
 const QString& sharedSyntheticLibrary()
 {
     static const QString path = [] {
+        if (const QString generated = generatedBranch("KORBLIB.mdb"); !generated.isEmpty())
+            return generated;
         const QString p = sharedFolder().path() + QStringLiteral("/KORBLIB.mdb");
         writeSyntheticLibrary(p, sharedSize());
         return p;
@@ -216,10 +239,12 @@ void writeSyntheticLibrary(const QString& path, const BranchSize& size)
     QRandomGenerator rng(7);
     const QDate from(2020, 1, 1);
     const QDate to(2030, 12, 31);
-    Query item(db, "INSERT INTO ITEMS (itemcode, itemname, desccode, itemdesc, typecode, itemtype) "
-                   "VALUES (?, ?, '01', 'PIECE', ?, ?)");
-    Query price(db, "INSERT INTO ITEMPRICES (itemcode, pricecode, pricedesc, date1, date2, price) "
-                    "VALUES (?, ?, ?, ?, ?, ?)");
+    Query item(db,
+        "INSERT INTO ITEMS (itemcode, itemname, desccode, itemdesc, typecode, itemtype) "
+        "VALUES (?, ?, '01', 'PIECE', ?, ?)");
+    Query price(db,
+        "INSERT INTO ITEMPRICES (itemcode, pricecode, pricedesc, date1, date2, price) "
+        "VALUES (?, ?, ?, ?, ?, ?)");
     for (int i = 0; i < qMax(1, size.items); ++i) {
         const QString itemCode = code(10000000 + i, 8);
         const int type = i % int(typeCodes.size());
@@ -228,9 +253,11 @@ void writeSyntheticLibrary(const QString& path, const BranchSize& size)
         item.exec();
         item.reset();
         const double regular = 100.0 + rng.bounded(900);
-        for (const auto& [priceCode, name, value] :
-            { std::tuple { "001", "REGULAR PRICE", regular }, std::tuple { "002", "MEMBER PRICE", regular * 0.8 } }) {
-            price.bind(1, itemCode).bind(2, QString::fromLatin1(priceCode)).bind(3, QString::fromLatin1(name));
+        for (const auto& [priceCode, name, value] : { std::tuple { "001", "REGULAR PRICE", regular },
+                 std::tuple { "002", "MEMBER PRICE", regular * 0.8 } }) {
+            price.bind(1, itemCode)
+                .bind(2, QString::fromLatin1(priceCode))
+                .bind(3, QString::fromLatin1(name));
             price.bind(4, from).bind(5, to).bind(6, value);
             price.exec();
             price.reset();

@@ -56,7 +56,9 @@ void writeSyntheticBranch(const QString& path, const BranchSize& size);
 void writeSyntheticLibrary(const QString& path, const BranchSize& size);
 
 // A branch written once per run into a temporary folder, for benchmarks that only read: the default size, or
-// BranchSize::fullYear() when the environment variable DRAV_BENCH_FULL is 1.
+// BranchSize::fullYear() when the environment variable DRAV_BENCH_FULL is 1. When DRAV_BENCH_BRANCH names a
+// folder where drav_generate_branch wrote a branch (KORB.mdb and KORBLIB.mdb), that branch is read instead
+// and nothing is written: the large year is generated once for several runs, one benchmark at a time.
 const QString& sharedSyntheticBranch();
 // Its library, written once per run beside it.
 const QString& sharedSyntheticLibrary();

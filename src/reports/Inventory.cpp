@@ -169,9 +169,11 @@ void runStreamedPass(Database& db, const Pass& p, const QString& areaCode, const
     int nullName = -1;
     QHash<QString, Document> documents;
     {
+        // Front to back: the date index would fetch most of the year's documents one random read each.
         Query q(db,
             std::string("SELECT h.") + p.number + ", h." + p.outletName + ", h.dates >= :first FROM korb."
-                + p.header + " h WHERE " + headerCondition(p) + " AND h." + p.number + " IS NOT NULL");
+                + p.header + " h NOT INDEXED WHERE " + headerCondition(p) + " AND h." + p.number
+                + " IS NOT NULL");
         bindPass(q, areaCode, first, last);
         while (q.next()) {
             int name;
@@ -201,9 +203,17 @@ void runStreamedPass(Database& db, const Pass& p, const QString& areaCode, const
                 + (itemCode.isEmpty() ? "" : " AND d.itemcode = :item"));
         if (!itemCode.isEmpty())
             q.bind(":item", itemCode);
+        QString lastNumber;
+        const Document* document = nullptr;
         while (q.next()) {
-            const auto document = documents.constFind(q.text(0));
-            if (document == documents.cend())
+            // A document's lines are mostly stored together: its look-up serves the lines after it.
+            QString number = q.text(0);
+            if (number != lastNumber) {
+                const auto found = documents.constFind(number);
+                document = found == documents.cend() ? nullptr : &*found;
+                lastNumber = std::move(number);
+            }
+            if (!document)
                 continue;
             Sums& item = sums[std::size_t(document->name)][q.text(1)];
             const double qty = q.number(2);
