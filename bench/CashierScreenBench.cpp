@@ -1,46 +1,22 @@
 // The cashier's area on a busy branch year: displaying a member with 300 T.R.A.s and 300 payments in the
 // screen (the account computed, the ledger grid, the dues panel, the P.R. and receipt lists and the SMS
 // count). Target: under 100 ms.
+#include "BranchCopy.h"
 #include "RawBaseline.h"
 #include "SyntheticBranch.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
-#include "foundation/LockDate.h"
-#include "foundation/Prompter.h"
-#include "foundation/Schema.h"
 #include "foundation/Settings.h"
 #include "foundation/ui/WindowConventions.h"
 #include "payments/ui/PayForm.h"
 #include "session/Session.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Answers nothing: a display that asks a question is a failed benchmark.
-class SilentPrompter : public drav::Prompter
-{
-public:
-    int showMessage(const Message& message) override
-    {
-        last = message.text;
-        return 0;
-    }
-    bool messageBox(Icon, const QString& text, bool, bool) override
-    {
-        last = text;
-        return false;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    QString last;
-};
 
 constexpr int Documents = 300;
 
@@ -50,20 +26,7 @@ struct CashierBranch
 {
     CashierBranch()
     {
-        qputenv("DRAVENLE_CONFIG_DIR", dir.filePath(u"config"_s).toUtf8());
-        session.paths.transactionDatabase = dir.filePath(u"KORB.mdb"_s);
-        session.paths.libraryDatabase = dir.filePath(u"KORBLIB.mdb"_s);
-        session.paths.smsDatabase = dir.filePath(u"KORBSMS.mdb"_s);
-        reportDatabase = dir.filePath(u"dumrep.mdb"_s);
-        drav::Database(drav::bench::sharedSyntheticBranch(), drav::Database::Mode::ReadOnly)
-            .backupTo(session.paths.transactionDatabase);
-        drav::Database(drav::bench::sharedSyntheticLibrary(), drav::Database::Mode::ReadOnly)
-            .backupTo(session.paths.libraryDatabase);
-        drav::schema::createDatabaseFile(reportDatabase, drav::schema::DbKind::Report);
-        drav::writeLockDate(session.paths.libraryDatabase, QString::fromLatin1(drav::bench::BranchOutlet),
-            drav::lockingDisabledDate(), u"BENCH"_s);
-
-        drav::Database db(session.paths.transactionDatabase);
+        drav::Database db(copy.transactionDatabase);
         QString item;
         {
             drav::Query q(db, "SELECT IDNo FROM MEMBERS ORDER BY IDNo LIMIT 1");
@@ -99,19 +62,11 @@ struct CashierBranch
         }
         tx.commit();
 
-        session.loggedIn = true;
-        session.userName = u"BENCH"_s;
-        session.level = 5;
-        session.userOutlet = u"MAIN"_s;
-        session.activeBranch = u"MAIN"_s;
-        session.activeYear = u"2026"_s;
-        session.areaCode = QString::fromLatin1(drav::bench::BranchOutlet);
-        session.nameCode = member;
+        session = drav::bench::benchSession(copy, member);
     }
 
-    QTemporaryDir dir;
+    drav::bench::BranchCopy copy;
     drav::Session session;
-    QString reportDatabase;
     QString member;
 };
 
@@ -136,10 +91,10 @@ void DisplayMemberInTheScreen(benchmark::State& state)
     static CashierBranch branch;
     drav::Settings settings;
     drav::FixedClock clock(QDateTime(QDate(2026, 12, 28), QTime(10, 0)));
-    SilentPrompter prompter;
+    drav::bench::SilentPrompter prompter;
     // No report runner: a display prints nothing.
     drav::ui::PayForm form(drav::ui::CashierScreenContext {
-        branch.session, settings, clock, prompter, branch.reportDatabase, QString(), nullptr, {} });
+        branch.session, settings, clock, prompter, branch.copy.reportDatabase, QString(), nullptr, {} });
     form.resize(1366, 768);
     form.show();
     QCoreApplication::processEvents();

@@ -1,15 +1,13 @@
 // The document screen on a busy branch year: opening a document of 200 lines (header, grid and totals),
 // adding one item line with the stock pane and the totals refreshed, and the year's trace of one item.
 // Targets: under 100 ms, 50 ms and 300 ms.
+#include "BranchCopy.h"
 #include "RawBaseline.h"
 #include "SyntheticBranch.h"
 #include "documents/DocumentPrinter.h"
 #include "documents/ui/DocumentScreen.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
-#include "foundation/LockDate.h"
-#include "foundation/Prompter.h"
-#include "foundation/Schema.h"
 #include "foundation/Settings.h"
 #include "members/RecordingAlertSender.h"
 #include "reports/InventoryTrace.h"
@@ -19,33 +17,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Answers nothing: a step that asks a question is a failed benchmark.
-class SilentPrompter : public drav::Prompter
-{
-public:
-    int showMessage(const Message& message) override
-    {
-        last = message.text;
-        return 0;
-    }
-    bool messageBox(Icon, const QString& text, bool, bool) override
-    {
-        last = text;
-        return false;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    QString last;
-};
 
 class NoPrinter : public drav::DocumentPrinter
 {
@@ -59,19 +35,7 @@ struct ScreenBranch
 {
     ScreenBranch()
     {
-        qputenv("DRAVENLE_CONFIG_DIR", dir.filePath(u"config"_s).toUtf8());
-        session.paths.transactionDatabase = dir.filePath(u"KORB.mdb"_s);
-        session.paths.libraryDatabase = dir.filePath(u"KORBLIB.mdb"_s);
-        reportDatabase = dir.filePath(u"dumrep.mdb"_s);
-        drav::Database(drav::bench::sharedSyntheticBranch(), drav::Database::Mode::ReadOnly)
-            .backupTo(session.paths.transactionDatabase);
-        drav::Database(drav::bench::sharedSyntheticLibrary(), drav::Database::Mode::ReadOnly)
-            .backupTo(session.paths.libraryDatabase);
-        drav::schema::createDatabaseFile(reportDatabase, drav::schema::DbKind::Report);
-        drav::writeLockDate(session.paths.libraryDatabase, QString::fromLatin1(drav::bench::BranchOutlet),
-            drav::lockingDisabledDate(), u"BENCH"_s);
-
-        drav::Database db(session.paths.transactionDatabase);
+        drav::Database db(copy.transactionDatabase);
         {
             drav::Query q(
                 db, "SELECT itemcode FROM TRADetails GROUP BY itemcode ORDER BY count(*) DESC LIMIT 1");
@@ -91,27 +55,20 @@ struct ScreenBranch
             "grossamount, discount, netamount, 0 FROM TRADetails LIMIT 200");
         tx.commit();
 
-        session.loggedIn = true;
-        session.userName = u"BENCH"_s;
-        session.level = 5;
-        session.nameCode = u"000001"_s;
-        session.activeBranch = u"MAIN"_s;
-        session.activeYear = u"2026"_s;
-        session.areaCode = QString::fromLatin1(drav::bench::BranchOutlet);
+        session = drav::bench::benchSession(copy, u"000001"_s);
         context = std::make_unique<drav::ui::DocumentScreenContext>(drav::ui::DocumentScreenContext {
             session, settings, clock, prompter, alerts, printer, {}, {}, {} });
         screen = std::make_unique<drav::ui::DocumentScreen>(*context);
         screen->resize(1300, 700);
     }
 
-    QTemporaryDir dir;
+    drav::bench::BranchCopy copy;
     drav::Session session;
     drav::Settings settings;
     drav::FixedClock clock { QDateTime(QDate(2026, 6, 15), QTime(10, 0)) };
-    SilentPrompter prompter;
+    drav::bench::SilentPrompter prompter;
     drav::RecordingAlertSender alerts;
     NoPrinter printer;
-    QString reportDatabase;
     QString busyItem;
     std::unique_ptr<drav::ui::DocumentScreenContext> context;
     std::unique_ptr<drav::ui::DocumentScreen> screen;
@@ -179,7 +136,7 @@ void AddOneItemLine(benchmark::State& state)
         press(s.quantityField(), Qt::Key_Return);
         s.handleKey(Qt::Key_F2);
     }
-    if (s.stockPane()->text().isEmpty() || s.totalsLabel()->text().isEmpty())
+    if (s.stockPane()->text().isEmpty() || s.totalLabel(drav::ui::DocumentScreen::NetTotal)->text().isEmpty())
         state.SkipWithError("the stock pane or the totals were not shown");
 }
 BENCHMARK(AddOneItemLine)->Unit(benchmark::kMillisecond);
@@ -188,7 +145,7 @@ void ItemTraceOfTheYear(benchmark::State& state)
 {
     ScreenBranch& b = branch();
     const drav::TraceFiles files { b.session.paths.transactionDatabase, b.session.paths.libraryDatabase,
-        b.reportDatabase };
+        b.copy.reportDatabase };
     const QString outlet = QString::fromLatin1(drav::bench::BranchOutlet);
     drav::bench::RawBaseline baseline(state, b.session.paths.transactionDatabase,
         { { "SELECT h.Dates, h.TRANo, sum(d.qty) FROM TRA h JOIN TRADetails d ON d.trano = h.TRANo WHERE "

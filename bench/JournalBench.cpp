@@ -1,18 +1,17 @@
 // The member's account on a busy branch year, for a member with 300 T.R.A.s and 300 payments. Targets:
 // ComputeAccount under 20 ms; the statement tables filled and the T.R.A. statement rendered to PDF under
 // 300 ms.
+#include "BranchCopy.h"
 #include "RawBaseline.h"
 #include "SyntheticBranch.h"
 #include "cashier/AccountJournal.h"
 #include "cashier/print/PrintMePay.h"
 #include "foundation/Database.h"
 #include "foundation/Paths.h"
-#include "foundation/Schema.h"
 #include "foundation/report/PdfReportRunner.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -27,14 +26,9 @@ struct JournalBranch
 {
     JournalBranch()
     {
-        files.transactionDatabase = dir.filePath(u"KORB.mdb"_s);
-        files.libraryDatabase = dir.filePath(u"KORBLIB.mdb"_s);
-        files.reportDatabase = dir.filePath(u"dumrep.mdb"_s);
-        drav::Database(drav::bench::sharedSyntheticBranch(), drav::Database::Mode::ReadOnly)
-            .backupTo(files.transactionDatabase);
-        drav::Database(drav::bench::sharedSyntheticLibrary(), drav::Database::Mode::ReadOnly)
-            .backupTo(files.libraryDatabase);
-        drav::schema::createDatabaseFile(files.reportDatabase, drav::schema::DbKind::Report);
+        files.transactionDatabase = copy.transactionDatabase;
+        files.libraryDatabase = copy.libraryDatabase;
+        files.reportDatabase = copy.reportDatabase;
 
         drav::Database db(files.transactionDatabase);
         {
@@ -89,7 +83,7 @@ struct JournalBranch
         return c;
     }
 
-    QTemporaryDir dir;
+    drav::bench::BranchCopy copy;
     drav::AccountFiles files;
     QString member;
     QString tra;
@@ -147,7 +141,7 @@ BENCHMARK(DisplayABusyMember)->Unit(benchmark::kMillisecond);
 void StatementToPdf(benchmark::State& state)
 {
     JournalBranch& b = branch();
-    const QString pdf = b.dir.filePath(u"statement.pdf"_s);
+    const QString pdf = b.copy.path(u"statement.pdf"_s);
     drav::bench::RawBaseline raw(state, b.files.transactionDatabase, rawAccountRows(b));
     for (auto _ : state) {
         drav::AccountContext c = b.printContext();

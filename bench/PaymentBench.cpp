@@ -1,40 +1,19 @@
 // Posting a payment at the cashier on a busy branch year: the P.R. with its fresh number written into OFR,
 // then the member displayed again (the account computed, the ledger and the dues read back). Target: under
 // 50 ms for both together.
+#include "BranchCopy.h"
 #include "RawBaseline.h"
-#include "SyntheticBranch.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
-#include "foundation/LockDate.h"
-#include "foundation/Prompter.h"
-#include "foundation/Schema.h"
 #include "foundation/Settings.h"
 #include "payments/PaymentPosting.h"
 #include "session/Session.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Answers nothing: a posting that asks a question is a failed benchmark.
-class SilentPrompter : public drav::Prompter
-{
-public:
-    int showMessage(const Message&) override { return 0; }
-    bool messageBox(Icon, const QString& text, bool, bool) override
-    {
-        last = text;
-        return false;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    QString last;
-};
 
 // A private copy of the shared branch (the postings write into it) with the payment figures the synthetic
 // year leaves out: due dates, times and net amounts of the chosen member's T.R.A.s.
@@ -42,20 +21,7 @@ struct PaymentBranch
 {
     PaymentBranch()
     {
-        qputenv("DRAVENLE_CONFIG_DIR", dir.filePath(u"config"_s).toUtf8());
-        session.paths.transactionDatabase = dir.filePath(u"KORB.mdb"_s);
-        session.paths.libraryDatabase = dir.filePath(u"KORBLIB.mdb"_s);
-        session.paths.smsDatabase = dir.filePath(u"KORBSMS.mdb"_s);
-        reportDatabase = dir.filePath(u"dumrep.mdb"_s);
-        drav::Database(drav::bench::sharedSyntheticBranch(), drav::Database::Mode::ReadOnly)
-            .backupTo(session.paths.transactionDatabase);
-        drav::Database(drav::bench::sharedSyntheticLibrary(), drav::Database::Mode::ReadOnly)
-            .backupTo(session.paths.libraryDatabase);
-        drav::schema::createDatabaseFile(reportDatabase, drav::schema::DbKind::Report);
-        drav::writeLockDate(session.paths.libraryDatabase, QString::fromLatin1(drav::bench::BranchOutlet),
-            drav::lockingDisabledDate(), u"BENCH"_s);
-
-        drav::Database db(session.paths.transactionDatabase);
+        drav::Database db(copy.transactionDatabase);
         {
             // The member with the most credit T.R.A.s: the longest ledger.
             drav::Query q(db,
@@ -70,20 +36,11 @@ struct PaymentBranch
                 "NameCode = ?",
             member);
         tx.commit();
-
-        session.loggedIn = true;
-        session.userName = u"BENCH"_s;
-        session.level = 5;
-        session.userOutlet = u"MAIN"_s;
-        session.activeBranch = u"MAIN"_s;
-        session.activeYear = u"2026"_s;
-        session.areaCode = QString::fromLatin1(drav::bench::BranchOutlet);
-        session.nameCode = member;
+        session = drav::bench::benchSession(copy, member);
     }
 
-    QTemporaryDir dir;
+    drav::bench::BranchCopy copy;
     drav::Session session;
-    QString reportDatabase;
     QString member;
 };
 
@@ -118,8 +75,8 @@ void PostPaymentAndRedisplay(benchmark::State& state)
     static PaymentBranch branch;
     drav::Settings settings;
     drav::FixedClock clock(QDateTime(QDate(2026, 12, 28), QTime(10, 0)));
-    SilentPrompter prompter;
-    drav::PaymentPosting posting(branch.session, settings, clock, prompter, branch.reportDatabase);
+    drav::bench::SilentPrompter prompter;
+    drav::PaymentPosting posting(branch.session, settings, clock, prompter, branch.copy.reportDatabase);
     std::optional<drav::MemberAccountView> view = posting.DisplayMember(branch.member);
     if (!view) {
         state.SkipWithError("the member is missing");
@@ -154,8 +111,8 @@ void DisplayMemberOnly(benchmark::State& state)
     static PaymentBranch branch;
     drav::Settings settings;
     drav::FixedClock clock(QDateTime(QDate(2026, 12, 28), QTime(10, 0)));
-    SilentPrompter prompter;
-    drav::PaymentPosting posting(branch.session, settings, clock, prompter, branch.reportDatabase);
+    drav::bench::SilentPrompter prompter;
+    drav::PaymentPosting posting(branch.session, settings, clock, prompter, branch.copy.reportDatabase);
     drav::bench::RawBaseline raw(state, branch.session.paths.transactionDatabase, rawDisplay(branch.member));
     for (auto _ : state)
         benchmark::DoNotOptimize(posting.DisplayMember(branch.member));
@@ -167,8 +124,8 @@ void PostPaymentOnly(benchmark::State& state)
     static PaymentBranch branch;
     drav::Settings settings;
     drav::FixedClock clock(QDateTime(QDate(2026, 12, 28), QTime(10, 0)));
-    SilentPrompter prompter;
-    drav::PaymentPosting posting(branch.session, settings, clock, prompter, branch.reportDatabase);
+    drav::bench::SilentPrompter prompter;
+    drav::PaymentPosting posting(branch.session, settings, clock, prompter, branch.copy.reportDatabase);
     const std::optional<drav::MemberAccountView> view = posting.DisplayMember(branch.member);
     drav::bench::RawBaseline raw(state, branch.session.paths.transactionDatabase, rawPosting(branch.member));
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 // The report catalogue on a branch year (the large one with DRAV_BENCH_FULL=1). Targets: the D.R., T.R.A. and
 // P.R. summaries of the full year prepared under 2 s each; the past-due report of every member under 5 s; a
 // report of 5,000 lines written as a PDF under 3 s.
+#include "BranchCopy.h"
 #include "RawBaseline.h"
 #include "SyntheticBranch.h"
 #include "foundation/Database.h"
@@ -29,15 +30,10 @@ struct CatalogueBranch
 {
     CatalogueBranch()
     {
-        files.transactionDatabase = dir.filePath(u"KORB.mdb"_s);
-        files.libraryDatabase = dir.filePath(u"KORBLIB.mdb"_s);
-        files.reportDatabase = dir.filePath(u"dumrep.mdb"_s);
-        drav::Database(drav::bench::sharedSyntheticBranch(), drav::Database::Mode::ReadOnly)
-            .backupTo(files.transactionDatabase);
-        drav::Database(drav::bench::sharedSyntheticLibrary(), drav::Database::Mode::ReadOnly)
-            .backupTo(files.libraryDatabase);
-        drav::schema::createDatabaseFile(files.reportDatabase, drav::schema::DbKind::Report);
-        files.downlineDatabase = drav::downlineDatabaseIn(dir.path());
+        files.transactionDatabase = copy.transactionDatabase;
+        files.libraryDatabase = copy.libraryDatabase;
+        files.reportDatabase = copy.reportDatabase;
+        files.downlineDatabase = drav::downlineDatabaseIn(copy.dir.path());
         drav::Database db(files.transactionDatabase);
         drav::Transaction tx(db);
         db.exec("UPDATE TRA SET duedate = date(Dates, '+30 days'), times = '10:00:00', "
@@ -47,7 +43,7 @@ struct CatalogueBranch
         tx.commit();
     }
 
-    QTemporaryDir dir;
+    drav::bench::BranchCopy copy;
     drav::ReportFiles files;
 };
 

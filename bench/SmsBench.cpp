@@ -39,8 +39,9 @@ struct SmsBranch
         drav::Database(drav::bench::sharedSyntheticLibrary(), drav::Database::Mode::ReadOnly)
             .backupTo(files.libraryDatabase);
         drav::schema::createDatabaseFile(files.reportDatabase, drav::schema::DbKind::Report);
-        // The generator leaves T.R.A.s without due dates and nets, and payments without the due date they pay:
-        // each T.R.A. falls due 30 days after its date, and every other payment pays its member's earliest due.
+        // The generator leaves T.R.A.s without due dates and nets, and payments without the due date they
+        // pay: each T.R.A. falls due 30 days after its date, and every other payment pays its member's
+        // earliest due.
         drav::Database db(files.transactionDatabase);
         drav::Transaction tx(db);
         db.exec("UPDATE MEMBERS SET telno = '0917' || printf('%07d', rowid)");
