@@ -22,6 +22,17 @@ BranchCopy::BranchCopy()
     writeLockDate(libraryDatabase, QString::fromLatin1(BranchOutlet), lockingDisabledDate(), u"BENCH"_s);
 }
 
+void fillAccountColumns(const QString& transactionDatabase)
+{
+    Database db(transactionDatabase);
+    Transaction tx(db);
+    db.exec("UPDATE TRA SET duedate = date(Dates, '+30 days'), times = '10:00:00', "
+            "nets = (SELECT sum(netamount) FROM TRADetails d WHERE d.trano = TRA.TRANo)");
+    db.exec("UPDATE OFR SET duedate = (SELECT min(duedate) FROM TRA t WHERE t.NameCode = OFR.paycode), "
+            "tradesc = 'TRA' WHERE rowid % 2 = 0");
+    tx.commit();
+}
+
 Session benchSession(const BranchCopy& branch, const QString& nameCode)
 {
     Session session;

@@ -26,6 +26,11 @@ struct BranchCopy
     QString smsDatabase;
 };
 
+// Fills the account columns the generator leaves empty, in one transaction: each T.R.A. falls due 30 days
+// after its date at 10:00 with the sum of its lines as its amount, and every other payment pays its member's
+// earliest due date.
+void fillAccountColumns(const QString& transactionDatabase);
+
 // A user of level 5 logged in at the branch of the copy (MAIN, 2026, the synthetic outlet), the member code
 // standing for the encoder given.
 Session benchSession(const BranchCopy& branch, const QString& nameCode);

@@ -34,13 +34,7 @@ struct CatalogueBranch
         files.libraryDatabase = copy.libraryDatabase;
         files.reportDatabase = copy.reportDatabase;
         files.downlineDatabase = drav::downlineDatabaseIn(copy.dir.path());
-        drav::Database db(files.transactionDatabase);
-        drav::Transaction tx(db);
-        db.exec("UPDATE TRA SET duedate = date(Dates, '+30 days'), times = '10:00:00', "
-                "nets = (SELECT sum(netamount) FROM TRADetails d WHERE d.trano = TRA.TRANo)");
-        db.exec("UPDATE OFR SET duedate = (SELECT min(duedate) FROM TRA t WHERE t.NameCode = OFR.paycode), "
-                "tradesc = 'TRA' WHERE rowid % 2 = 0");
-        tx.commit();
+        drav::bench::fillAccountColumns(files.transactionDatabase);
     }
 
     drav::bench::BranchCopy copy;

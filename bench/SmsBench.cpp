@@ -1,6 +1,7 @@
 // The past-due SMS alerts on a branch year (the large one with DRAV_BENCH_FULL=1: 20,000 members). Targets:
 // the past-due list of every member (no limit) under 5 s; a batch of 500 alerts to a loopback gateway under
 // 20 s.
+#include "BranchCopy.h"
 #include "RawBaseline.h"
 #include "SyntheticBranch.h"
 #include "foundation/Clock.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -24,32 +24,19 @@ using namespace Qt::StringLiterals;
 
 const QDate Cutoff(2026, 12, 31);
 
-// A private copy of the shared branch whose members all have an 11-digit SMS number.
+// A private copy of the shared branch with its account columns filled, whose members all have an 11-digit SMS
+// number.
 struct SmsBranch
 {
     SmsBranch()
     {
-        qputenv("DRAVENLE_CONFIG_DIR", dir.filePath(u"config"_s).toLocal8Bit());
-        files.transactionDatabase = dir.filePath(u"KORB.mdb"_s);
-        files.libraryDatabase = dir.filePath(u"KORBLIB.mdb"_s);
-        files.reportDatabase = dir.filePath(u"dumrep.mdb"_s);
-        smsDatabase = dir.filePath(u"KORBSMS.mdb"_s);
-        drav::Database(drav::bench::sharedSyntheticBranch(), drav::Database::Mode::ReadOnly)
-            .backupTo(files.transactionDatabase);
-        drav::Database(drav::bench::sharedSyntheticLibrary(), drav::Database::Mode::ReadOnly)
-            .backupTo(files.libraryDatabase);
-        drav::schema::createDatabaseFile(files.reportDatabase, drav::schema::DbKind::Report);
-        // The generator leaves T.R.A.s without due dates and nets, and payments without the due date they
-        // pay: each T.R.A. falls due 30 days after its date, and every other payment pays its member's
-        // earliest due.
+        files.transactionDatabase = copy.transactionDatabase;
+        files.libraryDatabase = copy.libraryDatabase;
+        files.reportDatabase = copy.reportDatabase;
+        smsDatabase = copy.smsDatabase;
+        drav::bench::fillAccountColumns(files.transactionDatabase);
         drav::Database db(files.transactionDatabase);
-        drav::Transaction tx(db);
         db.exec("UPDATE MEMBERS SET telno = '0917' || printf('%07d', rowid)");
-        db.exec("UPDATE TRA SET duedate = date(Dates, '+30 days'), "
-                "nets = (SELECT sum(netamount) FROM TRADetails d WHERE d.trano = TRA.TRANo)");
-        db.exec("UPDATE OFR SET duedate = (SELECT min(duedate) FROM TRA t WHERE t.NameCode = OFR.paycode) "
-                "WHERE rowid % 2 = 0");
-        tx.commit();
     }
 
     void freshSmsDatabase()
@@ -58,7 +45,7 @@ struct SmsBranch
         drav::schema::createDatabaseFile(smsDatabase, drav::schema::DbKind::Sms);
     }
 
-    QTemporaryDir dir;
+    drav::bench::BranchCopy copy;
     drav::AccountFiles files;
     QString smsDatabase;
 };
@@ -114,7 +101,7 @@ BENCHMARK(PastDueListOfEveryMember)->Unit(benchmark::kMillisecond)->Iterations(3
 void BatchOf500Alerts(benchmark::State& state)
 {
     SmsBranch& b = branch();
-    Gateway gateway(b.dir.path());
+    Gateway gateway(b.copy.dir.path());
     if (gateway.port <= 0) {
         state.SkipWithError("the loopback gateway did not start");
         return;
@@ -127,7 +114,7 @@ void BatchOf500Alerts(benchmark::State& state)
     drav::SmsAlertPlace place;
     place.files = b.files;
     place.smsDatabase = b.smsDatabase;
-    place.counterFile = b.dir.filePath(u"smscount.txt"_s);
+    place.counterFile = b.copy.path(u"smscount.txt"_s);
     place.accountCode = u"BENCH"_s;
     place.encoder = u"BENCH"_s;
     place.branch = u"MAIN"_s;
