@@ -193,6 +193,7 @@ private slots:
     void purchasingCopiesASubmittedDrsLinesIntoATra();
     void theOutletDetectedAtLoginReachesTheScreen();
     void theItemListSortsOverAllItemsAndClosesWhenLeft();
+    void theItemEditorTakesTheHeadersPlace();
 
 private:
     Branch& b() { return *m_branch; }
@@ -1396,6 +1397,40 @@ void DocumentScreenTest::theItemListSortsOverAllItemsAndClosesWhenLeft()
     QTRY_VERIFY(!s->itemLookup()->isVisible());
     QVERIFY(s->itemEditorOpen());
     QVERIFY(s->priceCodeField()->hasFocus());
+}
+
+void DocumentScreenTest::theItemEditorTakesTheHeadersPlace()
+{
+    b().addTra(QStringLiteral("000012"), QStringLiteral("000002"), QStringLiteral("OTC"),
+        QStringLiteral("ANNA"), QDate(2026, 3, 9));
+    for (const char* item : { "10000011", "10000028", "10000158" })
+        b().addLine("TRADetails", "trano", QStringLiteral("000012"), QString::fromLatin1(item), 1);
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    // The room the main window leaves the document area on a 1366x768 display.
+    m_host->resize(1090, 590);
+    m_panel->show();
+    s->showDocument(RecordKind::Tra, QStringLiteral("000012"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemEditorOpen());
+    QVERIFY(!s->dateField()->isVisible());
+    QVERIFY(!s->partyField()->isVisible());
+    // No row of the editor is drawn over another, and the grid keeps its three lines in sight.
+    const QList<QWidget*> rows { s->itemCodeField(), s->priceCodeField(), s->priceDescLabel(),
+        s->quantityField(), s->lineDiscountField(), s->saveLineButton() };
+    for (int i = 0; i < rows.size(); ++i) {
+        QVERIFY(rows[i]->isVisible());
+        for (int j = i + 1; j < rows.size(); ++j) {
+            const QRect a(rows[i]->mapTo(s, QPoint(0, 0)), rows[i]->size());
+            const QRect c(rows[j]->mapTo(s, QPoint(0, 0)), rows[j]->size());
+            QVERIFY2(!a.intersects(c),
+                qPrintable(rows[i]->objectName() + QStringLiteral(" over ") + rows[j]->objectName()));
+        }
+    }
+    QVERIFY(s->itemGrid()->viewport()->height() >= 3 * s->rowHeight());
+    QTest::keyClick(s->itemCodeField(), Qt::Key_Escape);
+    QVERIFY(!s->itemEditorOpen());
+    QVERIFY(s->dateField()->isVisible());
 }
 
 QTEST_MAIN(DocumentScreenTest)

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -70,9 +71,18 @@ void DocumentScreen::buildItemEditor()
              m_quantity, m_lineDiscount, m_gross, m_net, m_saveLine, m_closeEditor })
         w->setFixedHeight(row);
     m_itemName->setFixedHeight(qMax(row, lines(2)));
-    m_memberInfo->setMinimumHeight(lines(4));
-    m_stock->setMinimumHeight(lines(5));
-    m_editor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Room for the lines the two panes wrap into (the O.T.C. balance with unposted T.R.A.s, the formula).
+    m_memberInfo->setMinimumHeight(lines(5));
+    m_stock->setMinimumHeight(lines(6));
+    // Where even that does not fit (a small display at a large scaling) the editor scrolls within its frame
+    // rather than drawing its rows over each other; the grid under it keeps a few rows.
+    m_editorArea = new QScrollArea;
+    m_editorArea->setObjectName(QStringLiteral("ItemEditorArea"));
+    m_editorArea->setFrameShape(QFrame::NoFrame);
+    m_editorArea->setWidgetResizable(true);
+    m_editorArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_editorArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_editorArea->setMinimumHeight(5 * row);
 
     m_lookUpLabel = new QLabel(QStringLiteral("Look-Up"));
     m_lookUpLabel->setObjectName(QStringLiteral("LookUpLabel"));
@@ -100,12 +110,7 @@ void DocumentScreen::buildItemEditor()
     g->addWidget(m_net, 5, 3);
     g->addWidget(m_memberInfo, 1, 4, 2, 2);
     g->addWidget(m_stock, 3, 4, 3, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_saveLine);
-    buttons->addWidget(m_closeEditor);
-    g->addLayout(buttons, 6, 0, 1, 6);
-    // The type filters over the item look-up list.
+    // The type filters over the item look-up list, and the editor's two buttons on the same row.
     auto* filters = new QHBoxLayout;
     const char* filterCaptions[5] = { "ALL ITEMS", "01", "02", "04", "03" };
     for (int i = 0; i < 5; ++i) {
@@ -118,7 +123,9 @@ void DocumentScreen::buildItemEditor()
         filters->addWidget(m_filters[i]);
     }
     filters->addStretch(1);
-    g->addLayout(filters, 7, 0, 1, 6);
+    filters->addWidget(m_saveLine);
+    filters->addWidget(m_closeEditor);
+    g->addLayout(filters, 6, 0, 1, 6);
     // The item look-up list: typing goes to the first row whose value in the current column starts with
     // the text, shown in the grid's caption; a heading click sorts by its column within the type filter, F3
     // and F4 over all items (the screen sees those keys first and drops the filter). The list goes when the
@@ -158,7 +165,8 @@ void DocumentScreen::buildItemEditor()
     m_prices->installEventFilter(this);
     g->setColumnStretch(3, 1);
     g->setColumnStretch(5, 2);
-    m_editor->hide();
+    m_editorArea->setWidget(m_editor);
+    m_editorArea->hide();
 }
 
 // ---- Item editor ----------------------------------------------------------------------------------------
@@ -166,7 +174,7 @@ void DocumentScreen::buildItemEditor()
 void DocumentScreen::setEditorShown(bool shown)
 {
     m_headerArea->setVisible(!shown);
-    m_editor->setVisible(shown);
+    m_editorArea->setVisible(shown);
 }
 
 QString DocumentScreen::stockOutlet() const

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -93,7 +94,7 @@ DocumentScreen::DocumentScreen(const DocumentScreenContext& context, QWidget* pa
     connect(m_importPane, &ImportedDrPane::listClosed, this, [this] { m_fieldDate->setFocus(); });
 
     buildItemEditor();
-    left->addWidget(m_editor);
+    left->addWidget(m_editorArea);
 
     m_grid = new QTableWidget(0, 8);
     m_grid->setObjectName(QStringLiteral("ItemGrid"));
@@ -304,7 +305,7 @@ void DocumentScreen::updateButtons()
 
 bool DocumentScreen::itemEditorOpen() const
 {
-    return m_editor->isVisibleTo(const_cast<DocumentScreen*>(this));
+    return m_editorArea->isVisibleTo(const_cast<DocumentScreen*>(this));
 }
 
 // ---- Showing --------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -313,6 +314,7 @@ private:
     QString m_itemFilter; // the type code of the list's filter; empty for every item
     QPushButton* m_filters[5] = {};
     QFrame* m_editor = nullptr;
+    QScrollArea* m_editorArea = nullptr; // around the editor
     QLabel* m_editorTitle = nullptr;
     QLabel* m_lookUpLabel = nullptr;
     QLineEdit* m_itemCode = nullptr;

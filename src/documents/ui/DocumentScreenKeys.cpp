@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -85,6 +86,8 @@ bool DocumentScreen::eventFilter(QObject* watched, QEvent* event)
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (!edit)
         return QFrame::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn && m_editor->isAncestorOf(edit))
+        m_editorArea->ensureWidgetVisible(edit); // where the editor scrolls, the cursor stays in sight
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString allowed = edit->property(AllowedProperty).toString();
