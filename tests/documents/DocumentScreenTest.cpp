@@ -242,6 +242,18 @@ private:
         QTest::keyClick(s->lineDiscountField(), Qt::Key_F2);
     }
     QString lastShown() { return b().prompter.shown.value(b().prompter.shown.size() - 1); }
+    // The screen in its document area, shown as the search bar shows it, with the item editor opened by F5 on
+    // the delivery 000100 and the cursor on the item code; null when that did not happen.
+    DocumentScreen* editorOnDelivery()
+    {
+        DocumentScreen* s = host();
+        if (!s)
+            return nullptr;
+        m_panel->show();
+        s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+        QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+        return QTest::qWaitFor([s] { return s->itemCodeField()->hasFocus(); }) ? s : nullptr;
+    }
     // The working copy of the documents the purchasing department sent: a submitted I.O.U. T.R.A. 000200 for
     // QUEZON CITY's member and an S.T.R. 000300 from outlet 130002, two lines each (empty: no documents).
     QString importedDocuments(bool empty = false)
@@ -588,11 +600,8 @@ void DocumentScreenTest::badInputIsNotAccepted()
     // An item code of nine digits is not an item: the line cannot be saved.
     Q_UNUSED(s);
     m_host.reset();
-    s = host();
+    s = editorOnDelivery();
     QVERIFY(s);
-    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
-    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
-    QTRY_VERIFY(s->itemCodeField()->hasFocus());
     type(s->itemCodeField(), QStringLiteral("100000111"));
     enter(s->itemCodeField());
     QCOMPARE(s->itemNameLabel()->text(), QStringLiteral("UNKNOWN"));
@@ -606,11 +615,8 @@ void DocumentScreenTest::aDoubleClickOnTheQuantityTracesTheItem()
 {
     QStringList traced;
     m_context->traceItem = [&traced](const QString& code) { traced << code; };
-    DocumentScreen* s = host();
+    DocumentScreen* s = editorOnDelivery();
     QVERIFY(s);
-    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
-    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
-    QTRY_VERIFY(s->itemCodeField()->hasFocus());
     // Nothing to trace before an item is chosen.
     QTest::mouseDClick(s->quantityField(), Qt::LeftButton);
     QVERIFY(traced.isEmpty());
@@ -645,11 +651,8 @@ void DocumentScreenTest::aClickOnTheMemberShowsTheIouBreakdown()
 
 void DocumentScreenTest::scannedCodesAreSavedAtOnceWithTheScanningQuantity()
 {
-    DocumentScreen* s = host();
+    DocumentScreen* s = editorOnDelivery();
     QVERIFY(s);
-    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
-    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
-    QTRY_VERIFY(s->itemCodeField()->hasFocus());
     QCOMPARE(s->lookUpLabel()->text(), QStringLiteral("Look-Up"));
     // F5 scans with 1, F6 adds one, F7 takes one away but never below 1.
     const struct
@@ -891,13 +894,8 @@ void DocumentScreenTest::theArrowsBesideTheFieldsOpenTheirLookUps()
 
 void DocumentScreenTest::thePriceListOffersThePricesOfTheDocumentsDate()
 {
-    DocumentScreen* s = host();
+    DocumentScreen* s = editorOnDelivery();
     QVERIFY(s);
-    // Opened from the search bar: the document area is shown.
-    m_panel->show();
-    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
-    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
-    QTRY_VERIFY(s->itemCodeField()->hasFocus());
     type(s->itemCodeField(), QStringLiteral("10000158"));
     enter(s->itemCodeField());
     // The 2024 price is not valid on 03/02/2026: one row.
@@ -920,12 +918,8 @@ void DocumentScreenTest::thePriceListOffersThePricesOfTheDocumentsDate()
 
 void DocumentScreenTest::theItemListIsFilteredByType()
 {
-    DocumentScreen* s = host();
+    DocumentScreen* s = editorOnDelivery();
     QVERIFY(s);
-    m_panel->show();
-    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
-    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
-    QTRY_VERIFY(s->itemCodeField()->hasFocus());
     QTest::mouseDClick(s->itemCodeField(), Qt::LeftButton);
     QTableWidget* items = s->itemList();
     QVERIFY(items->isVisible());
@@ -1073,11 +1067,8 @@ void DocumentScreenTest::removeItemsNoRemovesTheRowAndEditsItsItem()
 
 void DocumentScreenTest::theAutoDiscountKeyPutsAPercentOnTheLine()
 {
-    DocumentScreen* s = host();
+    DocumentScreen* s = editorOnDelivery();
     QVERIFY(s);
-    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
-    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
-    QTRY_VERIFY(s->itemCodeField()->hasFocus());
     type(s->itemCodeField(), QStringLiteral("10000158"));
     enter(s->itemCodeField());
     type(s->priceCodeField(), QStringLiteral("000"));
@@ -1110,12 +1101,8 @@ void DocumentScreenTest::theAutoDiscountKeyPutsAPercentOnTheLine()
 
 void DocumentScreenTest::typingInTheItemListGoesToTheFirstMatchingRow()
 {
-    DocumentScreen* s = host();
+    DocumentScreen* s = editorOnDelivery();
     QVERIFY(s);
-    m_panel->show();
-    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
-    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
-    QTRY_VERIFY(s->itemCodeField()->hasFocus());
     QTest::mouseDClick(s->itemCodeField(), Qt::LeftButton);
     QTableWidget* items = s->itemList();
     QTRY_VERIFY(items->hasFocus());
@@ -1364,12 +1351,8 @@ void DocumentScreenTest::theOutletDetectedAtLoginReachesTheScreen()
 
 void DocumentScreenTest::theItemListSortsOverAllItemsAndClosesWhenLeft()
 {
-    DocumentScreen* s = host();
+    DocumentScreen* s = editorOnDelivery();
     QVERIFY(s);
-    m_panel->show();
-    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
-    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
-    QTRY_VERIFY(s->itemCodeField()->hasFocus());
     QTest::mouseDClick(s->itemCodeField(), Qt::LeftButton);
     QTableWidget* items = s->itemList();
     QTRY_VERIFY(items->hasFocus());
