@@ -12,6 +12,7 @@
 #include "session/Session.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace drav::ui {
 
@@ -46,7 +47,8 @@ void DocumentScreen::updateImportPane()
     const exchange::ExchangeContext context = exchangeContext(m_context.session, m_context.clock);
     if (m_mode == Mode::Adding && m_kind == RecordKind::Dr && !m_context.importedDocuments.isEmpty()
         && exchange::importListsOffered(context)) {
-        if (m_importPane->isHidden())
+        // Offered once per new D.R.: a list already open stays open.
+        if (m_importPane->isHidden() || m_importPane->traListButton()->isHidden())
             m_importPane->offerLists();
         return;
     }
