@@ -501,7 +501,7 @@ void DocumentScreen::openDiscountEditor()
         return;
     const DocumentTotals totals
         = ItemLines(m_context.session, m_context.settings, m_context.prompter).totals(m_kind, m_number);
-    DiscForm editor(m_context.prompter, totals.net, this);
+    DiscForm editor(m_context.prompter, totals.net.toDouble(), this);
     const bool accepted = editor.exec() == QDialog::Accepted;
     window()->activateWindow();
     if (!accepted || !editor.result())

@@ -45,6 +45,11 @@ inline QString amount(double value)
     return formatAmount(value);
 }
 
+inline QString amount(Money value)
+{
+    return formatAmount(value);
+}
+
 // The small arrow beside a header field that opens its look-up, as Insert in the field does.
 inline QToolButton* lookUpArrow(const QString& name)
 {

@@ -548,13 +548,7 @@ PrintContext printContext(const CashierScreenContext& c)
 // receipt when "the encoder's name on T.R.A.s" is on.
 AccountContext reprintContext(const CashierScreenContext& c)
 {
-    AccountContext context;
-    context.readSettings(c.settings);
-    context.clock = &c.clock;
-    context.cashierName = c.settings.option(SystemOption::EncoderNameOnTra, OptionRead::ExactlyOne)
-        ? c.session.realName
-        : QString();
-    return context;
+    return AccountContext::forUser(c.settings, c.clock, c.session.realName);
 }
 
 } // namespace
@@ -883,9 +877,9 @@ void PayForm::post()
         return;
     readPanelFields();
     const PostOutcome outcome = m_posting.PostPayment(m_panel);
-    if (!outcome.posted) {
+    if (!outcome.done()) {
         writePanelFields();
-        focusField(outcome.field);
+        focusField(outcome.field.value_or(PaymentPanel::Field::Amount));
         return;
     }
     closePanel();
