@@ -11,6 +11,7 @@
 #include "duedates/AssignDueDate.h"
 #include "duedates/DueDateSchedules.h"
 #include "duedates/SetupDueDateSchedules.h"
+#include "exchange/ImportedDr.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <algorithm>
 
 // `dravctl doc ...` and `dravctl due-dates ...`: the document screen and the due-date tools.
 namespace drav::ctl {
@@ -42,6 +44,9 @@ const QString DocUsage
       "  doc add dr|str|rep --date DATE --to AREACODE --from CODE [--sino NO] [--remarks TEXT] "
       "[--discount N]\n"
       "    save a new document (the outlet defaults to the branch's; an S.T.R. sends from --from)\n"
+      "  doc add dr --import tra|str NUMBER [--date DATE] [--to AREACODE]\n"
+      "    a D.R. from a T.R.A. or S.T.R. the purchasing department sent (exchange import-docs), with its\n"
+      "    lines\n"
       "  doc update KIND NUMBER [the same options]    change a document's header (withdraws its submission)\n"
       "  doc show KIND NUMBER | doc list KIND [--limit N] | doc search KIND [TEXT] | doc next-number KIND\n"
       "  doc delete KIND NUMBER [--yes]               delete a document without items\n"
@@ -235,8 +240,55 @@ private:
     bool m_printed = false;
 };
 
+// A new D.R. from a document of the imported working copy: the header filled from it, then its lines.
+int docAddImported(const Arguments& args, const Session& session, Settings& settings, const Clock& clock)
+{
+    if (kindArgument(args, 2) != RecordKind::Dr)
+        throw UsageError(
+            u"only a D.R. is made from an imported document: doc add dr --import tra|str NUMBER"_s);
+    const QString word = args.value("--import").trimmed().toLower();
+    if (word != u"tra"_s && word != u"str"_s)
+        throw UsageError(u"--import is tra or str"_s);
+    const RecordKind source = word == u"tra"_s ? RecordKind::Tra : RecordKind::Str;
+    if (args.positional.size() != 4)
+        throw UsageError(
+            u"give the number of the imported document: doc add dr --import "_s + word + u" NUMBER"_s);
+    for (const char* option : { "--from", "--sino", "--remarks", "--member" })
+        if (args.has(option))
+            throw UsageError(QString::fromLatin1(option)
+                + u" does not go with --import: the imported document gives the source, S.I. No. and remarks"_s);
+    const QString number = numberArgument(args, 3);
+    const exchange::ExchangeContext context { session.level, session.online, session.activeBranch,
+        session.activeYear, clock.today().year(), session.areaCode };
+    if (!exchange::importListsOffered(context))
+        throw Refusal(u"A D.R. is made from an imported document only at a branch (not "_s
+            + QString::fromUtf16(exchange::PurchasingBranch) + u"), not online, in the current year."_s);
+    const QString workingCopy
+        = paths::join(ctlProgramFolders().dummyFolder(), paths::text(paths::name::StrPortDatabase));
+    const QList<exchange::ImportedDocument> documents = exchange::importedDocuments(workingCopy, source);
+    if (documents.isEmpty())
+        throw Refusal(exchange::noImportedDocumentsMessage(source));
+    const auto found = std::find_if(documents.cbegin(), documents.cend(),
+        [&number](const exchange::ImportedDocument& d) { return d.number == number; });
+    if (found == documents.cend())
+        throw Refusal(documentTables(source).numberCaption() + number + u" is not in the imported "_s
+            + word.toUpper() + u" file."_s);
+    DocumentEntry entry = exchange::importedDrEntry(source, *found, session.areaCode);
+    applyHeaderOptions(args, session, entry, true);
+    CtlPrompter prompter(args.flag("--yes"));
+    CtlAlertSender alerts(settings);
+    DocumentHeaders headers(session, settings, clock, prompter, alerts);
+    finish(args, prompter, nullptr,
+        exchange::saveImportedDr(
+            headers, source, number, entry, workingCopy, session.paths.transactionDatabase),
+        {}, true);
+    return 0;
+}
+
 int docAdd(const Arguments& args, const Session& session, Settings& settings, const Clock& clock)
 {
+    if (args.has("--import"))
+        return docAddImported(args, session, settings, clock);
     DocumentEntry entry;
     entry.kind = kindArgument(args, 2);
     applyHeaderOptions(args, session, entry, true);
@@ -676,7 +728,7 @@ void addDocumentCommands(QList<Command>& commands)
     commands << Command { u"doc"_s, DocUsage,
         { u"--member"_s, u"--from"_s, u"--outlet"_s, u"--date"_s, u"--type"_s, u"--upline"_s, u"--time"_s,
             u"--sino"_s, u"--remarks"_s, u"--discount"_s, u"--item"_s, u"--price-code"_s, u"--price"_s,
-            u"--qty"_s, u"--row"_s, u"--limit"_s, u"--pdf"_s, u"--to"_s },
+            u"--qty"_s, u"--row"_s, u"--limit"_s, u"--pdf"_s, u"--to"_s, u"--import"_s },
         { u"--return"_s }, commandDoc };
     commands << Command { u"due-dates"_s, DueDateUsage, { u"--start"_s, u"--date"_s, u"--status"_s }, {},
         commandDueDates };

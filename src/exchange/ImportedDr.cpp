@@ -19,7 +19,24 @@ QString kindWord(RecordKind kind)
     return kind == RecordKind::Str ? u"STR"_s : u"TRA"_s;
 }
 
+bool atPurchasing(const ExchangeContext& context)
+{
+    return context.activeBranch.trimmed().compare(QString::fromUtf16(PurchasingBranch), Qt::CaseInsensitive)
+        == 0;
+}
+
 } // namespace
+
+bool importListsOffered(const ExchangeContext& context)
+{
+    return !context.online && !atPurchasing(context)
+        && context.activeYear == QString::number(context.currentYear);
+}
+
+bool drCopyOffered(const ExchangeContext& context)
+{
+    return !context.online && atPurchasing(context);
+}
 
 QList<ImportedDocument> importedDocuments(const QString& workingCopy, RecordKind kind)
 {

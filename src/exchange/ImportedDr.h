@@ -2,6 +2,7 @@
 
 #include "documents/DocumentEntry.h"
 #include "documents/DocumentOutcome.h"
+#include "exchange/ExchangeMenu.h"
 #include "records/RecordKind.h"
 
 #include <QDate>
@@ -23,6 +24,12 @@ struct ImportedDocument
     QString name; // the T.R.A.'s "MEMBER (TYPE)", the S.T.R.'s sending department
     QString areaCode; // the T.R.A.'s outlet, the S.T.R.'s sending outlet: the new D.R.'s source
 };
+
+// Whether a new D.R. offers the two import lists: at a branch (not the purchasing department), not online,
+// in the current year.
+bool importListsOffered(const ExchangeContext& context);
+// Whether a T.R.A. offers the copy of a submitted D.R.'s lines: at the purchasing department, not online.
+bool drCopyOffered(const ExchangeContext& context);
 
 // The imported T.R.A.s or S.T.R.s (kind Tra or Str) of the working copy, highest number first; empty when the
 // working copy is missing.

@@ -3,6 +3,7 @@
 #include "support/CtlProcess.h"
 #include "support/QStringPrinter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -281,4 +282,100 @@ TEST_F(DocumentCtl, TheItemTraceCountsTheUnsubmittedTras)
         = ctl({ QStringLiteral("doc"), QStringLiteral("trace"), QStringLiteral("99999999") });
     EXPECT_EQ(nothing.exitCode, 1);
     EXPECT_TRUE(nothing.err.contains(QLatin1String("There's nothing to print as of this moment.")));
+}
+
+// The head office exports the documents of each outlet, the branch imports its file, makes a D.R. from the
+// imported T.R.A. and submits it: the items are received into the branch's stock.
+TEST_F(DocumentCtl, ADrFromATraThePurchasingDepartmentSentIsReceivedIntoStock)
+{
+    const QMap<QString, QString> password { { QStringLiteral("DRAVCTL_PASSWORD"),
+        QString::fromLatin1(SupervisorPassword) } };
+    const QString office = env.path(QStringLiteral("head office"));
+    const QStringList asOffice = { QStringLiteral("--server"), office, QStringLiteral("--user"),
+        QStringLiteral("SUPERVISOR"), QStringLiteral("--today"), QStringLiteral("2026-03-10") };
+    const CtlRun init = test::runDravctl(
+        { QStringLiteral("init"), QStringLiteral("--server"), office, QStringLiteral("--branch"),
+            QStringLiteral("PURCHASING"), QStringLiteral("--year"), QStringLiteral("2026"),
+            QStringLiteral("--today"), QStringLiteral("2026-03-10") },
+        password);
+    ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+    {
+        // The branch is one of the head office's outlets; the purchasing department's submitted T.R.A. names
+        // it in the address.
+        Database users(office + QStringLiteral("/Holvard/holvard.mdb"));
+        users.exec(
+            "INSERT INTO outlets (codes, descriptions, branchname, branchadd) VALUES ('900009', 'MAIN', "
+            "'BRANCH', '')");
+        Database korb(office + QStringLiteral("/DataServ/PURCHASING/2026/KORB.mdb"));
+        korb.exec("INSERT INTO TRA (TRANo, Dates, OutCode, outdesc, NameCode, namedesc, nameadd, reccode, "
+                  "recdesc, tratype) VALUES ('000001', '2026-03-09', '130001', 'QUEZON CITY', '000000', "
+                  "'WAREHOUSE', 'FOR MAIN BRANCH', '000000', ?, 'IOU')",
+            QStringLiteral("HO\u00BA"));
+        korb.exec(
+            "INSERT INTO TRADetails (trano, itemcode, itemdesc, pricecode, price, pricedesc, qty, "
+            "grossamount, discount, netamount) VALUES ('000001', '10000011', 'LIPSTICK ROSE RED', '001', "
+            "185.5, 'REGULAR PRICE', 4, 742, 0, 742), ('000001', '10000028', 'LIPSTICK CORAL PINK', "
+            "'001', 185.5, 'REGULAR PRICE', 3, 556.5, 0, 556.5)");
+    }
+    const QString published = env.path(QStringLiteral("published"));
+    const CtlRun exported = test::runDravctl(asOffice
+            + QStringList { QStringLiteral("--online"), QStringLiteral("exchange"),
+                QStringLiteral("export-docs"), QStringLiteral("--to"), published },
+        password);
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+
+    // The branch's working copy of imported documents lives in its own installation.
+    const QString install = env.path(QStringLiteral("branch install"));
+    QDir().mkpath(install + QStringLiteral("/Systems/dummy"));
+    const auto atBranch = [&](const QStringList& args) {
+        return test::runDravctl(
+            QStringList { QStringLiteral("--server"), server, QStringLiteral("--user"),
+                QStringLiteral("SUPERVISOR"), QStringLiteral("--today"), QStringLiteral("2026-03-10") }
+                + args,
+            { { QStringLiteral("DRAVCTL_PASSWORD"), QString::fromLatin1(SupervisorPassword) },
+                { QStringLiteral("DRAVENLE_INSTALL_ROOT"), install } });
+    };
+    const CtlRun imported = atBranch({ QStringLiteral("exchange"), QStringLiteral("import-docs"),
+        published + QStringLiteral("/MAIN-imp.exe") });
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    const auto available = [&](const char* item) {
+        const CtlRun stock = atBranch({ QStringLiteral("--json"), QStringLiteral("doc"),
+            QStringLiteral("stock"), QString::fromLatin1(item) });
+        EXPECT_EQ(stock.exitCode, 0) << stock.err.toStdString();
+        return QJsonDocument::fromJson(stock.out.toUtf8())
+            .object()
+            .value(QStringLiteral("available"))
+            .toDouble();
+    };
+    const double lipstick = available("10000011");
+    const double coral = available("10000028");
+
+    // Only a D.R. is made from an imported document, and only from one that came.
+    EXPECT_EQ(atBranch({ QStringLiteral("doc"), QStringLiteral("add"), QStringLiteral("tra"),
+                           QStringLiteral("--import"), QStringLiteral("tra"), QStringLiteral("1") })
+                  .exitCode,
+        2);
+    const CtlRun missing = atBranch({ QStringLiteral("doc"), QStringLiteral("add"), QStringLiteral("dr"),
+        QStringLiteral("--import"), QStringLiteral("str"), QStringLiteral("1") });
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("There's no record from Imported STR File.")))
+        << missing.err.toStdString();
+
+    const CtlRun added = atBranch({ QStringLiteral("doc"), QStringLiteral("add"), QStringLiteral("dr"),
+        QStringLiteral("--import"), QStringLiteral("tra"), QStringLiteral("1") });
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    const QString number = added.out.trimmed();
+    EXPECT_TRUE(added.err.contains(
+        QStringLiteral("TRA No. 000001 successfully Imported as D.R. No. ") + number + QStringLiteral(".")))
+        << added.err.toStdString();
+    EXPECT_EQ(column("SELECT sino || '|' || fromcode FROM DR WHERE drno = ?", number),
+        QStringList { QStringLiteral("\u00BA000001|130001") });
+    // Not yet submitted: nothing is received.
+    EXPECT_EQ(available("10000011"), lipstick);
+
+    const CtlRun submitted = atBranch({ QStringLiteral("doc"), QStringLiteral("submit"), QStringLiteral("dr"),
+        number, QStringLiteral("--yes") });
+    ASSERT_EQ(submitted.exitCode, 0) << submitted.err.toStdString();
+    EXPECT_EQ(available("10000011"), lipstick + 4);
+    EXPECT_EQ(available("10000028"), coral + 3);
 }

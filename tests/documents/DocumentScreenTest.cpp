@@ -7,12 +7,14 @@
 #include "documents/DocumentPrinter.h"
 #include "documents/ui/ChoiceForm.h"
 #include "documents/ui/DiscForm.h"
+#include "documents/ui/ImportedDrPane.h"
 #include "documents/ui/MainFormDocuments.h"
 #include "documents/ui/PictureView.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
 #include "foundation/Formats.h"
 #include "foundation/Paths.h"
+#include "foundation/Schema.h"
 #include "foundation/ui/WindowConventions.h"
 #include "members/ui/DocumentPanel.h"
 #include "members/ui/HeaderLookupPane.h"
@@ -20,6 +22,8 @@
 #include "members/ui/SearchBar.h"
 #include "records/DocumentMarks.h"
 #include "records/DocumentStore.h"
+#include "records/ItemLine.h"
+#include "records/TraStore.h"
 #include "support/ModalDriver.h"
 
 #include <QCalendarWidget>
@@ -51,6 +55,7 @@ public:
     using BranchFixture::addTra;
     using BranchFixture::alerts;
     using BranchFixture::clock;
+    using BranchFixture::env;
     using BranchFixture::korbCount;
     using BranchFixture::korbText;
     using BranchFixture::lockUntil;
@@ -182,6 +187,13 @@ private slots:
     void theTraItemEditorShowsTheMembersCredits();
     void theHeaderFollowsTheKind_data();
     void theHeaderFollowsTheKind();
+    void aNewDrIsMadeFromAnImportedDocument_data();
+    void aNewDrIsMadeFromAnImportedDocument();
+    void theImportListsRefuseWhatTheyMustNot();
+    void purchasingCopiesASubmittedDrsLinesIntoATra();
+    void theOutletDetectedAtLoginReachesTheScreen();
+    void theItemListSortsOverAllItemsAndClosesWhenLeft();
+    void theItemEditorTakesTheHeadersPlace();
 
 private:
     Branch& b() { return *m_branch; }
@@ -230,6 +242,67 @@ private:
         QTest::keyClick(s->lineDiscountField(), Qt::Key_F2);
     }
     QString lastShown() { return b().prompter.shown.value(b().prompter.shown.size() - 1); }
+    // The screen in its document area, shown as the search bar shows it, with the item editor opened by F5 on
+    // the delivery 000100 and the cursor on the item code; null when that did not happen.
+    DocumentScreen* editorOnDelivery()
+    {
+        DocumentScreen* s = host();
+        if (!s)
+            return nullptr;
+        m_panel->show();
+        s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+        QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+        return QTest::qWaitFor([s] { return s->itemCodeField()->hasFocus(); }) ? s : nullptr;
+    }
+    // The working copy of the documents the purchasing department sent: a submitted I.O.U. T.R.A. 000200 for
+    // QUEZON CITY's member and an S.T.R. 000300 from outlet 130002, two lines each (empty: no documents).
+    QString importedDocuments(bool empty = false)
+    {
+        const QString path = b().env.path(QStringLiteral("Systems/dummy/strport.mdb"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        schema::createDatabaseFile(path, schema::DbKind::StrPort);
+        if (empty)
+            return path;
+        Database db(path);
+        DocumentHeader tra;
+        tra.kind = RecordKind::Tra;
+        tra.number = QStringLiteral("000200");
+        tra.date = QDate(2026, 3, 8);
+        tra.outletCode = QStringLiteral("130001");
+        tra.outletName = QStringLiteral("QUEZON CITY");
+        tra.partyCode = QStringLiteral("000777");
+        tra.partyName = QStringLiteral("SANTOS, MARIA");
+        tra.address = QStringLiteral("For the MAIN branch");
+        tra.recDesc = QStringLiteral("HO") + Sub;
+        tra.traType = QStringLiteral("IOU");
+        TraStore(db).insert(tra);
+        DocumentHeader str;
+        str.kind = RecordKind::Str;
+        str.number = QStringLiteral("000300");
+        str.date = QDate(2026, 3, 9);
+        str.outletCode = QStringLiteral("900001");
+        str.outletName = QStringLiteral("BRANCH, MAIN");
+        str.partyCode = QStringLiteral("130002");
+        str.partyName = QStringLiteral("WAREHOUSE");
+        str.recDesc = QStringLiteral("HO") + Sub;
+        DocumentStore(db, RecordKind::Str).insertHeader(str);
+        for (const auto& [kind, number, item, qty] :
+            { std::tuple { RecordKind::Tra, "000200", "10000011", 6.0 },
+                { RecordKind::Tra, "000200", "10000028", 2.0 },
+                { RecordKind::Str, "000300", "10000158", 5.0 },
+                { RecordKind::Str, "000300", "10000011", 1.0 } }) {
+            ItemLine l;
+            l.itemCode = QString::fromLatin1(item);
+            l.itemDesc = QStringLiteral("ITEM");
+            l.priceCode = QStringLiteral("001");
+            l.price = Money::fromDouble(185.5);
+            l.qty = qty;
+            l.grossAmount = Money::fromDouble(qty * 185.5);
+            l.netAmount = Money::fromDouble(qty * 185.5);
+            DocumentStore(db, kind).insertReceivedLine(QString::fromLatin1(number), l);
+        }
+        return path;
+    }
 
     std::unique_ptr<Branch> m_branch;
     RecordingPrinter m_printer;
@@ -527,11 +600,8 @@ void DocumentScreenTest::badInputIsNotAccepted()
     // An item code of nine digits is not an item: the line cannot be saved.
     Q_UNUSED(s);
     m_host.reset();
-    s = host();
+    s = editorOnDelivery();
     QVERIFY(s);
-    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
-    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
-    QTRY_VERIFY(s->itemCodeField()->hasFocus());
     type(s->itemCodeField(), QStringLiteral("100000111"));
     enter(s->itemCodeField());
     QCOMPARE(s->itemNameLabel()->text(), QStringLiteral("UNKNOWN"));
@@ -545,11 +615,8 @@ void DocumentScreenTest::aDoubleClickOnTheQuantityTracesTheItem()
 {
     QStringList traced;
     m_context->traceItem = [&traced](const QString& code) { traced << code; };
-    DocumentScreen* s = host();
+    DocumentScreen* s = editorOnDelivery();
     QVERIFY(s);
-    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
-    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
-    QTRY_VERIFY(s->itemCodeField()->hasFocus());
     // Nothing to trace before an item is chosen.
     QTest::mouseDClick(s->quantityField(), Qt::LeftButton);
     QVERIFY(traced.isEmpty());
@@ -584,11 +651,8 @@ void DocumentScreenTest::aClickOnTheMemberShowsTheIouBreakdown()
 
 void DocumentScreenTest::scannedCodesAreSavedAtOnceWithTheScanningQuantity()
 {
-    DocumentScreen* s = host();
+    DocumentScreen* s = editorOnDelivery();
     QVERIFY(s);
-    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
-    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
-    QTRY_VERIFY(s->itemCodeField()->hasFocus());
     QCOMPARE(s->lookUpLabel()->text(), QStringLiteral("Look-Up"));
     // F5 scans with 1, F6 adds one, F7 takes one away but never below 1.
     const struct
@@ -629,7 +693,7 @@ void DocumentScreenTest::insertOpensTheListOfMembersOrOutlets()
     QTest::keyClicks(pane->searchBox(), QStringLiteral("SANTOS"));
     QTRY_VERIFY(pane->list()->count() >= 2);
     pane->choose(1);
-    QVERIFY(!pane->isVisible());
+    QVERIFY(!pane->isVisibleTo(s));
     QCOMPARE(s->partyField()->text(), QStringLiteral("000002"));
     QCOMPARE(s->partyName()->text(), QStringLiteral("SANTOS, MARIA C."));
     QCOMPARE(s->thirdLine()->text(), QStringLiteral("12 RIZAL ST."));
@@ -639,7 +703,7 @@ void DocumentScreenTest::insertOpensTheListOfMembersOrOutlets()
     QTest::keyClick(s->outletField(), Qt::Key_Insert);
     QVERIFY(pane->isVisible());
     QTest::keyClick(pane->searchBox(), Qt::Key_Escape);
-    QVERIFY(!pane->isVisible());
+    QVERIFY(!pane->isVisibleTo(s));
     QCOMPARE(s->mode(), DocumentScreen::Mode::Adding);
 }
 
@@ -830,13 +894,8 @@ void DocumentScreenTest::theArrowsBesideTheFieldsOpenTheirLookUps()
 
 void DocumentScreenTest::thePriceListOffersThePricesOfTheDocumentsDate()
 {
-    DocumentScreen* s = host();
+    DocumentScreen* s = editorOnDelivery();
     QVERIFY(s);
-    // Opened from the search bar: the document area is shown.
-    m_panel->show();
-    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
-    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
-    QTRY_VERIFY(s->itemCodeField()->hasFocus());
     type(s->itemCodeField(), QStringLiteral("10000158"));
     enter(s->itemCodeField());
     // The 2024 price is not valid on 03/02/2026: one row.
@@ -859,12 +918,8 @@ void DocumentScreenTest::thePriceListOffersThePricesOfTheDocumentsDate()
 
 void DocumentScreenTest::theItemListIsFilteredByType()
 {
-    DocumentScreen* s = host();
+    DocumentScreen* s = editorOnDelivery();
     QVERIFY(s);
-    m_panel->show();
-    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
-    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
-    QTRY_VERIFY(s->itemCodeField()->hasFocus());
     QTest::mouseDClick(s->itemCodeField(), Qt::LeftButton);
     QTableWidget* items = s->itemList();
     QVERIFY(items->isVisible());
@@ -1012,11 +1067,8 @@ void DocumentScreenTest::removeItemsNoRemovesTheRowAndEditsItsItem()
 
 void DocumentScreenTest::theAutoDiscountKeyPutsAPercentOnTheLine()
 {
-    DocumentScreen* s = host();
+    DocumentScreen* s = editorOnDelivery();
     QVERIFY(s);
-    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
-    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
-    QTRY_VERIFY(s->itemCodeField()->hasFocus());
     type(s->itemCodeField(), QStringLiteral("10000158"));
     enter(s->itemCodeField());
     type(s->priceCodeField(), QStringLiteral("000"));
@@ -1049,12 +1101,8 @@ void DocumentScreenTest::theAutoDiscountKeyPutsAPercentOnTheLine()
 
 void DocumentScreenTest::typingInTheItemListGoesToTheFirstMatchingRow()
 {
-    DocumentScreen* s = host();
+    DocumentScreen* s = editorOnDelivery();
     QVERIFY(s);
-    m_panel->show();
-    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
-    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
-    QTRY_VERIFY(s->itemCodeField()->hasFocus());
     QTest::mouseDClick(s->itemCodeField(), Qt::LeftButton);
     QTableWidget* items = s->itemList();
     QTRY_VERIFY(items->hasFocus());
@@ -1149,6 +1197,223 @@ void DocumentScreenTest::theHeaderFollowsTheKind()
     const QString failed = QStringLiteral(" (Failed to Auto-Detect, Please Set Manually)");
     QCOMPARE(s->outletCaption()->text(), key == Qt::Key_F8 ? outlet : outlet + failed);
     QCOMPARE(s->partyCaption()->text(), key == Qt::Key_F8 ? party + failed : party);
+}
+
+void DocumentScreenTest::aNewDrIsMadeFromAnImportedDocument_data()
+{
+    QTest::addColumn<bool>("transfer");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("remarks");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("T.R.A.") << false << QStringLiteral(" Member Name (Type) - Click Button to IMPORT...")
+                            << QStringLiteral("000200|03/08/2026|SANTOS, MARIA (IOU)")
+                            << QStringLiteral("130001")
+                            << QStringLiteral("Imported TRA No. 000200 from PURCHASING DEPARTMENT...")
+                            << QStringLiteral("TRA No. 000200 successfully Imported as D.R. No. 000101.")
+                            << QStringLiteral("10000011:6.0,10000028:2.0");
+    QTest::newRow("S.T.R.") << true << QStringLiteral(" Department - Click Button to IMPORT...")
+                            << QStringLiteral("000300|03/09/2026|WAREHOUSE") << QStringLiteral("130002")
+                            << QStringLiteral("Imported STR No. 000300 from PURCHASING DEPARTMENT...")
+                            << QStringLiteral("STR No. 000300 successfully Imported as D.R. No. 000101.")
+                            << QStringLiteral("10000158:5.0,10000011:1.0");
+}
+
+void DocumentScreenTest::aNewDrIsMadeFromAnImportedDocument()
+{
+    QFETCH(bool, transfer);
+    QFETCH(QString, caption);
+    QFETCH(QString, row);
+    QFETCH(QString, source);
+    QFETCH(QString, remarks);
+    QFETCH(QString, message);
+    QFETCH(QString, lines);
+    m_context->importedDocuments = importedDocuments();
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    addNewWithKey(Qt::Key_F7);
+    ImportedDrPane* pane = s->importPane();
+    QVERIFY(pane->isVisible());
+    QVERIFY(!pane->listOpen());
+    QTest::mouseClick(transfer ? pane->strListButton() : pane->traListButton(), Qt::LeftButton);
+    QTableWidget* list = pane->list();
+    QVERIFY(pane->listOpen());
+    QVERIFY(list->hasFocus());
+    QCOMPARE(list->rowCount(), 1);
+    QCOMPARE(list->horizontalHeaderItem(2)->text(), caption);
+    QCOMPARE(QStringList({ list->item(0, 0)->text(), list->item(0, 1)->text(), list->item(0, 2)->text() })
+                 .join(QLatin1Char('|')),
+        row);
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(!pane->listOpen());
+    QCOMPARE(s->sinoField()->text(), Sub + row.left(6));
+    QVERIFY(s->sinoField()->isReadOnly());
+    QCOMPARE(s->partyField()->text(), source);
+    QVERIFY(!s->partyName()->text().isEmpty());
+    QCOMPARE(s->remarksField()->text(), remarks);
+    QCOMPARE(s->outletField()->text(), QStringLiteral("900001"));
+
+    QTest::keyClick(s->dateField(), Qt::Key_F2);
+    QCOMPARE(lastShown(), message);
+    QCOMPARE(s->mode(), DocumentScreen::Mode::Viewing);
+    QCOMPARE(s->number(), QStringLiteral("000101"));
+    QVERIFY(!s->itemEditorOpen());
+    QCOMPARE(s->itemGrid()->rowCount(), 2);
+    QCOMPARE(b().korbText("SELECT group_concat(itemcode || ':' || qty) FROM DRDetails WHERE drno = '000101'"),
+        lines);
+    QCOMPARE(b().korbText("SELECT sino || '|' || fromcode || '|' || remarks FROM DR WHERE drno = '000101'"),
+        Sub + row.left(6) + QLatin1Char('|') + source + QLatin1Char('|') + remarks);
+    QVERIFY(!pane->isVisibleTo(s));
+}
+
+void DocumentScreenTest::theImportListsRefuseWhatTheyMustNot()
+{
+    m_context->importedDocuments = importedDocuments(true);
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    addNewWithKey(Qt::Key_F7);
+    ImportedDrPane* pane = s->importPane();
+    QTest::mouseClick(pane->traListButton(), Qt::LeftButton);
+    QCOMPARE(lastShown(), QStringLiteral("There's no record from Imported TRA File."));
+    QVERIFY(!pane->listOpen());
+
+    // An S.I. No. given the import's mark by hand is refused, and nothing is saved.
+    s->sinoField()->setText(Sub + QStringLiteral("000200"));
+    type(s->partyField(), QStringLiteral("130001"));
+    QTest::keyClick(s->partyField(), Qt::Key_F2);
+    QCOMPARE(lastShown(),
+        QStringLiteral("Only imported D.R.s carry an S.I. No. beginning with \u00BA. Re-check entries."));
+    QCOMPARE(s->mode(), DocumentScreen::Mode::Adding);
+    QCOMPARE(b().korbCount("SELECT count(*) FROM DR"), 1);
+    QTest::keyClick(s->dateField(), Qt::Key_Escape);
+
+    // Neither a T.R.A. nor a D.R. of a past year offers the lists.
+    addNewWithKey(Qt::Key_F6);
+    QVERIFY(!pane->isVisibleTo(s));
+    QTest::keyClick(s->partyField(), Qt::Key_Escape);
+    b().session.activeYear = QStringLiteral("2025");
+    addNewWithKey(Qt::Key_F7);
+    QCOMPARE(s->mode(), DocumentScreen::Mode::Adding);
+    QVERIFY(!pane->isVisibleTo(s));
+}
+
+void DocumentScreenTest::purchasingCopiesASubmittedDrsLinesIntoATra()
+{
+    b().session.activeBranch = QStringLiteral("PURCHASING");
+    b().addTra(QStringLiteral("000005"), QStringLiteral("000002"), QStringLiteral("OTC"),
+        QStringLiteral("ANNA"), QDate(2026, 3, 9));
+    b().addStockDocument("DR", "drno", QStringLiteral("000101"), QStringLiteral("900001"),
+        QStringLiteral("130001"), QStringLiteral("ANNA"));
+    b().addLine("DRDetails", "drno", QStringLiteral("000101"), QStringLiteral("10000158"), 3);
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    s->showDocument(RecordKind::Tra, QStringLiteral("000005"));
+    ImportedDrPane* pane = s->importPane();
+    QVERIFY(pane->isVisibleTo(s));
+    QVERIFY(pane->drCopyButton()->isVisibleTo(s));
+    QVERIFY(!pane->traListButton()->isVisibleTo(s));
+
+    // A D.R. not yet submitted gives nothing; a submitted one its lines, its number typed as it comes.
+    b().prompter.inputAnswers = { QStringLiteral("101") };
+    QTest::mouseClick(pane->drCopyButton(), Qt::LeftButton);
+    QVERIFY(b().prompter.shown.contains(QStringLiteral("Please Enter D.R. Number to Import:")));
+    QCOMPARE(lastShown(), QStringLiteral("Sorry, D.R. No. 000101 is not yet SUBMITTED to Server."));
+    QCOMPARE(s->itemGrid()->rowCount(), 0);
+    b().prompter.inputAnswers = { QStringLiteral(" 100 ") };
+    QTest::mouseClick(pane->drCopyButton(), Qt::LeftButton);
+    QCOMPARE(s->itemGrid()->rowCount(), 2);
+    QCOMPARE(
+        b().korbText("SELECT group_concat(itemcode || ':' || qty) FROM TRADetails WHERE trano = '000005'"),
+        QStringLiteral("10000011:10.0,10000028:10.0"));
+
+    // Other documents, and the T.R.A.s of a branch, have no such button.
+    s->showDocument(RecordKind::Dr, QStringLiteral("000100"));
+    QVERIFY(!pane->isVisibleTo(s));
+    b().session.activeBranch = QStringLiteral("MAIN");
+    s->showDocument(RecordKind::Tra, QStringLiteral("000005"));
+    QVERIFY(!pane->isVisibleTo(s));
+}
+
+void DocumentScreenTest::theOutletDetectedAtLoginReachesTheScreen()
+{
+    // The program makes the screen before anyone logs in; the login's outlet counts from then on.
+    b().session.areaCode.clear();
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    b().session.areaCode = QStringLiteral("900001");
+    addNewWithKey(Qt::Key_F6);
+    QCOMPARE(s->outletCaption()->text(), QStringLiteral("&Outlet"));
+    QCOMPARE(s->outletField()->text(), QStringLiteral("900001"));
+    QCOMPARE(s->outletName()->text(), QStringLiteral("BRANCH, MAIN"));
+}
+
+void DocumentScreenTest::theItemListSortsOverAllItemsAndClosesWhenLeft()
+{
+    DocumentScreen* s = editorOnDelivery();
+    QVERIFY(s);
+    QTest::mouseDClick(s->itemCodeField(), Qt::LeftButton);
+    QTableWidget* items = s->itemList();
+    QTRY_VERIFY(items->hasFocus());
+    const auto codes = [items] {
+        QStringList out;
+        for (int row = 0; row < items->rowCount(); ++row)
+            out << items->item(row, 0)->text();
+        return out;
+    };
+    QTest::mouseClick(s->typeFilter(2), Qt::LeftButton);
+    QCOMPARE(codes().size(), 1);
+    // F4 and F3 sort the current column over every item, whatever the filter.
+    QTest::keyClick(items, Qt::Key_F4);
+    QStringList shown = codes();
+    QCOMPARE(shown.size(), 6);
+    QStringList sorted = shown;
+    std::sort(sorted.begin(), sorted.end(), std::greater<QString>());
+    QCOMPARE(shown, sorted);
+    QTest::keyClick(items, Qt::Key_F3);
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(codes(), sorted);
+
+    // A click elsewhere closes the list; the editor stays.
+    QTest::mouseClick(s->priceCodeField(), Qt::LeftButton);
+    QTRY_VERIFY(!s->itemLookup()->isVisible());
+    QVERIFY(s->itemEditorOpen());
+    QVERIFY(s->priceCodeField()->hasFocus());
+}
+
+void DocumentScreenTest::theItemEditorTakesTheHeadersPlace()
+{
+    b().addTra(QStringLiteral("000012"), QStringLiteral("000002"), QStringLiteral("OTC"),
+        QStringLiteral("ANNA"), QDate(2026, 3, 9));
+    for (const char* item : { "10000011", "10000028", "10000158" })
+        b().addLine("TRADetails", "trano", QStringLiteral("000012"), QString::fromLatin1(item), 1);
+    DocumentScreen* s = host();
+    QVERIFY(s);
+    // The room the main window leaves the document area on a 1366x768 display.
+    m_host->resize(1090, 590);
+    m_panel->show();
+    s->showDocument(RecordKind::Tra, QStringLiteral("000012"));
+    QTest::keyClick(s->itemGrid(), Qt::Key_F5);
+    QTRY_VERIFY(s->itemEditorOpen());
+    QVERIFY(!s->dateField()->isVisible());
+    QVERIFY(!s->partyField()->isVisible());
+    // No row of the editor is drawn over another, and the grid keeps its three lines in sight.
+    const QList<QWidget*> rows { s->itemCodeField(), s->priceCodeField(), s->priceDescLabel(),
+        s->quantityField(), s->lineDiscountField(), s->saveLineButton() };
+    for (int i = 0; i < rows.size(); ++i) {
+        QVERIFY(rows[i]->isVisible());
+        for (int j = i + 1; j < rows.size(); ++j) {
+            const QRect a(rows[i]->mapTo(s, QPoint(0, 0)), rows[i]->size());
+            const QRect c(rows[j]->mapTo(s, QPoint(0, 0)), rows[j]->size());
+            QVERIFY2(!a.intersects(c),
+                qPrintable(rows[i]->objectName() + QStringLiteral(" over ") + rows[j]->objectName()));
+        }
+    }
+    QVERIFY(s->itemGrid()->viewport()->height() >= 3 * s->rowHeight());
+    QTest::keyClick(s->itemCodeField(), Qt::Key_Escape);
+    QVERIFY(!s->itemEditorOpen());
+    QVERIFY(s->dateField()->isVisible());
 }
 
 QTEST_MAIN(DocumentScreenTest)

@@ -10,19 +10,24 @@
 #include "documents/ui/ChoiceForm.h"
 #include "documents/ui/DiscForm.h"
 #include "documents/ui/DocumentScreen.h"
+#include "documents/ui/ImportedDrPane.h"
 #include "documents/ui/MainFormDocuments.h"
 #include "foundation/Database.h"
 #include "foundation/Paths.h"
+#include "foundation/Schema.h"
 #include "foundation/ui/WindowConventions.h"
 #include "members/ui/DocumentPanel.h"
 #include "members/ui/MemberImages.h"
 #include "members/ui/SearchBar.h"
+#include "records/DocumentStore.h"
+#include "records/TraStore.h"
 #include "support/ScreenRender.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextStream>
@@ -45,6 +50,7 @@ public:
     using BranchFixture::addTra;
     using BranchFixture::alerts;
     using BranchFixture::clock;
+    using BranchFixture::env;
     using BranchFixture::prompter;
     using BranchFixture::session;
     using BranchFixture::settings;
@@ -117,9 +123,32 @@ int main(int argc, char* argv[])
         memberimages::blankSignature().save(folder + QStringLiteral("/000002x.jpg"));
     }
 
+    // The documents the purchasing department sent: three T.R.A.s for the branch.
+    const QString imported = b.env.path(QStringLiteral("Systems/dummy/strport.mdb"));
+    QDir().mkpath(QFileInfo(imported).absolutePath());
+    schema::createDatabaseFile(imported, schema::DbKind::StrPort);
+    {
+        Database db(imported);
+        const char* members[] = { "SANTOS, MARIA C.", "REYES, ANNA L.", "DELA CRUZ, ROSALIE B." };
+        const char* types[] = { "IOU", "OTC", "IOU" };
+        for (int i = 0; i < 3; ++i) {
+            DocumentHeader h;
+            h.kind = RecordKind::Tra;
+            h.number = QStringLiteral("%1").arg(201 + i, 6, 10, QLatin1Char('0'));
+            h.date = QDate(2026, 3, 6 + i);
+            h.outletCode = QStringLiteral("130001");
+            h.outletName = QStringLiteral("QUEZON CITY");
+            h.partyName = QString::fromLatin1(members[i]);
+            h.address = QStringLiteral("For the MAIN branch");
+            h.recDesc = QStringLiteral("PURCHASING") + Sub;
+            h.traType = QString::fromLatin1(types[i]);
+            TraStore(db).insert(h);
+        }
+    }
     NoPrinter printer;
     DocumentScreenContext context { b.session, b.settings, b.clock, b.prompter, b.alerts, printer, {}, {},
         {} };
+    context.importedDocuments = imported;
     MemberScreenContext members { b.session, b.settings, b.clock, b.prompter, b.alerts };
     QWidget host;
     host.resize(1366, 768);
@@ -159,6 +188,11 @@ int main(int argc, char* argv[])
     shot(QStringLiteral("document-dr-adding.png"));
     QTest::keyClick(screen->dateField(), Qt::Key_Insert);
     shot(QStringLiteral("document-calendar.png"));
+    screen->handleKey(Qt::Key_Escape);
+    screen->partyField()->clear();
+    screen->remarksField()->clear();
+    screen->importPane()->traListButton()->click();
+    shot(QStringLiteral("document-dr-import-list.png"));
     screen->handleKey(Qt::Key_Escape);
     screen->handleKey(Qt::Key_Escape);
 

@@ -155,3 +155,29 @@ TEST_F(ImportedDrTest, PurchasingCopiesOnlyASubmittedDrsLinesIntoATra)
     EXPECT_EQ(korbText("SELECT group_concat(itemcode || ':' || qty) FROM TRADetails WHERE trano = '000300'"),
         QStringLiteral("10000011:4.0,10000028:1.0"));
 }
+
+TEST(ImportedDrOffers, TheListsAreABranchsAndTheDrCopyThePurchasingDepartments)
+{
+    const struct
+    {
+        const char* branch;
+        bool online;
+        const char* year;
+        bool lists;
+        bool drCopy;
+    } cases[] = {
+        { "MAIN", false, "2026", true, false },
+        { "MAIN", false, "2025", false, false }, // a past year's D.R.s
+        { "MAIN", true, "2026", false, false }, // the head office reads only
+        { "PURCHASING", false, "2026", false, true },
+        { "purchasing ", false, "2025", false, true },
+        { "PURCHASING", true, "2026", false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.branch) + (c.online ? " online " : " ") + c.year);
+        const ExchangeContext context { 5, c.online, QString::fromLatin1(c.branch),
+            QString::fromLatin1(c.year), 2026, QStringLiteral("900001") };
+        EXPECT_EQ(importListsOffered(context), c.lists);
+        EXPECT_EQ(drCopyOffered(context), c.drCopy);
+    }
+}

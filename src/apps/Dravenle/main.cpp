@@ -152,6 +152,9 @@ int main(int argc, char* argv[])
             { session.paths.transactionDatabase, session.paths.libraryDatabase, print.reportDatabase },
             session.areaCode, itemCode, clock.today());
     };
+    // The documents the purchasing department sent, imported through the Utilities menu.
+    documents.importedDocuments
+        = drav::paths::join(folders.dummyFolder(), drav::paths::text(drav::paths::name::StrPortDatabase));
     drav::ui::attachDocumentScreen(form, memberScreens, documents);
     // The past-due list (menu entry 3) and the SMS screen of the member view.
     drav::ui::attachMessagingScreens(form, memberScreens.memberView, messaging);

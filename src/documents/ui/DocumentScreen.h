@@ -3,6 +3,7 @@
 #include "documents/DocumentOutcome.h"
 #include "documents/ui/DocumentScreenContext.h"
 #include "documents/ui/PictureView.h"
+#include "exchange/ImportedDr.h"
 #include "records/DocumentHeader.h"
 #include "records/DocumentStore.h"
 #include "records/RecordKind.h"
@@ -18,6 +19,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -25,6 +27,7 @@ class QVBoxLayout;
 namespace drav::ui {
 
 class HeaderLookupPane;
+class ImportedDrPane;
 
 class LookupGrid;
 
@@ -131,6 +134,11 @@ public:
     QToolButton* partyArrow() const { return m_partyArrow; }
     // "Look-Up", or the quantity each scanned code is saved with.
     QLabel* lookUpLabel() const { return m_lookUpLabel; }
+    // The import lists of a new D.R. and the D.R. copy of a purchasing T.R.A.
+    ImportedDrPane* importPane() const { return m_importPane; }
+    // The two information lines: the member's status and the encoder's.
+    QLabel* memberStatusLine() const { return m_info1; }
+    QLabel* encoderStatusLine() const { return m_info2; }
 
 signals:
     // Cancel while adding with no document before it: the screen closes.
@@ -187,6 +195,8 @@ private:
     void removeItem();
     void removeAll();
 
+    // The item editor in the header's place, or the header back.
+    void setEditorShown(bool shown);
     void openItemEditor(const QString& code = {});
     void closeItemEditor();
     void leaveItemCode();
@@ -210,6 +220,15 @@ private:
     void focusField(std::optional<DocumentField> field);
     bool rightsAllow();
     QString stockOutlet() const;
+    // The outlet the login detected, else the one adopted from the first save of this login.
+    QString autoOutlet() const;
+    QString loginKey() const;
+
+    // The import pane: which offer fits the kind and state, the chosen list, a chosen row, the D.R. copy.
+    void updateImportPane();
+    void showImportedList(RecordKind kind);
+    void chooseImported(RecordKind kind, const exchange::ImportedDocument& document);
+    void copyDrLines();
 
     const DocumentScreenContext& m_context;
     RecordKind m_kind = RecordKind::Tra;
@@ -217,8 +236,9 @@ private:
     QString m_number;
     std::optional<DocumentHeader> m_header;
     QString m_beforeAdding; // the number shown before Add New, for Cancel
-    QString m_autoOutlet; // the auto-detected outlet, or the first one saved when none was detected
-    bool m_autoDetected = false;
+    // The outlet saved first when the login detected none, and the login (branch and year) it stands for.
+    QString m_adoptedOutlet;
+    QString m_adoptedFor;
     // Remembered since login: the last date typed and the last party of each kind.
     QString m_lastDate;
     QString m_lastTraMember;
@@ -242,6 +262,8 @@ private:
     QLabel* m_lock = nullptr;
     QLabel* m_info1 = nullptr;
     QLabel* m_info2 = nullptr;
+    QLabel* m_info1Caption = nullptr;
+    QWidget* m_headerArea = nullptr;
     QLabel* m_captionNumber = nullptr;
     QLabel* m_captionSino = nullptr;
     QLabel* m_captionOutlet = nullptr;
@@ -292,6 +314,7 @@ private:
     QString m_itemFilter; // the type code of the list's filter; empty for every item
     QPushButton* m_filters[5] = {};
     QFrame* m_editor = nullptr;
+    QScrollArea* m_editorArea = nullptr; // around the editor
     QLabel* m_editorTitle = nullptr;
     QLabel* m_lookUpLabel = nullptr;
     QLineEdit* m_itemCode = nullptr;
@@ -307,6 +330,9 @@ private:
     QLabel* m_memberInfo = nullptr;
     QPushButton* m_saveLine = nullptr;
     QPushButton* m_closeEditor = nullptr;
+    ImportedDrPane* m_importPane = nullptr;
+    // The imported document a new D.R. was filled from (kind Tra or Str and its number).
+    std::optional<std::pair<RecordKind, QString>> m_importedFrom;
 };
 
 } // namespace drav::ui

@@ -33,6 +33,9 @@ struct DocumentScreenContext
     std::function<void()> refreshCashMonitor;
     // The year-to-date trace of an item (double-click on the item editor's quantity).
     std::function<void(const QString& itemCode)> traceItem;
+    // The working copy of the documents the purchasing department sent (dummy/strport.mdb): the import
+    // lists of a new D.R. read it. Empty: no lists are offered.
+    QString importedDocuments = {};
 };
 
 } // namespace drav::ui

@@ -856,8 +856,18 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event)
         && static_cast<QResizeEvent*>(event)->size().height()
             != static_cast<QResizeEvent*>(event)->oldSize().height())
         QTimer::singleShot(0, this, &MainForm::layoutIcons);
-    if (watched == m_documentScreen && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    if (watched == m_documentScreen && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        // While a document is open the information area gives way to it, so that on a small screen the
+        // document's item grid keeps its rows; the area takes its place again when the document closes.
+        const bool open = event->type() == QEvent::Show;
+        auto* column = static_cast<QBoxLayout*>(m_centre->layout());
+        column->setStretchFactor(m_searchHost, open ? 100 : 0);
+        column->setStretchFactor(m_info, open ? 0 : 3);
+        QSizePolicy policy = m_info->sizePolicy();
+        policy.setVerticalPolicy(open ? QSizePolicy::Ignored : QSizePolicy::Preferred);
+        m_info->setSizePolicy(policy);
         QTimer::singleShot(0, this, &MainForm::refreshLabels);
+    }
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
         if (auto* button = qobject_cast<QToolButton*>(watched); button && m_entryButtons.contains(button)) {
             const int entry = button->property(EntryProperty).toInt();
