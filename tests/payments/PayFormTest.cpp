@@ -109,6 +109,9 @@ private slots:
     void individualReporterAsksTheBeginningBalanceInJanuary_data();
     void individualReporterAsksTheBeginningBalanceInJanuary();
     void monthToDateReporterPrintsThePeriod();
+    void aBadReportMonthIsAskedAgain_data();
+    void aBadReportMonthIsAskedAgain();
+    void askingInTheMessengerLeavesTheRecordForTheChat();
     void menusFollowTheLevel_data();
     void menusFollowTheLevel();
     void smsMenuShowsTheDaysCount();
@@ -821,6 +824,70 @@ void PayFormTest::monthToDateReporterPrintsThePeriod()
     const report::ReportJob& job = m_runner.jobs.first();
     QVERIFY(job.templatePath.endsWith(u"CBFDOTC.rpt"_s, Qt::CaseInsensitive));
     QCOMPARE(job.formulas[0], u"aaNax='FROM March 1, 2026 TO March 10, 2026'"_s);
+}
+
+void PayFormTest::aBadReportMonthIsAskedAgain_data()
+{
+    QTest::addColumn<QString>("bad");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("cancelled"); // the second question is cancelled instead of answered
+    QTest::addColumn<int>("printed");
+    // After the warning the question comes again: a valid month prints, an empty answer or Cancel ends it.
+    QTest::newRow("13, then 3") << u"13"_s << u"3"_s << false << 1;
+    QTest::newRow("0, then 3") << u"0"_s << u"3"_s << false << 1;
+    QTest::newRow("a word, then empty") << u"March"_s << QString() << false << 0;
+    QTest::newRow("a fraction, then cancel") << u"2.5"_s << QString() << true << 0;
+    QTest::newRow("a sign, then 3") << u"-3"_s << u"3"_s << false << 1;
+}
+
+void PayFormTest::aBadReportMonthIsAskedAgain()
+{
+    QFETCH(QString, bad);
+    QFETCH(QString, then);
+    QFETCH(bool, cancelled);
+    QFETCH(int, printed);
+    Branch& b = *m_branch;
+    b.addTraRow(u"000050"_s, u"000002"_s, QDate(2026, 2, 10), u"OTC"_s, u"REYES"_s + Branch::Sub,
+        QDate(2026, 3, 10), 4200);
+    b.addLine("TRADetails", "trano", u"000050"_s, u"10000011"_s, 1, 4200);
+    open();
+    display(u"DELA"_s);
+    b.prompter.shown.clear();
+    b.prompter.inputAnswers = { bad, cancelled ? std::nullopt : std::optional<QString>(then) };
+    m_runner.jobs.clear();
+    menuAction("individualReport")->trigger();
+
+    const QString question
+        = u"For the Year 2026:\n\nEnter Report Month (1 to 12):\n\nJanuaxy = 1, February = 2 and so on..."_s;
+    QCOMPARE(b.prompter.shown.value(0), question);
+    QCOMPARE(b.prompter.shown.value(1), u"Only numeric values (1 to 12) are allowed here."_s);
+    QCOMPARE(b.prompter.shown.value(2), question);
+    QCOMPARE(b.prompter.shown.count(u"Only numeric values (1 to 12) are allowed here."_s), 1);
+    QCOMPARE(m_runner.jobs.size(), printed);
+    if (printed == 0)
+        QCOMPARE(b.prompter.shown.size(), 3);
+}
+
+void PayFormTest::askingInTheMessengerLeavesTheRecordForTheChat()
+{
+    // Without the chat the entry is not offered.
+    open();
+    QVERIFY(!m_form->findChild<QAction*>(u"askInMessenger"_s));
+
+    QStringList placed;
+    CashierHooks hooks;
+    hooks.placeInChat = [&placed](const QString& text) { placed << text; };
+    open(std::move(hooks));
+    QAction* ask = menuAction("askInMessenger");
+    QVERIFY(!ask->isEnabled());
+    display(u"SANTOS, B"_s);
+    QVERIFY(ask->isEnabled());
+    ask->trigger();
+    // The screen closes and leaves the displayed record for the chat; placing it is the program's part.
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(m_form->result(), int(QDialog::Accepted));
+    QCOMPARE(m_form->chatText(), u"Re: SANTOS, BEN - 000004: "_s);
+    QVERIFY(placed.isEmpty());
 }
 
 void PayFormTest::menusFollowTheLevel_data()

@@ -8,6 +8,7 @@
 #include "documents/ui/DocumentScreen.h"
 #include "documents/ui/MainFormDocuments.h"
 #include "documents/ui/ScreenDocumentPrinter.h"
+#include "exchange/ui/ExchangeScreens.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
@@ -31,8 +32,8 @@
 #include "messaging/ui/WaitCursorGateway.h"
 #include "payments/ui/CashierScreens.h"
 #include "reports/ItemTracePrint.h"
-#include "reports/ui/DepositScreens.h"
 #include "reports/ReportCatalogue.h"
+#include "reports/ui/DepositScreens.h"
 #include "reports/ui/SystemReportsAttach.h"
 #include "session/MainShell.h"
 #include "session/MenuEntries.h"
@@ -122,6 +123,18 @@ int main(int argc, char* argv[])
         if (openDeposits)
             openDeposits();
     };
+    // A question about the member shown waits in the chat box once the cashier's area has closed.
+    drav::ui::ChatScreens* chatScreens = nullptr;
+    cashierHooks.placeInChat = [&chatScreens](const QString& text) {
+        if (chatScreens)
+            chatScreens->placeText(text);
+    };
+    // The Utilities menu's library, document, override and user database files, chosen with the file dialogs.
+    drav::ui::DialogFileChooser exchangeFiles(&form);
+    cashierHooks.exchangeEntries = [&](QMenu& utilities, int) {
+        drav::ui::addExchangeEntries(
+            utilities, { shell.session(), settings, clock, prompter, exchangeFiles, folders.programFolder });
+    };
     const drav::ui::CashierOpener openCashier = drav::ui::attachCashierScreens(
         form, shell.session(), settings, clock, prompter, shell.startup().folders.programFolder,
         [&work] { return work.reportDatabase(); }, cashierHooks);
@@ -142,8 +155,8 @@ int main(int argc, char* argv[])
     auto chatSender = std::make_unique<drav::chat::FtpChatSender>(
         settings, [timeouts] { return std::make_unique<drav::agents::CurlFtpClient>(timeouts); },
         chatWork.path());
-    new drav::ui::ChatScreens(form, shell.session(), settings, prompter, clock, voice, std::move(chatSender),
-        shell.startup().folders);
+    chatScreens = new drav::ui::ChatScreens(form, shell.session(), settings, prompter, clock, voice,
+        std::move(chatSender), shell.startup().folders);
 
     // The document screen: prints go through the preview window or the printer; a T.R.A.'s submission runs
     // the member's account computation on the files of the login of the moment.
