@@ -7,11 +7,13 @@
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
 #include "foundation/report/ReportRunner.h"
+#include "foundation/ui/ScreenScrollArea.h"
 #include "foundation/ui/WindowConventions.h"
 #include "payments/PaymentPosting.h"
 #include "payments/ui/CashierModels.h"
 #include "payments/ui/EditOrForm.h"
 #include "support/ModalDriver.h"
+#include "support/ScreenRender.h"
 #include "support/TestEnvironment.h"
 
 #include <QClipboard>
@@ -22,6 +24,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -112,6 +116,8 @@ private slots:
     void aBadReportMonthIsAskedAgain_data();
     void aBadReportMonthIsAskedAgain();
     void askingInTheMessengerLeavesTheRecordForTheChat();
+    void thePaymentPanelIsShownWholeWithoutScrolling_data();
+    void thePaymentPanelIsShownWholeWithoutScrolling();
     void menusFollowTheLevel_data();
     void menusFollowTheLevel();
     void smsMenuShowsTheDaysCount();
@@ -129,14 +135,16 @@ private slots:
     void postingForAMemberDeletedMeanwhile();
 
 private:
-    PayForm& open(CashierHooks hooks = {})
+    // sized: the test gives the window the display's size; otherwise it opens as the program opens it.
+    PayForm& open(CashierHooks hooks = {}, bool sized = true)
     {
         Branch& b = *m_branch;
         m_context = std::make_unique<CashierScreenContext>(
             CashierScreenContext { b.session, b.settings, b.clock, b.prompter, b.reportDatabase,
                 test::TestEnvironment::buildRoot() + u"/Systems/"_s, &m_runner, std::move(hooks) });
         m_form = std::make_unique<PayForm>(*m_context);
-        m_form->resize(1366, 768);
+        if (sized)
+            m_form->resize(1366, 768);
         m_form->show();
         QTest::qWait(0);
         return *m_form;
@@ -890,6 +898,44 @@ void PayFormTest::askingInTheMessengerLeavesTheRecordForTheChat()
     QVERIFY(placed.isEmpty());
 }
 
+void PayFormTest::thePaymentPanelIsShownWholeWithoutScrolling_data()
+{
+    QTest::addColumn<bool>("withoutTra");
+    QTest::newRow("a ledger line") << false;
+    QTest::newRow("without a T.R.A. record") << true;
+}
+
+void PayFormTest::thePaymentPanelIsShownWholeWithoutScrolling()
+{
+    QFETCH(bool, withoutTra);
+    addPastDueTra();
+    open({}, false);
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), withoutTra ? Qt::Key_F2 : Qt::Key_F5);
+    QVERIFY(m_form->paymentPanelOpen());
+    QTest::qWait(0);
+    // The screen takes the display and fits it as it is: nothing scrolls, and every box and button of the
+    // panel and the dues panel below it stand whole inside the visible area.
+    QCOMPARE(m_form->size(), m_form->screen()->availableGeometry().size());
+    const QScrollArea* area = m_form->scrollArea();
+    QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    const QWidget* viewport = area->viewport();
+    for (const char* name :
+        { "postButton", "amount", "surcharge", "paymentType", "remarks", "information", "duesPanel" }) {
+        auto* widget = child<QWidget>(name);
+        QVERIFY2(widget->isVisible(), name);
+        const QRect shown(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+        QVERIFY2(viewport->rect().contains(shown), name);
+    }
+    for (QPushButton* button : child<QFrame>("paymentPanel")->findChildren<QPushButton*>()) {
+        const QRect shown(button->mapTo(viewport, QPoint(0, 0)), button->size());
+        QVERIFY2(viewport->rect().contains(shown), qPrintable(button->text()));
+        // Its caption is not cut.
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+    }
+}
+
 void PayFormTest::menusFollowTheLevel_data()
 {
     QTest::addColumn<int>("level");
@@ -1185,5 +1231,13 @@ void PayFormTest::postingForAMemberDeletedMeanwhile()
     QVERIFY(m_form->isVisible());
 }
 
-QTEST_MAIN(PayFormTest)
+// The display of the branches' PCs: 1366x768.
+int main(int argc, char** argv)
+{
+    test::useOffscreenDisplay(QSize(1366, 768));
+    QApplication app(argc, argv);
+    PayFormTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "PayFormTest.moc"

@@ -45,6 +45,16 @@ QLabel* amountLabel(QWidget* parent, const QString& name)
     return label;
 }
 
+// A wrapped label whose height does not follow its width. One height-for-width control makes the screen's
+// scroll area give every control its preferred height rather than its least, and the screen would scroll on a
+// small display (1366x768 at 150 %); the label's minimum height keeps the lines it needs.
+class WrappedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return false; }
+};
+
 } // namespace
 
 void PayForm::buildLayout()
@@ -56,8 +66,9 @@ void PayForm::buildLayout()
     auto* left = new QVBoxLayout;
     body->addLayout(left, 2);
     auto* listCaption
-        = new QLabel(u" Name of Members (Click Button or Press ENTER to Display Details)"_s, this);
+        = new WrappedLabel(u" Name of Members (Click Button or Press ENTER to Display Details)"_s, this);
     listCaption->setWordWrap(true);
+    listCaption->setMinimumHeight(2 * listCaption->fontMetrics().lineSpacing() + 4);
     followColour(listCaption);
     left->addWidget(listCaption);
     m_members = new MemberListModel(this);
@@ -123,6 +134,8 @@ void PayForm::buildLayout()
     m_duesPanel->setStyleSheet(u"QFrame#duesPanel { background-color: #f4f4f4; } QLabel { color: black; }"_s);
     auto* dues = new QGridLayout(m_duesPanel);
     m_totalsHeading = new QLabel(m_duesPanel);
+    dues->setContentsMargins(8, 4, 8, 4);
+    dues->setVerticalSpacing(2);
     dues->addWidget(m_totalsHeading, 0, 0, 1, 2);
     const QString leftCaptions[] = { u"Credit:"_s, u"Payment:"_s, u"Balance:"_s };
     const QString rightCaptions[] = { u"Past Due:"_s, u"Payment:"_s, u"Balance:"_s };
@@ -154,7 +167,9 @@ void PayForm::buildLayout()
     m_paymentPanel->setObjectName(u"paymentPanel"_s);
     m_paymentPanel->setFrameShape(QFrame::Box);
     auto* panel = new QGridLayout(m_paymentPanel);
-    m_information = new QLabel(m_paymentPanel);
+    panel->setContentsMargins(8, 6, 8, 6);
+    panel->setVerticalSpacing(4);
+    m_information = new WrappedLabel(m_paymentPanel);
     m_information->setObjectName(u"information"_s);
     m_information->setStyleSheet(u"background-color: white; color: black;"_s);
     m_information->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -179,21 +194,25 @@ void PayForm::buildLayout()
     m_type = field(u"&Type of Payment"_s, u"paymentType"_s, 50, 2);
     m_type->setReadOnly(true);
     m_remarks = field(u"Re&marks"_s, u"remarks"_s, 50, 3);
-    // The buttons take the panel's whole width below the boxes.
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    // The buttons stand in two rows below the boxes, right-aligned, so that the panel is no wider than its
+    // information box and boxes need (a display scaled to 150 % leaves the ledger's column little room).
+    auto* buttons = new QGridLayout;
+    buttons->setSpacing(6);
+    buttons->setColumnStretch(0, 1);
     m_post = new QPushButton(u"POST T.R.A. PAYMENT = F2"_s, m_paymentPanel);
     m_post->setObjectName(u"postButton"_s);
     m_changeDate = new QPushButton(u"CHANGE DATE = F3"_s, m_paymentPanel);
     m_cancel = new QPushButton(u"CANCEL = ESC"_s, m_paymentPanel);
-    for (QPushButton* b : { m_post, m_changeDate, m_cancel }) {
+    for (QPushButton* b : { m_post, m_changeDate, m_cancel })
         b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    buttons->addWidget(m_post, 0, 1);
+    buttons->addWidget(m_changeDate, 0, 2);
+    buttons->addWidget(m_cancel, 1, 2);
     panel->addLayout(buttons, 4, 0, 1, 3);
     panel->setColumnStretch(0, 3);
     panel->setColumnStretch(2, 2);
-    panel->setRowStretch(3, 1);
+    // Room to spare stays below the buttons.
+    panel->setRowStretch(5, 1);
     connect(m_post, &QPushButton::clicked, this, &PayForm::post);
     connect(m_changeDate, &QPushButton::clicked, this, &PayForm::changeDate);
     connect(m_cancel, &QPushButton::clicked, this, &PayForm::closePanel);
@@ -212,7 +231,7 @@ void PayForm::buildLayout()
     m_receiptGrid = makeGrid(this, u"receiptList"_s);
     m_receiptGrid->setModel(m_receipts);
     m_receiptGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_receiptGrid->setMinimumWidth(230);
+    m_receiptGrid->setMinimumWidth(190);
     m_receiptGrid->installEventFilter(this);
     right->addWidget(m_receiptGrid, 2);
     connect(m_receiptGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -102,6 +102,11 @@ void PayForm::readPanelFields()
 void PayForm::writePanelFields()
 {
     m_information->setText(m_panel.information);
+    // The box keeps room for every line of its text as wrapped at its narrowest.
+    const int margin = 2 * m_information->margin() + 2 * m_information->frameWidth();
+    const QRect needed = m_information->fontMetrics().boundingRect(
+        QRect(0, 0, m_information->minimumWidth() - margin, 100000), Qt::TextWordWrap, m_panel.information);
+    m_information->setMinimumHeight(needed.height() + margin + 2);
     m_amount->setText(m_panel.amount);
     m_surcharge->setText(m_panel.surcharge);
     m_type->setText(m_panel.type);
