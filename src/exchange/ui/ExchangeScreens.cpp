@@ -113,6 +113,8 @@ void exportLibraryEntry(const ExchangeScreenContext& c, QWidget* parent)
         showOutcome(c, outcome, {});
         return;
     }
+    // At a branch the export goes to dummy/export.mdb, which the export writes whole, also where it is missing:
+    // there is no existing database to pick first.
     const QString target = dummyFile(c, paths::name::ExportDatabase);
     const ExchangeOutcome outcome = withProgress(parent, u"Library Export"_s,
         u"Writing "_s + QFileInfo(target).fileName() + u"..."_s, [&](ExchangeProgress&) {
@@ -156,7 +158,7 @@ void documentsEntry(const ExchangeScreenContext& c, QWidget* parent)
         return;
     }
     // The head office: one file per outlet into the server folder's Holvard/STRPort, with a stop between
-    // outlets.
+    // outlets. Each file is written with the import file's layout, so no template database is asked for.
     const QString folder = paths::join(
         paths::join(c.session.paths.serverFolder, paths::text(paths::name::Holvard)), u"STRPort"_s);
     const ExchangeOutcome outcome = withProgress(
