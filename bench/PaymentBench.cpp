@@ -137,7 +137,7 @@ void PostPaymentAndRedisplay(benchmark::State& state)
             posting.startWithoutTra(*view, panel);
         panel.amount = u"0.01"_s;
         panel.surcharge = u"0.00"_s;
-        if (!posting.PostPayment(panel).posted) {
+        if (!posting.PostPayment(panel).done()) {
             state.SkipWithError(prompter.last.toStdString().c_str());
             return;
         }
@@ -175,7 +175,7 @@ void PostPaymentOnly(benchmark::State& state)
         drav::PaymentPanel panel;
         posting.startWithoutTra(*view, panel);
         panel.amount = u"0.01"_s;
-        benchmark::DoNotOptimize(posting.PostPayment(panel).posted);
+        benchmark::DoNotOptimize(posting.PostPayment(panel).done());
     }
 }
 BENCHMARK(PostPaymentOnly)->Unit(benchmark::kMillisecond);

@@ -136,6 +136,16 @@ void AccountContext::readSettings(const Settings& settings)
     fullPageTra = settings.option(SystemOption::FullPageTra, OptionRead::ExactlyOne);
 }
 
+AccountContext AccountContext::forUser(const Settings& settings, const Clock& clock, const QString& realName)
+{
+    AccountContext context;
+    context.readSettings(settings);
+    context.clock = &clock;
+    context.cashierName
+        = settings.option(SystemOption::EncoderNameOnTra, OptionRead::ExactlyOne) ? realName : QString();
+    return context;
+}
+
 // ---- Type groups ---------------------------------------------------------------------------------------
 
 int typeGroup(const QString& typeCode)
@@ -348,15 +358,15 @@ Computation computeAccount(Database& db, AccountContext& context, const QString&
     // 7. and 8.
     {
         if (const auto member = MemberStore(db, u"korb"_s).find(memberCode))
-            f.creditLimit = roundToCents(member->creditMax);
+            f.creditLimit = member->creditMax;
     }
-    const double limit = f.creditLimit.value_or(0.0);
-    f.documentTotal = roundToCents(groupSum(f.document));
+    const Money limit = f.creditLimit.value_or(Money {});
+    f.documentTotal = Money::fromDouble(groupSum(f.document));
     double prompt = 0;
     for (int k = 0; k < 5; ++k)
         prompt += f.document[k] / 1.12 * rates[k];
-    f.promptDiscount = roundToCents(prompt);
-    f.netInvoice = roundToCents(f.documentTotal - f.promptDiscount);
+    f.promptDiscount = Money::fromDouble(prompt);
+    f.netInvoice = f.documentTotal - f.promptDiscount;
 
     // 9. The stored prompt discounts of the year, by month (no time cut).
     db.exec("DELETE FROM prompt");
@@ -418,18 +428,18 @@ Computation computeAccount(Database& db, AccountContext& context, const QString&
     // 13. and 14. Balances and the credit limit.
     {
         Query q(db, "SELECT sum(credits - payment) FROM journal WHERE paid = 0");
-        f.outstanding = q.next() && !q.isNull(0) ? roundToCents(q.number(0)) : 0.0;
+        f.outstanding = q.next() && !q.isNull(0) ? q.money(0) : Money {};
     }
-    f.previousBalance = f.notReceivable ? f.outstanding : roundToCents(f.outstanding - f.netInvoice);
+    f.previousBalance = f.notReceivable ? f.outstanding : f.outstanding - f.netInvoice;
     if (f.notReceivable) {
-        f.amountAdded = 0;
+        f.amountAdded = Money {};
         f.currentBalance = f.previousBalance;
-        f.availableCredit = roundToCents(limit - f.previousBalance);
+        f.availableCredit = limit - f.previousBalance;
     } else {
         f.amountAdded = f.netInvoice;
-        f.currentBalance = roundToCents(f.previousBalance + f.netInvoice);
-        f.availableCredit = roundToCents(limit - f.currentBalance);
-        if (f.availableCredit < 0)
+        f.currentBalance = f.previousBalance + f.netInvoice;
+        f.availableCredit = limit - f.currentBalance;
+        if (f.availableCredit < Money {})
             context.accountState = AccountState::OverCreditLimit;
     }
 
@@ -450,9 +460,9 @@ Computation computeAccount(Database& db, AccountContext& context, const QString&
             if (f.dueSlots.size() < 7) {
                 DueSlot slot;
                 slot.dueDate = due;
-                const double owed = roundToCents(q.number(0) - q.number(1));
-                slot.amountDue = owed < 0.5 ? 0.0 : owed;
-                slot.promptDiscount = roundToCents(q.number(2));
+                const Money owed = Money::fromDouble(q.number(0) - q.number(1));
+                slot.amountDue = owed < Money::fromCents(50) ? Money {} : owed;
+                slot.promptDiscount = q.money(2);
                 f.dueSlots << slot;
             }
         }
@@ -566,8 +576,8 @@ Dues PutDues(const QString& reportDatabase, const QDate& asOf)
     {
         Query q(db, "SELECT ifnull(sum(credits), 0), ifnull(sum(payment), 0) FROM journal WHERE paid = 0");
         if (q.next()) {
-            dues.credit = roundToCents(q.number(0));
-            dues.payment = roundToCents(q.number(1));
+            dues.credit = q.money(0);
+            dues.payment = q.money(1);
         }
     }
     {
@@ -578,12 +588,12 @@ Dues PutDues(const QString& reportDatabase, const QDate& asOf)
             "ELSE duedate END) < ?1",
             asOf);
         if (q.next()) {
-            dues.pastDueCredit = roundToCents(q.number(0));
-            dues.pastDuePayment = roundToCents(q.number(1));
+            dues.pastDueCredit = q.money(0);
+            dues.pastDuePayment = q.money(1);
         }
     }
-    dues.balance = roundToCents(dues.credit - dues.payment);
-    dues.pastDueBalance = roundToCents(dues.pastDueCredit - dues.pastDuePayment);
+    dues.balance = dues.credit - dues.payment;
+    dues.pastDueBalance = dues.pastDueCredit - dues.pastDuePayment;
     return dues;
 }
 
@@ -616,14 +626,16 @@ Settlement SettleLine(const JournalLine& line, const QDate& paymentDate, const Q
     else
         s.status = LineStatus::PastDue;
     if (s.status == LineStatus::PastDue) {
-        s.amountDue = roundToCents(line.credits - line.payment);
-        s.promptDiscount = 0;
+        s.amountDue = Money::fromDouble(line.credits - line.payment);
+        s.promptDiscount = Money {};
     } else {
-        s.amountDue = roundToCents(line.credits - (line.payment + line.promptDisc));
-        s.promptDiscount = line.promptDisc;
+        s.amountDue = Money::fromDouble(line.credits - (line.payment + line.promptDisc));
+        s.promptDiscount = Money::fromDouble(line.promptDisc);
     }
-    s.surchargeRate = surchargePercent(libraryDatabase, s.amountDue, nullptr, {});
-    s.surcharge = s.status == LineStatus::PastDue ? roundToCents(s.surchargeRate * s.amountDue) : 0.0;
+    s.surchargeRate = surchargePercent(libraryDatabase, s.amountDue.toDouble(), nullptr, {});
+    s.surcharge = s.status == LineStatus::PastDue
+        ? Money::fromDouble(s.surchargeRate * s.amountDue.toDouble())
+        : Money {};
     return s;
 }
 

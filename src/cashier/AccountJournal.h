@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Formats.h"
 #include "records/AccountState.h"
 
 #include <QDate>
@@ -95,6 +96,11 @@ struct AccountContext
     // Reads duesCheckOnCash (option 4), itemsPerPage (NumOfItems) and fullPageTra (option 0) from the
     // settings; the run flags are left as they are.
     void readSettings(const Settings& settings);
+
+    // The context of a user's computations: the settings read as readSettings does, the clock, and the
+    // user's real name as the cashier's name when "the encoder's name on T.R.A.s" (System Option 3, read in
+    // the "=1" form) is on. The run flags keep their defaults.
+    static AccountContext forUser(const Settings& settings, const Clock& clock, const QString& realName);
 };
 
 // ---- Type groups ----------------------------------------------------------------------------------------
@@ -141,8 +147,8 @@ void BuildJournal(const AccountFiles& files, const AccountContext& context, cons
 struct DueSlot
 {
     QDate dueDate;
-    double amountDue = 0; // credits less payments; 0 when below 0.50
-    double promptDiscount = 0;
+    Money amountDue; // credits less payments; 0 when below 0.50
+    Money promptDiscount;
 };
 
 // What ComputeAccount found: the statement figures and the flags it decided.
@@ -157,15 +163,15 @@ struct AccountFigures
     // Discount percent per group: the bracket's percent for the month-to-date total; nothing when no
     // bracket matches or the no-discount flag is set.
     std::array<std::optional<double>, 5> discountPercent {};
-    std::optional<double> creditLimit; // the member's Credits; nothing when the member is not found
-    double documentTotal = 0; // I
-    double promptDiscount = 0; // P
-    double netInvoice = 0; // N = I - P
-    double outstanding = 0; // O: credits less payments of the unpaid journal lines
-    double previousBalance = 0; // B
-    double amountAdded = 0; // A
-    double currentBalance = 0; // C
-    double availableCredit = 0; // V
+    std::optional<Money> creditLimit; // the member's Credits; nothing when the member is not found
+    Money documentTotal; // I
+    Money promptDiscount; // P
+    Money netInvoice; // N = I - P
+    Money outstanding; // O: credits less payments of the unpaid journal lines
+    Money previousBalance; // B
+    Money amountAdded; // A
+    Money currentBalance; // C
+    Money availableCredit; // V
     QList<DueSlot> dueSlots; // the first seven unpaid due dates, earliest first
     int unpaidDueDates = 0; // how many unpaid due dates there are (an eighth is in no slot)
     AccountState accountState = AccountState::Clear;
@@ -182,7 +188,7 @@ AccountFigures ComputeAccount(const AccountFiles& files, AccountContext& context
 
 // ---- Reading the finished journal ---------------------------------------------------------------------
 
-// One row of journal.
+// One row of journal, its amounts as the work table holds them (sums of stored amounts, not rounded here).
 struct JournalLine
 {
     int months = 0; // month number (1 to 12) of the purchase date
@@ -199,12 +205,12 @@ QList<JournalLine> readJournal(const QString& reportDatabase);
 // The dues figures of the cashier screen.
 struct Dues
 {
-    double credit = 0; // unpaid lines: credits
-    double payment = 0; // unpaid lines: payments
-    double balance = 0; // credit - payment
-    double pastDueCredit = 0; // unpaid lines due before the as-of date (a Sunday due date counts as Monday)
-    double pastDuePayment = 0;
-    double pastDueBalance = 0;
+    Money credit; // unpaid lines: credits
+    Money payment; // unpaid lines: payments
+    Money balance; // credit - payment
+    Money pastDueCredit; // unpaid lines due before the as-of date (a Sunday due date counts as Monday)
+    Money pastDuePayment;
+    Money pastDueBalance;
 };
 
 // Reads the six dues amounts from the finished journal as of the date.
@@ -226,10 +232,10 @@ struct Settlement
 {
     LineStatus status = LineStatus::OnTime;
     QDate effectiveDueDate;
-    double amountDue = 0; // credits - (payment + promptdisc); credits - payment when past due
-    double promptDiscount = 0; // granted with a full payment; 0 when past due
+    Money amountDue; // credits - (payment + promptdisc); credits - payment when past due
+    Money promptDiscount; // granted with a full payment; 0 when past due
     double surchargeRate = 0; // surpercent of the SURCHARGE bracket of the amount due (0 when none)
-    double surcharge = 0; // rate x amount due when past due, rounded to two decimals; 0 otherwise
+    Money surcharge; // rate x amount due when past due, rounded to two decimals; 0 otherwise
 };
 
 // Settles one ledger line on the payment date. The surcharge rate is read from the library (0 when the

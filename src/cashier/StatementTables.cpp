@@ -135,7 +135,7 @@ void fillSummary(Database& db, const AccountFigures& f)
     Query update(db,
         "UPDATE tra4 SET ycl = ?1, total = ?2, discount = ?3, invoiceamt = ?4, pab = ?5, ati = ?6, "
         "cab = ?7, aclao = ?8");
-    update.bind(1, f.creditLimit ? QVariant(*f.creditLimit) : QVariant());
+    update.bind(1, f.creditLimit ? QVariant(f.creditLimit->toDouble()) : QVariant());
     update.bind(2, f.documentTotal);
     update.bind(3, f.promptDiscount);
     update.bind(4, f.netInvoice);

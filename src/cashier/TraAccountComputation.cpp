@@ -3,6 +3,7 @@
 #include "cashier/JournalConnection.h"
 #include "records/DocumentStore.h"
 #include "records/TraStore.h"
+#include "session/Session.h"
 
 namespace drav {
 
@@ -91,6 +92,27 @@ void TraAccountComputation::FillCashBlock(
         return;
     }
     statement_tables::fillCashBlock(m_submission->db(), m_context, traNumber, suffix);
+}
+
+SessionAccountComputations::SessionAccountComputations(const Settings& settings, const Clock& clock)
+    : m_settings(settings)
+    , m_clock(clock)
+{ }
+
+SessionAccountComputations::~SessionAccountComputations() = default;
+
+TraAccountComputation* SessionAccountComputations::forSession(
+    const Session& session, const QString& reportDatabase)
+{
+    // The computation refers to the context: it goes first.
+    m_accounts.reset();
+    m_context = AccountContext::forUser(m_settings, m_clock, session.realName);
+    AccountFiles files;
+    files.transactionDatabase = session.paths.transactionDatabase;
+    files.libraryDatabase = session.paths.libraryDatabase;
+    files.reportDatabase = reportDatabase;
+    m_accounts = std::make_unique<TraAccountComputation>(files, m_context);
+    return m_accounts.get();
 }
 
 } // namespace drav

@@ -31,6 +31,8 @@ public:
 
     // The figures of the last run.
     const AccountFigures& lastFigures() const { return m_figures; }
+    const AccountFiles& files() const { return m_files; }
+    const AccountContext& context() const { return m_context; }
 
 private:
     struct Submission;
@@ -42,6 +44,27 @@ private:
     AccountContext& m_context;
     AccountFigures m_figures;
     std::unique_ptr<Submission> m_submission;
+};
+
+struct Session;
+
+// The document screen's account computations in the main program, for the login of the moment: each call
+// builds the context again from the settings (AccountContext::forUser, so the cashier's name follows System
+// Option 3 and the user logged in) and a computation over the session's transaction and library files and
+// the given report database. The computation lives until the next call.
+class SessionAccountComputations
+{
+public:
+    SessionAccountComputations(const Settings& settings, const Clock& clock);
+    ~SessionAccountComputations();
+
+    TraAccountComputation* forSession(const Session& session, const QString& reportDatabase);
+
+private:
+    const Settings& m_settings;
+    const Clock& m_clock;
+    AccountContext m_context;
+    std::unique_ptr<TraAccountComputation> m_accounts;
 };
 
 } // namespace drav

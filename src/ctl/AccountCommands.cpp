@@ -101,11 +101,7 @@ struct AccountRun
         files.transactionDatabase = session.paths.transactionDatabase;
         files.libraryDatabase = session.paths.libraryDatabase;
         files.reportDatabase = work.reportDatabase();
-        context.readSettings(settings);
-        context.clock = &clock;
-        context.cashierName = settings.option(SystemOption::EncoderNameOnTra, OptionRead::ExactlyOne)
-            ? session.realName
-            : QString();
+        context = AccountContext::forUser(settings, clock, session.realName);
     }
 
     PrintContext printContext(const Session& session, const Settings& settings, report::ReportRunner& runner)
@@ -211,9 +207,11 @@ int commandAccount(const Arguments& args)
                 { u"paid"_s, l.paid } });
         QJsonObject o { { u"idno"_s, code }, { u"name"_s, name }, { u"trano"_s, newest },
             { u"dates"_s, toStorageDate(newestDate) }, { u"journal"_s, rows },
-            { u"asOf"_s, toStorageDate(asOf) }, { u"credit"_s, dues.credit }, { u"payment"_s, dues.payment },
-            { u"balance"_s, dues.balance }, { u"pastDueCredit"_s, dues.pastDueCredit },
-            { u"pastDuePayment"_s, dues.pastDuePayment }, { u"pastDueBalance"_s, dues.pastDueBalance },
+            { u"asOf"_s, toStorageDate(asOf) }, { u"credit"_s, dues.credit.toDouble() },
+            { u"payment"_s, dues.payment.toDouble() }, { u"balance"_s, dues.balance.toDouble() },
+            { u"pastDueCredit"_s, dues.pastDueCredit.toDouble() },
+            { u"pastDuePayment"_s, dues.pastDuePayment.toDouble() },
+            { u"pastDueBalance"_s, dues.pastDueBalance.toDouble() },
             { u"accountState"_s, accountStateNumber(state) } };
         if (!library)
             o.insert(u"warning"_s, libraryNotFoundMessage(settings.companyWebAddress()));

@@ -131,9 +131,9 @@ bool payFirstLine(
     const QDate date = qMin(on, today);
     if (cashier.applyPaymentDate(panel, formatDate(date, patterns::numericDate)))
         return false;
-    panel.amount = formatNumber(roundHalfAway(panel.amountDue * fraction, 2), u"0.00"_s);
-    panel.surcharge = formatNumber(fraction < 1 ? 0.0 : panel.settlement.surcharge, u"0.00"_s);
-    return cashier.PostPayment(panel).posted;
+    panel.amount = formatNumber(roundHalfAway(panel.amountDue.toDouble() * fraction, 2), u"0.00"_s);
+    panel.surcharge = formatNumber(fraction < 1 ? 0.0 : panel.settlement.surcharge.toDouble(), u"0.00"_s);
+    return cashier.PostPayment(panel).done();
 }
 
 } // namespace

@@ -95,7 +95,7 @@ int monthInYear(const DepositDesk& desk, const QDate& date)
 QJsonObject entryJson(const DepositEntry& e)
 {
     return { { u"date"_s, toStorageDate(e.date) }, { u"bank"_s, e.bank },
-        { u"batch"_s, depositBatchText(e.batch) }, { u"amount"_s, e.amount } };
+        { u"batch"_s, depositBatchText(e.batch) }, { u"amount"_s, e.amount.toDouble() } };
 }
 
 QString entryText(const DepositEntry& e)
@@ -155,10 +155,10 @@ int depositDelete(const Arguments& args)
         for (const DepositEntry& e : DepositStore(korb).batchEntries(desk.year(), month, batch)) {
             if (e.date != date || e.bank.compare(CleanText(bank), Qt::CaseInsensitive) != 0)
                 continue;
-            if (amount && roundToCents(e.amount) != roundToCents(*amount))
+            if (amount && e.amount != Money::fromDouble(*amount))
                 continue;
             if (std::none_of(matching.cbegin(), matching.cend(),
-                    [&e](const DepositEntry& m) { return roundToCents(m.amount) == roundToCents(e.amount); }))
+                    [&e](const DepositEntry& m) { return m.amount == e.amount; }))
                 matching << e;
         }
     }

@@ -296,7 +296,7 @@ QJsonObject documentJson(const Session& session, RecordKind kind, const QString&
     o.insert(QLatin1String(t.itemTable), rowsJson(store.storedLines(number)));
     o.insert(u"totals"_s,
         QJsonObject { { u"count"_s, totals.count }, { u"qty"_s, totals.qty },
-            { u"grossamount"_s, totals.gross }, { u"netamount"_s, totals.net },
+            { u"grossamount"_s, totals.gross.toDouble() }, { u"netamount"_s, totals.net.toDouble() },
             { u"discount"_s, totals.headerDiscount }, { u"net"_s, totals.netAfterDiscount() } });
     o.insert(u"submitted"_s, header.submitted());
     o.insert(u"held"_s, header.held());

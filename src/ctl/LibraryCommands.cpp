@@ -256,10 +256,10 @@ int priceTab(const Arguments& args, LibrarySetup& setup, CtlPrompter& prompter)
         for (const ItemPriceRow& row : setup.prices(item)) {
             rows.append(QJsonObject { { u"row"_s, row.rowId }, { u"pricecode"_s, row.code },
                 { u"pricedesc"_s, row.description }, { u"date1"_s, toStorageDate(row.from) },
-                { u"date2"_s, toStorageDate(row.to) }, { u"price"_s, row.price } });
+                { u"date2"_s, toStorageDate(row.to) }, { u"price"_s, row.price.toDouble() } });
             lines << u"#%1  %2  %3  %4 - %5  %6"_s.arg(QString::number(row.rowId), row.code, row.description,
                 formatDate(row.from, patterns::numericDate), formatDate(row.to, patterns::numericDate),
-                formatNumber(row.price, patterns::amount));
+                formatAmount(row.price));
         }
         printRows(args, "prices", rows, lines);
         return 0;
@@ -271,7 +271,8 @@ int priceTab(const Arguments& args, LibrarySetup& setup, CtlPrompter& prompter)
         for (const ItemPriceRow& row : setup.prices(item))
             if (row.rowId == typed.rowId) {
                 typed = { row.rowId, row.code, row.description, formatDate(row.from, patterns::numericDate),
-                    formatDate(row.to, patterns::numericDate), QString::number(row.price, 'f', 2) };
+                    formatDate(row.to, patterns::numericDate),
+                    QString::number(row.price.toDouble(), 'f', 2) };
                 found = true;
             }
         if (!found)

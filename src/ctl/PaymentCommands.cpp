@@ -1,6 +1,7 @@
 #include "ctl/CtlCommand.h"
 #include "ctl/CtlPrompter.h"
 #include "ctl/CtlSession.h"
+#include "documents/DiscountEditor.h"
 #include "documents/print/MainPrintMe.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
@@ -13,7 +14,6 @@
 #include "members/MemberCodes.h"
 #include "members/RecordSearch.h"
 #include "payments/Approval.h"
-#include "documents/DiscountEditor.h"
 #include "payments/MemberReports.h"
 #include "payments/PaymentPosting.h"
 #include "payments/ReceiptEditor.h"
@@ -95,11 +95,11 @@ QJsonObject paymentJson(const PostedPayment& p)
 {
     return { { u"orno"_s, p.orno }, { u"dates"_s, toStorageDate(p.dates) }, { u"tracode"_s, p.tracode },
         { u"tradesc"_s, p.tradesc }, { u"paycode"_s, p.paycode }, { u"paydesc"_s, p.paydesc },
-        { u"amount"_s, p.amount }, { u"surcharge"_s, p.surcharge }, { u"reccode"_s, p.reccode },
-        { u"recdesc"_s, p.recdesc }, { u"remarks"_s, p.remarks }, { u"areacode"_s, p.areacode },
-        { u"areadesc"_s, p.areadesc }, { u"charpay"_s, p.charpay },
+        { u"amount"_s, p.amount.toDouble() }, { u"surcharge"_s, p.surcharge.toDouble() },
+        { u"reccode"_s, p.reccode }, { u"recdesc"_s, p.recdesc }, { u"remarks"_s, p.remarks },
+        { u"areacode"_s, p.areacode }, { u"areadesc"_s, p.areadesc }, { u"charpay"_s, p.charpay },
         { u"duedate"_s, toStorageDate(p.duedate) }, { u"times"_s, toStorageTime(p.times) },
-        { u"promptz"_s, p.promptz }, { u"dateposted"_s, toStorageDate(p.dateposted) } };
+        { u"promptz"_s, p.promptz.toDouble() }, { u"dateposted"_s, toStorageDate(p.dateposted) } };
 }
 
 int commandPay(const Arguments& args)
@@ -157,7 +157,7 @@ int commandPay(const Arguments& args)
         panel.remarks = args.value("--remarks");
 
     const PostOutcome outcome = posting.PostPayment(panel);
-    if (!outcome.posted)
+    if (!outcome.done())
         throw Refusal(outcome.message);
     const PostedPayment& p = outcome.payment;
     if (args.json()) {
@@ -206,7 +206,7 @@ int commandReceipt(const Arguments& args)
 
     if (sub == u"delete"_s) {
         const ReceiptEditor::Outcome outcome = editor.remove();
-        if (!outcome.done) {
+        if (!outcome.done()) {
             if (!outcome.message.isEmpty())
                 throw Refusal(outcome.message);
             throw Refusal(prompter.unchangedText());
@@ -228,7 +228,7 @@ int commandReceipt(const Arguments& args)
     if (args.has("--remarks"))
         f.remarks = args.value("--remarks");
     const ReceiptEditor::Outcome outcome = editor.update();
-    if (!outcome.done)
+    if (!outcome.done())
         throw Refusal(outcome.message);
     return receiptOutput(args, session, number, u"P.R. No. "_s + number + u" updated."_s);
 }

@@ -40,8 +40,8 @@ struct PartyDetails
     QString statCode;
     std::optional<UplineRow> upline; // the member's first upline row
     std::optional<double> iouBalance; // REP. only, when the member was found
-    double creditLimit = 0; // a member's credits
-    double creditMin = 0; // and credits2
+    Money creditLimit; // a member's credits
+    Money creditMin; // and credits2
     bool found() const { return !name.isEmpty(); }
 };
 

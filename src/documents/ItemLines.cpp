@@ -61,6 +61,11 @@ QString amount(double value)
     return formatAmount(value);
 }
 
+QString amount(Money value)
+{
+    return formatAmount(value);
+}
+
 } // namespace
 
 QStringList DocumentTotals::lines() const
@@ -76,7 +81,7 @@ QStringList DocumentTotals::lines() const
 
 QString OtcBalance::text() const
 {
-    if (Money::fromDouble(unposted) > Money {})
+    if (unposted > Money {})
         return amount(balance) + QStringLiteral(" + ") + amount(unposted)
             + QStringLiteral(" (Unposted T.R.A.) = ") + amount(balance + unposted);
     return amount(balance);
@@ -131,7 +136,7 @@ LineAmounts ItemLines::lineAmounts(double price, double quantity, double discoun
 {
     // To the centavo: 3.75 x 49.58 is 185.925 on paper, not the 185.92499999999998 of the binary product.
     const double product = quantity * price;
-    return { roundToCents(product), roundToCents(product - product * discountPercent / 100.0) };
+    return { Money::fromDouble(product), Money::fromDouble(product - product * discountPercent / 100.0) };
 }
 
 AutoDiscountAnswer ItemLines::readAutoDiscount(const std::optional<QString>& typed)
@@ -280,13 +285,13 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
 
     const QString priceCode = entry.priceCode.trimmed();
     QString priceDesc;
-    double price = 0;
+    Money price;
     if (priceCode == QLatin1String("000")) {
         priceDesc = QStringLiteral("PRICE OVERRIDE");
         const Number typed = readNumber(entry.unitPrice, 0, 99999999, "0 up to 99999999", false, true);
         if (typed.refusal)
             return DocumentOutcome::refused(*typed.refusal, DocumentField::Price);
-        price = *typed.value;
+        price = Money::fromDouble(*typed.value);
     } else if (!priceCode.isEmpty()) {
         for (const ItemPriceRow& row : pricesOn(code, header.date))
             if (row.code == priceCode) {
@@ -335,7 +340,7 @@ DocumentOutcome ItemLines::addLine(RecordKind kind, const QString& number, const
             return DocumentOutcome::cancelled(DocumentField::Quantity);
     }
 
-    const LineAmounts amounts = lineAmounts(price, qty, discount);
+    const LineAmounts amounts = lineAmounts(price.toDouble(), qty, discount);
     const bool checkStock = tra && qty > 0
         && !m_settings.option(SystemOption::NegativeStock, OptionRead::ExactlyOne)
         && code.toLongLong() <= HighestStockCheckedCode;

@@ -24,8 +24,8 @@ struct Session;
 // line discount in percent.
 struct LineAmounts
 {
-    double gross = 0;
-    double net = 0;
+    Money gross;
+    Money net;
 };
 
 // The answer to the auto discount question of the item editor (F8).
@@ -50,10 +50,11 @@ struct DocumentTotals
 {
     int count = 0;
     double qty = 0;
-    double gross = 0;
-    double net = 0;
+    Money gross;
+    Money net;
     double headerDiscount = 0; // the T.R.A.'s first discount or the others' single one
-    double netAfterDiscount() const { return net - net * headerDiscount / 100.0; }
+    // Not rounded: the percentage of the net, as the totals line formats it.
+    double netAfterDiscount() const { return net.toDouble() - net.toDouble() * headerDiscount / 100.0; }
     // "Count: 3", "QTY: 6.00", "Gross: ...", "Net: ...", and "Less 5.00% Discount: ..." when there is one.
     QStringList lines() const;
 };
@@ -61,8 +62,8 @@ struct DocumentTotals
 // A member's O.T.C. balance as the T.R.A. item editor shows it.
 struct OtcBalance
 {
-    double balance = 0; // submitted O.T.C. lines less cash payments and rebates
-    double unposted = 0; // lines of O.T.C. T.R.A.s not yet submitted
+    Money balance; // submitted O.T.C. lines less cash payments and rebates
+    Money unposted; // lines of O.T.C. T.R.A.s not yet submitted
     QString text() const;
 };
 

@@ -79,13 +79,13 @@ ExchangeOutcome cleanWrongImport(
             if (wrong)
                 cameFromFile << line.rowId;
             else
-                oldNet += line.netAmount;
+                oldNet += line.netAmount.toDouble();
         }
         // Compared to five decimals, below which sums of lines differ by noise alone.
-        if (roundHalfAway(header->nets, 5) == roundHalfAway(oldNet, 5))
+        if (roundHalfAway(header->nets.toDouble(), 5) == roundHalfAway(oldNet, 5))
             continue;
         Prompter::Message message;
-        message.text = question(number, oldNet, header->nets);
+        message.text = question(number, oldNet, header->nets.toDouble());
         message.buttons = 3;
         message.focused = 1;
         message.caption1 = u"&Yes"_s;
@@ -99,7 +99,7 @@ ExchangeOutcome cleanWrongImport(
         Transaction transaction(db);
         for (const qint64 rowId : cameFromFile)
             branchLines.removeLine(number, rowId);
-        tras.setNets(number, oldNet);
+        tras.setNets(number, Money::fromDouble(oldNet));
         transaction.commit();
     }
     db.detach(Wrong);

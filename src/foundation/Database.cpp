@@ -1,6 +1,7 @@
 #include "foundation/Database.h"
 
 #include "foundation/FileModes.h"
+#include "foundation/Formats.h"
 #include "foundation/Schema.h"
 
 #include <QFileInfo>
@@ -459,6 +460,11 @@ Query& Query::bind(int index, double value)
     return *this;
 }
 
+Query& Query::bind(int index, Money value)
+{
+    return bind(index, value.toDouble());
+}
+
 Query& Query::bind(int index, int value)
 {
     DRAV_TRY(m_stmt->bind(index, value));
@@ -607,6 +613,16 @@ double Query::number(int column) const
 double Query::number(const char* column) const
 {
     return number(columnIndex(column));
+}
+
+Money Query::money(int column) const
+{
+    return Money::fromDouble(number(column));
+}
+
+Money Query::money(const char* column) const
+{
+    return Money::fromDouble(number(column));
 }
 
 qint64 Query::integer(int column) const

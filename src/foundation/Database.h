@@ -17,6 +17,8 @@ class Statement;
 
 namespace drav {
 
+class Money;
+
 // One connection to one database file, opened for one operation and closed when it goes out of scope.
 // Every connection waits up to five seconds for a lock held by another PC (the environment variable
 // DRAVENLE_BUSY_TIMEOUT_MS sets another wait, for tests), compares text keys without regard to case (columns
@@ -113,6 +115,7 @@ public:
     Query& bind(int index, const QString& value);
     Query& bind(int index, const char* value);
     Query& bind(int index, double value);
+    Query& bind(int index, Money value); // stored as its value in pesos
     Query& bind(int index, int value);
     Query& bind(int index, qint64 value);
     Query& bind(int index, bool value);
@@ -139,6 +142,9 @@ public:
     QString text(const char* column) const;
     double number(int column) const;
     double number(const char* column) const;
+    // An amount column to the centavo (Money::fromDouble of number()).
+    Money money(int column) const;
+    Money money(const char* column) const;
     qint64 integer(int column) const;
     qint64 integer(const char* column) const;
     bool yesNo(int column) const;

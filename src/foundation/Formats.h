@@ -144,6 +144,11 @@ inline QString formatAmount(double value)
     return formatNumber(value, patterns::amount);
 }
 
+inline QString formatAmount(Money value)
+{
+    return formatNumber(value.toDouble(), patterns::amount);
+}
+
 // ---- Reading what people type ---------------------------------------------------------------------------
 
 // A date typed in any of the forms people use here: "9/22/2001", "09/22/2001", "09-22-2001", "09.22.2001",

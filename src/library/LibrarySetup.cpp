@@ -353,8 +353,8 @@ SetupOutcome LibrarySetup::savePrice(const QString& itemCode, const TypedPrice& 
     const std::optional<double> price = parseNumber(typed.price);
     if (!price || !isAmountInRange(*price))
         return refused(u"Only numeric values are allowed here."_s);
-    ItemPriceRow row { padCode(typed.code, PriceCodeWidth), CleanText(typed.description), *from, *to, *price,
-        typed.rowId };
+    ItemPriceRow row { padCode(typed.code, PriceCodeWidth), CleanText(typed.description), *from, *to,
+        Money::fromDouble(*price), typed.rowId };
     Database db(m_library);
     ItemStore store(db);
     if (row.rowId == 0)

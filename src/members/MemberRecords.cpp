@@ -140,8 +140,8 @@ template<class Cleaned> MemberRow memberRow(const QString& idNo, const Cleaned& 
     row.telno = f.telno;
     row.dateRegistered = f.dateRegistered;
     row.dateCI = f.dateCI;
-    row.creditMax = f.creditMax;
-    row.creditMin = f.creditMin;
+    row.creditMax = Money::fromDouble(f.creditMax);
+    row.creditMin = Money::fromDouble(f.creditMin);
     row.percentDown = f.percentDown;
     row.remarks = f.remarks;
     row.active = f.active;

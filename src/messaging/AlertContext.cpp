@@ -5,6 +5,7 @@
 #include "messaging/MemberDues.h"
 #include "messaging/SmsText.h"
 #include "messaging/TypedNumber.h"
+#include "payments/PaymentPosting.h"
 #include "records/MemberStore.h"
 
 using namespace Qt::StringLiterals;
@@ -147,6 +148,24 @@ ScreenSend sendFromScreen(SmsAlertDispatch& dispatch, AlertContext& context, con
     send.outcome = dispatch.send(request);
     context.resultText = send.outcome.resultText;
     return send;
+}
+
+CashierAlertRequest cashierAlertRequest(const MemberAccountView& view)
+{
+    CashierAlertRequest request;
+    request.idNo = view.code;
+    request.asOf = view.asOf;
+    request.amountDue = view.pastDueBalance.toDouble();
+    request.message = view.smsText;
+    if (view.ledger.isEmpty())
+        request.dues = CashierAlertRequest::Dues::NoTra;
+    else if (view.reminderLinePaid())
+        request.dues = CashierAlertRequest::Dues::FullyPaid;
+    else if (view.pastDueBalance > Money {})
+        request.dues = CashierAlertRequest::Dues::Owing;
+    else
+        request.dues = CashierAlertRequest::Dues::NoDues;
+    return request;
 }
 
 } // namespace drav

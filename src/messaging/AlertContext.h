@@ -7,6 +7,8 @@
 
 namespace drav {
 
+struct MemberAccountView;
+
 class Prompter;
 
 // What the screen that opens the SMS screen hands it, and what it gets back.
@@ -50,6 +52,11 @@ struct CashierAlertRequest
     QString message; // the prepared text (greeting included)
     Dues dues = Dues::Owing;
 };
+
+// The request of the cashier's displayed member: the past-due balance of the dues as of their date and the
+// prepared SMS text; no T.R.A. when the ledger is empty, fully paid when the reminder's ledger line is paid,
+// owing when a past-due balance remains, else no dues.
+CashierAlertRequest cashierAlertRequest(const MemberAccountView& view);
 
 // The cashier screen's opening: with nothing due the user is asked whether to view the history only (Yes
 // opens the screen in view-only mode, No opens nothing); a member without a usable number gets a typed one

@@ -114,7 +114,7 @@ std::optional<ApprovalMember> loadApprovalMember(const QString& transactionDatab
     if (!m)
         return std::nullopt;
     return ApprovalMember { m->code, m->lastName, m->firstName, m->middleName, m->address, m->telno,
-        m->creditMax };
+        m->creditMax.toDouble() };
 }
 
 ApprovalPrinting::ApprovalPrinting(const Session& session, const Settings& settings)

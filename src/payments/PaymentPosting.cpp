@@ -130,7 +130,7 @@ std::optional<MemberAccountView> PaymentPosting::DisplayMember(const QString& me
 
     if (view.ledger.isEmpty()) {
         view.asOf = today;
-        view.pastDueBalance = 0;
+        view.pastDueBalance = Money {};
         view.smsText = fullyPaidSms(today, m_session.activeBranch);
         view.reminderDueDate = today;
         view.smsCount = smsCount(view.code, today);
@@ -192,7 +192,7 @@ QString PaymentPosting::fullyPaidSms(const QDate& today, const QString& branch)
     return text.left(SmsLength);
 }
 
-QString PaymentPosting::dueSms(const QDate& asOf, double pastDueBalance, const QString& branch)
+QString PaymentPosting::dueSms(const QDate& asOf, Money pastDueBalance, const QString& branch)
 {
     const QString text = u"Your due as of "_s + formatDate(asOf, patterns::numericDate) + u" is P"_s
         + formatAmount(pastDueBalance) + u". Disregard SMS if already paid. Do not reply. -DRAVENLE "_s
@@ -272,7 +272,7 @@ std::optional<QString> PaymentPosting::startWithoutTra(
     panel.paymentDate = m_clock.today();
     panel.amount = u"0.00"_s;
     panel.surcharge = u"0.00"_s;
-    panel.promptGranted = 0;
+    panel.promptGranted = Money {};
     panel.surchargeRate = 0;
     panel.amountDue = WithoutTraAmountDue;
     panel.type = paymentTypeText(PaymentType::Cash);
@@ -381,10 +381,7 @@ bool PaymentPosting::changeDate(PaymentPanel& panel)
 PostOutcome PaymentPosting::refuse(PaymentPanel::Field field, const QString& message)
 {
     m_prompter.messageBox(Prompter::Icon::Information, message);
-    PostOutcome outcome;
-    outcome.message = message;
-    outcome.field = field;
-    return outcome;
+    return PostOutcome::refused(message, field);
 }
 
 PostOutcome PaymentPosting::PostPayment(PaymentPanel& panel)
@@ -415,7 +412,7 @@ PostOutcome PaymentPosting::PostPayment(PaymentPanel& panel)
         return refuse(Field::Surcharge, amountTooLargeMessage());
     }
     // Compared to the centavo: the amount due is shown rounded, and typing exactly what is shown must pass.
-    if (cents(*amount) > cents(panel.amountDue)) {
+    if (cents(*amount) > panel.amountDue) {
         panel.amount = u"0.00"_s;
         return refuse(Field::Amount, u"Payment should not be greater than the Total Balance amount."_s);
     }
@@ -433,12 +430,12 @@ PostOutcome PaymentPosting::PostPayment(PaymentPanel& panel)
         return refuse(Field::Amount, *refusal);
 
     PostedPayment row;
-    row.promptz = cents(*amount) < cents(panel.amountDue) ? 0.0 : roundToCents(panel.promptGranted);
+    row.promptz = cents(*amount) < panel.amountDue ? Money {} : panel.promptGranted;
     row.dates = panel.paymentDate;
     row.dateposted = panel.paymentDate;
     // Stored as the cashier saw them: to the centavo.
-    row.amount = roundToCents(*amount);
-    row.surcharge = roundToCents(*surcharge);
+    row.amount = cents(*amount);
+    row.surcharge = cents(*surcharge);
     row.remarks = CleanText(panel.remarks) + encoderTag(m_session);
     row.charpay = type;
     row.times = m_clock.now().time();
@@ -501,7 +498,7 @@ PostOutcome PaymentPosting::PostPayment(PaymentPanel& panel)
 
     panel.kind = PaymentPanel::Kind::Closed;
     PostOutcome outcome;
-    outcome.posted = true;
+    outcome.status = PostOutcome::Status::Done;
     outcome.payment = row;
     return outcome;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cashier/AccountJournal.h"
+#include "foundation/ActionOutcome.h"
 #include "records/Receipt.h"
 
 #include <QDate>
@@ -40,7 +41,7 @@ struct MemberAccountView
 
     Dues dues; // all zero with an empty ledger
     QDate asOf; // the credit-as-of date of the dues panel
-    double pastDueBalance = 0; // remembered for the SMS screen
+    Money pastDueBalance; // remembered for the SMS screen
     QString smsText;
     QDate reminderDueDate; // the latest ledger due date on or before the as-of date, else today
     int smsCount = 0; // SMS alerts already sent for that due date
@@ -55,7 +56,7 @@ struct MemberAccountView
 };
 
 // The amount due of a payment without T.R.A. record: the most such a payment accepts.
-inline constexpr double WithoutTraAmountDue = 99'999'999;
+inline constexpr Money WithoutTraAmountDue = Money::fromCents(9'999'999'900);
 
 // The payment panel and the screen values of a payment being entered.
 struct PaymentPanel
@@ -72,8 +73,8 @@ struct PaymentPanel
     JournalLine line; // the ledger line paid
     QDate paymentDate;
     Settlement settlement; // of the line on the payment date
-    double amountDue = 0; // WithoutTraAmountDue for a payment without T.R.A. record
-    double promptGranted = 0;
+    Money amountDue; // WithoutTraAmountDue for a payment without T.R.A. record
+    Money promptGranted;
     double surchargeRate = 0;
 
     // The fields as typed.
@@ -89,12 +90,10 @@ struct PaymentPanel
 // The OFR row a posting writes.
 using PostedPayment = Receipt;
 
-// How PostPayment ended.
-struct PostOutcome
+// How PostPayment ended: posted (done) with the row written, or refused with the message shown and the field
+// the cursor goes to.
+struct PostOutcome : ActionOutcome<PostOutcome, PaymentPanel::Field>
 {
-    bool posted = false;
-    QString message; // the refusal shown (empty when posted)
-    PaymentPanel::Field field = PaymentPanel::Field::Amount; // where the cursor goes after a refusal
     PostedPayment payment; // the row written
 };
 
@@ -162,7 +161,7 @@ public:
     static QString encoderTag(const Session& session);
     // The SMS texts of the cashier (cut to 144 characters).
     static QString fullyPaidSms(const QDate& today, const QString& branch);
-    static QString dueSms(const QDate& asOf, double pastDueBalance, const QString& branch);
+    static QString dueSms(const QDate& asOf, Money pastDueBalance, const QString& branch);
     // The warning shown when the member list's selected row is not the displayed member.
     static QString consistencyWarning(const QString& displayedName, const QString& displayedCode,
         const QString& selectedName, const QString& displayButtonCaption, const QString& recordButtonCaption);

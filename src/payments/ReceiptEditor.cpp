@@ -94,10 +94,7 @@ bool ReceiptEditor::datesEditable() const
 ReceiptEditor::Outcome ReceiptEditor::refuse(Field field, const QString& message)
 {
     m_prompter.messageBox(Prompter::Icon::Information, message);
-    Outcome outcome;
-    outcome.message = message;
-    outcome.field = field;
-    return outcome;
+    return Outcome::refused(message, field);
 }
 
 QString ReceiptEditor::lockedMonthMessage() const
@@ -204,12 +201,10 @@ ReceiptEditor::Outcome ReceiptEditor::update()
         }
     }
     ReceiptStore(korb).update(m_number,
-        { roundToCents(*amount), roundToCents(*surcharge), *prDate, *dueDate, type,
+        { Money::fromDouble(*amount), Money::fromDouble(*surcharge), *prDate, *dueDate, type,
             CleanText(m_fields.remarks) });
     tx.commit();
-    Outcome outcome;
-    outcome.done = true;
-    return outcome;
+    return Outcome::success();
 }
 
 ReceiptEditor::Outcome ReceiptEditor::remove()
@@ -222,14 +217,12 @@ ReceiptEditor::Outcome ReceiptEditor::remove()
         return refuse(Field::Amount, *strict);
     if (!m_prompter.messageBox(Prompter::Icon::Question,
             u"Do you really want to Delete P.R. No. "_s + m_number + u"?"_s, true, false))
-        return {};
+        return Outcome::cancelled();
     Database korb(m_session.paths.transactionDatabase);
     Transaction tx(korb);
     ReceiptStore(korb).remove(m_number);
     tx.commit();
-    Outcome outcome;
-    outcome.done = true;
-    return outcome;
+    return Outcome::success();
 }
 
 } // namespace drav

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ActionOutcome.h"
 #include "foundation/LockDate.h"
 
 #include <QDate>
@@ -30,11 +31,15 @@ public:
         QString remarks;
     };
 
-    struct Outcome
+    // Done, refused with the message shown and the field the cursor goes to, or cancelled at the question.
+    struct Outcome : ActionOutcome<Outcome, Field>
     {
-        bool done = false;
-        QString message; // the refusal shown (empty when done or cancelled)
-        Field field = Field::Amount; // where the cursor goes after a refusal
+        static Outcome success()
+        {
+            Outcome o;
+            o.status = Status::Done;
+            return o;
+        }
     };
 
     ReceiptEditor(const Session& session, const Settings& settings, const Clock& clock, Prompter& prompter);

@@ -46,7 +46,7 @@ void DepositStore::insert(const DepositEntry& entry)
 {
     m_db.exec("INSERT INTO " + m_table.name() + " (" + Dates + ", " + Bank + ", " + amountColumn(entry.batch)
             + ") VALUES (?, ?, ?)",
-        entry.date, entry.bank, roundToCents(entry.amount));
+        entry.date, entry.bank, entry.amount);
 }
 
 int DepositStore::remove(const DepositEntry& entry)
@@ -72,7 +72,7 @@ QList<DepositEntry> DepositStore::batchEntries(int year, int month, DepositBatch
         e.date = q.date(0);
         e.bank = q.text(1);
         e.batch = batch;
-        e.amount = q.number(2);
+        e.amount = q.money(2);
         entries << e;
     }
     return entries;

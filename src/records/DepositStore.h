@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Formats.h"
 #include "records/StoreTable.h"
 
 #include <QDate>
@@ -33,7 +34,7 @@ struct DepositEntry
     QDate date;
     QString bank; // the bank or expense name
     DepositBatch batch = DepositBatch::Am;
-    double amount = 0; // never 0; may be negative
+    Money amount; // never 0; may be negative
 };
 
 // The deposits and expenses (DEPOSITS) of an open transaction database. A row carries the amount of its

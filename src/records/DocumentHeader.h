@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Formats.h"
 #include "records/RecordKind.h"
 
 #include <QDate>
@@ -22,7 +23,7 @@ struct DocumentHeader
     QString partyName;
     QString recCode;
     QString recDesc; // the encoder's name, followed by the submitted (and held) mark
-    double discount = 0;
+    double discount = 0; // percent
     bool posted = false; // the first item line arrived posted from outside
 
     // T.R.A. only.
@@ -32,11 +33,11 @@ struct DocumentHeader
     QString traType;
     QString upCode;
     QString upDesc;
-    double discount2 = 0;
-    double discount3 = 0;
+    double discount2 = 0; // percent
+    double discount3 = 0; // percent
     QDate dueDate;
-    double nets = 0;
-    double prompt = 0;
+    Money nets; // net invoice amount
+    Money prompt; // prompt-payment discount
 
     // D.R., S.T.R., REP. only.
     QString sino;

@@ -148,12 +148,12 @@ QList<ItemLine> DocumentStore::readLines(const QString& number, const char* orde
         line.itemCode = q.text(ItemCode);
         line.itemDesc = q.text(ItemDesc);
         line.priceCode = q.text(PriceCode);
-        line.price = q.number(Price);
+        line.price = q.money(Price);
         line.priceDesc = q.text(PriceDesc);
         line.qty = q.number(Qty);
-        line.grossAmount = q.number(GrossAmount);
+        line.grossAmount = q.money(GrossAmount);
         line.discount = q.number(LineDiscount);
-        line.netAmount = q.number(NetAmount);
+        line.netAmount = q.money(NetAmount);
         line.posted = q.yesNo(Posted);
         lines << line;
     }
@@ -185,8 +185,8 @@ LineSums DocumentStore::lineSums(const QString& number)
     if (q.next()) {
         sums.count = int(q.integer("lines"));
         sums.qty = q.number("qty");
-        sums.gross = q.number("gross");
-        sums.net = q.number("net");
+        sums.gross = q.money("gross");
+        sums.net = q.money("net");
     }
     return sums;
 }

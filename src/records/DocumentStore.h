@@ -48,8 +48,8 @@ struct LineSums
 {
     int count = 0;
     double qty = 0;
-    double gross = 0;
-    double net = 0;
+    Money gross;
+    Money net;
 };
 
 // One row of a kind's document list.

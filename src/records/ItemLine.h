@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Formats.h"
+
 #include <QString>
 
 namespace drav {
@@ -11,12 +13,12 @@ struct ItemLine
     QString itemCode;
     QString itemDesc;
     QString priceCode;
-    double price = 0;
+    Money price;
     QString priceDesc;
     double qty = 0;
-    double grossAmount = 0;
-    double discount = 0;
-    double netAmount = 0;
+    Money grossAmount;
+    double discount = 0; // percent
+    Money netAmount;
     bool posted = false;
 };
 

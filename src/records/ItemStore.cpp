@@ -70,7 +70,7 @@ QList<ItemPriceRow> ItemStore::pricesOn(const QString& itemCode, const QDate& da
     while (q.next())
         prices.append({ q.text(item_prices_table::Code), q.text(item_prices_table::Description),
             q.date(item_prices_table::From), q.date(item_prices_table::To),
-            q.number(item_prices_table::Price) });
+            q.money(item_prices_table::Price) });
     return prices;
 }
 
@@ -173,7 +173,7 @@ QList<ItemPriceRow> ItemStore::prices(const QString& itemCode) const
         itemCode);
     QList<ItemPriceRow> rows;
     while (q.next())
-        rows.append({ q.text(0), q.text(1), q.date(2), q.date(3), q.number(4), q.integer(5) });
+        rows.append({ q.text(0), q.text(1), q.date(2), q.date(3), q.money(4), q.integer(5) });
     return rows;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Formats.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -46,7 +48,7 @@ struct ItemPriceRow
     QString description;
     QDate from;
     QDate to;
-    double price = 0;
+    Money price;
     qint64 rowId = 0; // the engine's row id, for the price editor: the table has no key of its own
 };
 

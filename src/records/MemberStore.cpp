@@ -29,8 +29,8 @@ MemberRow memberOf(const Query& q)
     r.telno = q.text(members_table::Telephone);
     r.dateRegistered = q.date(members_table::DateRegistered);
     r.dateCI = q.date(members_table::DateCI);
-    r.creditMax = q.number(members_table::CreditMax);
-    r.creditMin = q.number(members_table::CreditMin);
+    r.creditMax = q.money(members_table::CreditMax);
+    r.creditMin = q.money(members_table::CreditMin);
     r.percentDown = q.number(members_table::PercentDown);
     r.remarks = q.text(members_table::Remarks);
     r.active = q.text(members_table::Active);

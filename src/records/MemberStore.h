@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Formats.h"
 #include "records/LookupList.h"
 
 #include <QDate>
@@ -76,9 +77,9 @@ struct MemberRow
     QString telno;
     QDate dateRegistered;
     QDate dateCI;
-    double creditMax = 0;
-    double creditMin = 0;
-    double percentDown = 0;
+    Money creditMax;
+    Money creditMin;
+    double percentDown = 0; // percent
     QString remarks;
     QString active;
     QString streetNo;

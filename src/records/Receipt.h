@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Formats.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -15,8 +17,8 @@ struct Receipt
     QString tradesc;
     QString paycode;
     QString paydesc;
-    double amount = 0;
-    double surcharge = 0;
+    Money amount;
+    Money surcharge;
     QString reccode;
     QString recdesc;
     QString remarks;
@@ -25,15 +27,15 @@ struct Receipt
     QString charpay;
     QDate duedate;
     QTime times;
-    double promptz = 0;
+    Money promptz;
     QDate dateposted;
 };
 
 // What the receipt editor may change on a stored P.R.
 struct ReceiptEdit
 {
-    double amount = 0;
-    double surcharge = 0;
+    Money amount;
+    Money surcharge;
     QDate dates;
     QDate duedate;
     QString charpay;

@@ -22,8 +22,8 @@ Receipt readReceipt(const Query& q)
     r.tradesc = q.text(TraDesc);
     r.paycode = q.text(PayCode);
     r.paydesc = q.text(PayDesc);
-    r.amount = q.number(Amount);
-    r.surcharge = q.number(Surcharge);
+    r.amount = q.money(Amount);
+    r.surcharge = q.money(Surcharge);
     r.reccode = q.text(RecCode);
     r.recdesc = q.text(RecDesc);
     r.remarks = q.text(Remarks);
@@ -32,7 +32,7 @@ Receipt readReceipt(const Query& q)
     r.charpay = q.text(CharPay);
     r.duedate = q.date(DueDate);
     r.times = fromStorageTime(q.text(Times));
-    r.promptz = q.number(Promptz);
+    r.promptz = q.money(Promptz);
     r.dateposted = q.date(DatePosted);
     return r;
 }

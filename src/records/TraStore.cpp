@@ -43,8 +43,8 @@ void readTraColumns(const Query& q, DocumentHeader& h)
     h.discount2 = q.number(Discount2);
     h.discount3 = q.number(Discount3);
     h.dueDate = q.date(DueDate);
-    h.nets = q.number(Nets);
-    h.prompt = q.number(Prompt);
+    h.nets = q.money(Nets);
+    h.prompt = q.money(Prompt);
 }
 
 TraStore::TraStore(Database& db, const QString& schema)
@@ -131,7 +131,7 @@ void TraStore::setDueDate(const QString& number, const QDate& dueDate)
         "UPDATE " + m_table.name() + " SET " + DueDate + " = ? WHERE " + TraNo + " = ?", dueDate, number);
 }
 
-int TraStore::setNets(const QString& number, double nets)
+int TraStore::setNets(const QString& number, Money nets)
 {
     return m_db.exec(
         "UPDATE " + m_table.name() + " SET " + Nets + " = ? WHERE " + TraNo + " = ?", nets, number);
@@ -207,13 +207,13 @@ std::optional<QDate> TraStore::latestSubmittedDueDate(const QString& memberCode)
     return latest;
 }
 
-double TraStore::submittedCashSales(const QDate& date)
+Money TraStore::submittedCashSales(const QDate& date)
 {
     Query q(m_db,
         std::string("SELECT sum(") + Nets + ")" + m_table.from() + " WHERE substr(" + RecDesc
             + ", -1) = ? AND ucase(" + TraType + ") = 'CSH' AND " + Dates + " = ?",
         submittedText(), date);
-    return q.next() && !q.isNull(0) ? q.number(0) : 0.0;
+    return q.next() && !q.isNull(0) ? q.money(0) : Money {};
 }
 
 double TraStore::quantityAt(const QString& outletCode, const QString& itemCode)
@@ -278,8 +278,8 @@ OtcFigures TraStore::otcFigures(const QString& memberCode)
         memberCode, submittedText());
     OtcFigures figures;
     if (q.next()) {
-        figures.balance = q.number(0);
-        figures.unposted = q.number(1);
+        figures.balance = q.money(0);
+        figures.unposted = q.money(1);
     }
     return figures;
 }

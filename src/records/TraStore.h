@@ -44,8 +44,8 @@ inline constexpr const char* Posted = "posted";
 // purchases not yet submitted.
 struct OtcFigures
 {
-    double balance = 0;
-    double unposted = 0;
+    Money balance;
+    Money unposted;
 };
 
 // The T.R.A.s (TRA with TRADetails) of an open transaction database: what only a T.R.A. has (its member,
@@ -80,7 +80,7 @@ public:
     void setDueDate(const QString& number, const QDate& dueDate);
     // Sets the net invoice amount (the repair of wrong imports; the account computation keeps its own
     // set-based update). Returns the rows changed.
-    int setNets(const QString& number, double nets);
+    int setNets(const QString& number, Money nets);
     // Adds (held true) or removes the held mark. Returns true when a row was changed.
     bool setHeld(const QString& number, bool held);
 
@@ -99,7 +99,7 @@ public:
     bool memberHasSubmittedDueDate(const QString& memberCode, const QDate& dueDate);
     std::optional<QDate> latestSubmittedDueDate(const QString& memberCode);
     // The nets of the submitted cash T.R.A.s of a day.
-    double submittedCashSales(const QDate& date);
+    Money submittedCashSales(const QDate& date);
     // The quantity of an item on every T.R.A. of an outlet.
     double quantityAt(const QString& outletCode, const QString& itemCode);
 

@@ -119,7 +119,7 @@ DepositDesk::Outcome DepositDesk::save(
     }
 
     Outcome o;
-    o.entry = DepositEntry { date, cleanBank, batch, roundToCents(*amount) };
+    o.entry = DepositEntry { date, cleanBank, batch, Money::fromDouble(*amount) };
     Database korb(m_session.paths.transactionDatabase);
     Transaction tx(korb);
     DepositStore(korb).insert(o.entry);

@@ -10,14 +10,14 @@ QString cashMonitorValue(const QString& transactionDatabase, const QDate& today,
 {
     if (!monitorOn)
         return QStringLiteral("Off");
-    double total = 0;
+    Money total;
     try {
         Database db(transactionDatabase, Database::Mode::ReadOnly);
         total = TraStore(db).submittedCashSales(today);
     } catch (const DbError&) {
-        total = 0;
+        total = Money {};
     }
-    return formatNumber(total, patterns::pesoAmount);
+    return formatNumber(total.toDouble(), patterns::pesoAmount);
 }
 
 } // namespace drav

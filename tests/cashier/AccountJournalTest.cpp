@@ -123,8 +123,8 @@ TEST_F(AccountJournalTest, AMemberOfStatusTwoGetsNoVolumeDiscount)
     const AccountFigures f
         = ComputeAccount(files, c, QStringLiteral("000003"), QStringLiteral("000020"), JournalDocument::Tra);
     EXPECT_TRUE(f.noDiscount);
-    EXPECT_DOUBLE_EQ(f.documentTotal, 10000);
-    EXPECT_DOUBLE_EQ(f.promptDiscount, 0);
+    EXPECT_DOUBLE_EQ(f.documentTotal.toDouble(), 10000);
+    EXPECT_DOUBLE_EQ(f.promptDiscount.toDouble(), 0);
     EXPECT_FALSE(f.discountPercent[0].has_value());
     EXPECT_EQ(report("SELECT count(*) FROM journal WHERE promptdisc <> 0").toInt(), 0);
 }
@@ -143,7 +143,7 @@ TEST_F(AccountJournalTest, ALineIsPaidWhenPaymentAndDiscountCoverItInTheCurrentM
     EXPECT_TRUE(line.paid);
     EXPECT_DOUBLE_EQ(line.payment, 1000);
     EXPECT_DOUBLE_EQ(line.promptDisc, 0);
-    EXPECT_DOUBLE_EQ(f.outstanding, 0);
+    EXPECT_DOUBLE_EQ(f.outstanding.toDouble(), 0);
     EXPECT_TRUE(f.dueSlots.isEmpty());
 
     Database(files.transactionDatabase).exec("UPDATE TRA SET Dates = '2025-11-02', duedate = '2026-01-05'");
@@ -152,7 +152,7 @@ TEST_F(AccountJournalTest, ALineIsPaidWhenPaymentAndDiscountCoverItInTheCurrentM
     line = readJournal(files.reportDatabase).first();
     EXPECT_EQ(line.months, 11);
     EXPECT_FALSE(line.paid);
-    EXPECT_NEAR(f.outstanding, 46.43, Cent);
+    EXPECT_NEAR(f.outstanding.toDouble(), 46.43, Cent);
     EXPECT_EQ(f.accountState, AccountState::PastDue);
 }
 
@@ -236,20 +236,20 @@ TEST_F(AccountJournalTest, TheStatementFiguresOfACreditTra)
     ComputeAccount(files, c, QStringLiteral("000002"), QStringLiteral("000010"), JournalDocument::Tra);
     const AccountFigures f
         = ComputeAccount(files, c, QStringLiteral("000002"), QStringLiteral("000010"), JournalDocument::Tra);
-    EXPECT_DOUBLE_EQ(f.documentTotal, 1680);
-    EXPECT_DOUBLE_EQ(f.promptDiscount, 100); // 1,120 / 1.12 x 0.10
-    EXPECT_DOUBLE_EQ(f.netInvoice, 1580);
+    EXPECT_DOUBLE_EQ(f.documentTotal.toDouble(), 1680);
+    EXPECT_DOUBLE_EQ(f.promptDiscount.toDouble(), 100); // 1,120 / 1.12 x 0.10
+    EXPECT_DOUBLE_EQ(f.netInvoice.toDouble(), 1580);
     EXPECT_EQ(f.discountPercent[1], 10.0);
     EXPECT_FALSE(f.discountPercent[0].has_value());
-    EXPECT_DOUBLE_EQ(*f.creditLimit, 5000);
-    EXPECT_DOUBLE_EQ(f.outstanding, 500 + 1580);
-    EXPECT_DOUBLE_EQ(f.previousBalance, 500);
-    EXPECT_DOUBLE_EQ(f.amountAdded, 1580);
-    EXPECT_DOUBLE_EQ(f.currentBalance, 2080);
-    EXPECT_DOUBLE_EQ(f.availableCredit, 2920);
+    EXPECT_DOUBLE_EQ(f.creditLimit->toDouble(), 5000);
+    EXPECT_DOUBLE_EQ(f.outstanding.toDouble(), 500 + 1580);
+    EXPECT_DOUBLE_EQ(f.previousBalance.toDouble(), 500);
+    EXPECT_DOUBLE_EQ(f.amountAdded.toDouble(), 1580);
+    EXPECT_DOUBLE_EQ(f.currentBalance.toDouble(), 2080);
+    EXPECT_DOUBLE_EQ(f.availableCredit.toDouble(), 2920);
     ASSERT_EQ(f.dueSlots.size(), 2);
     EXPECT_EQ(f.dueSlots[0].dueDate, QDate(2026, 3, 27));
-    EXPECT_DOUBLE_EQ(f.dueSlots[0].amountDue, 500);
+    EXPECT_DOUBLE_EQ(f.dueSlots[0].amountDue.toDouble(), 500);
     EXPECT_EQ(f.accountState, AccountState::Clear);
     EXPECT_EQ(korbText("SELECT nets || '/' || prompt FROM TRA WHERE TRANo = '000010'"),
         QStringLiteral("1580.0/100.0"));
@@ -295,11 +295,12 @@ TEST_F(AccountJournalTest, RunsAfterTheWriteBackGiveTheSameFigures)
     const auto second = run();
     const auto third = run();
     EXPECT_EQ(second.second, third.second);
-    EXPECT_DOUBLE_EQ(second.first.netInvoice, third.first.netInvoice);
-    EXPECT_DOUBLE_EQ(second.first.currentBalance, third.first.currentBalance);
+    EXPECT_DOUBLE_EQ(second.first.netInvoice.toDouble(), third.first.netInvoice.toDouble());
+    EXPECT_DOUBLE_EQ(second.first.currentBalance.toDouble(), third.first.currentBalance.toDouble());
     EXPECT_EQ(third.first.accountState, AccountState::Clear);
-    EXPECT_DOUBLE_EQ(second.first.promptDiscount, 89.29); // 2,000 / 1.12 x 0.05 (month total 6,000)
-    EXPECT_DOUBLE_EQ(second.first.netInvoice, 1910.71);
+    EXPECT_DOUBLE_EQ(
+        second.first.promptDiscount.toDouble(), 89.29); // 2,000 / 1.12 x 0.05 (month total 6,000)
+    EXPECT_DOUBLE_EQ(second.first.netInvoice.toDouble(), 1910.71);
     // The month's 267.86 less the 89.29 given on the T.R.A., on the month's largest line.
     EXPECT_NEAR(
         report("SELECT promptdisc FROM journal WHERE duedate = '2026-04-15'").toDouble(), 178.57, Cent);
@@ -315,9 +316,9 @@ TEST_F(AccountJournalTest, SmallUnpaidAmountsPrintAsZeroAndAnEighthDueDateHasNoS
     const AccountFigures f = display(Mar10);
     EXPECT_EQ(f.unpaidDueDates, 8);
     ASSERT_EQ(f.dueSlots.size(), 7);
-    EXPECT_DOUBLE_EQ(f.dueSlots[0].amountDue, 0);
-    EXPECT_DOUBLE_EQ(f.dueSlots[6].amountDue, 100);
-    EXPECT_NEAR(f.outstanding, 700.40, Cent);
+    EXPECT_DOUBLE_EQ(f.dueSlots[0].amountDue.toDouble(), 0);
+    EXPECT_DOUBLE_EQ(f.dueSlots[6].amountDue.toDouble(), 100);
+    EXPECT_NEAR(f.outstanding.toDouble(), 700.40, Cent);
     EXPECT_EQ(f.accountState, AccountState::Clear);
 }
 
@@ -338,13 +339,13 @@ TEST_F(AccountJournalTest, DuesCountASundayDueDateAsTheMondayAfter)
         QStringLiteral("00000001"), QStringLiteral("000002"), QDate(2026, 3, 7), QDate(2026, 3, 1), Ten, 50);
     display(QDate(2026, 3, 9));
     const Dues dues = PutDues(files.reportDatabase, QDate(2026, 3, 9));
-    EXPECT_DOUBLE_EQ(dues.credit, 500);
-    EXPECT_DOUBLE_EQ(dues.payment, 50);
-    EXPECT_DOUBLE_EQ(dues.balance, 450);
-    EXPECT_DOUBLE_EQ(dues.pastDueCredit, 200);
-    EXPECT_DOUBLE_EQ(dues.pastDuePayment, 50);
-    EXPECT_DOUBLE_EQ(dues.pastDueBalance, 150);
-    EXPECT_DOUBLE_EQ(PutDues(files.reportDatabase, Mar10).pastDueBalance, 450);
+    EXPECT_DOUBLE_EQ(dues.credit.toDouble(), 500);
+    EXPECT_DOUBLE_EQ(dues.payment.toDouble(), 50);
+    EXPECT_DOUBLE_EQ(dues.balance.toDouble(), 450);
+    EXPECT_DOUBLE_EQ(dues.pastDueCredit.toDouble(), 200);
+    EXPECT_DOUBLE_EQ(dues.pastDuePayment.toDouble(), 50);
+    EXPECT_DOUBLE_EQ(dues.pastDueBalance.toDouble(), 150);
+    EXPECT_DOUBLE_EQ(PutDues(files.reportDatabase, Mar10).pastDueBalance.toDouble(), 450);
 }
 
 // A line with credits 1,000.00, payment 200.00 and prompt discount 50.00; surcharge 2 %.
@@ -370,10 +371,10 @@ TEST_F(AccountJournalTest, SettlingALineOnAPaymentDate)
         const Settlement s = SettleLine(line, c.paid, files.libraryDatabase);
         EXPECT_EQ(s.status, c.status)
             << qPrintable(c.due.toString(Qt::ISODate)) << " " << qPrintable(c.paid.toString(Qt::ISODate));
-        EXPECT_DOUBLE_EQ(s.amountDue, c.amountDue);
-        EXPECT_DOUBLE_EQ(s.promptDiscount, c.discount);
+        EXPECT_DOUBLE_EQ(s.amountDue.toDouble(), c.amountDue);
+        EXPECT_DOUBLE_EQ(s.promptDiscount.toDouble(), c.discount);
         EXPECT_DOUBLE_EQ(s.surchargeRate, 0.02);
-        EXPECT_DOUBLE_EQ(s.surcharge, c.surcharge);
+        EXPECT_DOUBLE_EQ(s.surcharge.toDouble(), c.surcharge);
     }
     EXPECT_EQ(lineStatusText(LineStatus::PastDue), QStringLiteral("Past Due"));
     EXPECT_EQ(lineStatusText(LineStatus::OnTime), QStringLiteral("On Time"));
@@ -383,8 +384,8 @@ TEST_F(AccountJournalTest, AMemberWithoutTrasHasAnEmptyJournal)
 {
     const AccountFigures f = display(Mar10, QStringLiteral("000003"));
     EXPECT_TRUE(readJournal(files.reportDatabase).isEmpty());
-    EXPECT_DOUBLE_EQ(f.outstanding, 0);
-    EXPECT_DOUBLE_EQ(f.availableCredit, 5000);
+    EXPECT_DOUBLE_EQ(f.outstanding.toDouble(), 0);
+    EXPECT_DOUBLE_EQ(f.availableCredit.toDouble(), 5000);
     EXPECT_EQ(f.accountState, AccountState::Clear);
 }
 
@@ -471,11 +472,11 @@ TEST_F(AccountJournalTest, ATraWhoseLinesSumToABracketBoundaryGetsItsDiscount)
     const AccountFigures f
         = ComputeAccount(files, c, QStringLiteral("000002"), QStringLiteral("000010"), JournalDocument::Tra);
     EXPECT_EQ(f.discountPercent[0], 5.0);
-    EXPECT_DOUBLE_EQ(f.documentTotal, 5000);
-    EXPECT_DOUBLE_EQ(f.promptDiscount, 223.21); // 5,000 / 1.12 x 0.05
-    EXPECT_DOUBLE_EQ(f.netInvoice, 4776.79);
-    EXPECT_DOUBLE_EQ(f.currentBalance, 4776.79);
-    EXPECT_DOUBLE_EQ(f.availableCredit, 23.21);
+    EXPECT_DOUBLE_EQ(f.documentTotal.toDouble(), 5000);
+    EXPECT_DOUBLE_EQ(f.promptDiscount.toDouble(), 223.21); // 5,000 / 1.12 x 0.05
+    EXPECT_DOUBLE_EQ(f.netInvoice.toDouble(), 4776.79);
+    EXPECT_DOUBLE_EQ(f.currentBalance.toDouble(), 4776.79);
+    EXPECT_DOUBLE_EQ(f.availableCredit.toDouble(), 23.21);
     EXPECT_EQ(f.accountState, AccountState::Clear);
     EXPECT_EQ(korbText("SELECT nets || '/' || prompt || '/' || recdesc FROM TRA WHERE TRANo = '000010'"),
         QStringLiteral("4776.79/223.21/ANNA"));
@@ -514,6 +515,6 @@ TEST_F(AccountJournalTest, APaymentCoveringTheLineToTheCentavoPaysIt)
     const AccountFigures f = display(Mar10);
     ASSERT_EQ(readJournal(files.reportDatabase).size(), 1);
     EXPECT_TRUE(readJournal(files.reportDatabase).first().paid);
-    EXPECT_DOUBLE_EQ(f.outstanding, 0);
+    EXPECT_DOUBLE_EQ(f.outstanding.toDouble(), 0);
     EXPECT_TRUE(f.dueSlots.isEmpty());
 }

@@ -95,6 +95,25 @@ TEST_F(StatementTablesTest, SettingsGiveTheItemsPerPage)
     EXPECT_TRUE(context.duesCheckOnCash);
 }
 
+// A user's context: the settings, the clock, and the user's name on receipts only under System Option 3.
+TEST_F(StatementTablesTest, AUsersContextNamesTheCashierOnlyWhenTheEncodersNameIsOn)
+{
+    settings.setNumOfItems(9);
+    settings.setSysOption(4, true);
+    for (const bool named : { false, true }) {
+        settings.setSysOption(3, named);
+        const AccountContext context = AccountContext::forUser(settings, clock, QStringLiteral("ANNA REYES"));
+        EXPECT_EQ(context.cashierName, named ? QStringLiteral("ANNA REYES") : QString()) << named;
+        EXPECT_EQ(context.clock, &clock);
+        EXPECT_EQ(context.itemsPerPage, 9);
+        EXPECT_TRUE(context.duesCheckOnCash);
+        // The run flags stay as a new context has them.
+        EXPECT_TRUE(context.duesView);
+        EXPECT_TRUE(context.keepHoldMark);
+        EXPECT_EQ(context.accountState, AccountState::Clear);
+    }
+}
+
 // The receipt block of a P.R.: the amount under the column of its date against its due date.
 TEST_F(StatementTablesTest, AReceiptShowsItsAmountUnderPastDueOnTimeOrAdvance)
 {
@@ -168,7 +187,7 @@ TEST_F(StatementTablesTest, CashTrasGetTheirReceiptAndIouTrasOnlyTheSuffix)
     const AccountFigures f = ComputeAccount(
         files, context, QStringLiteral("000002"), QStringLiteral("000031"), JournalDocument::Tra);
     EXPECT_TRUE(f.notReceivable);
-    EXPECT_DOUBLE_EQ(f.amountAdded, 0);
+    EXPECT_DOUBLE_EQ(f.amountAdded.toDouble(), 0);
     FillCashBlock(files, context, QStringLiteral("000002"), QStringLiteral("000031"), QStringLiteral("-CSH"));
     EXPECT_EQ(report("SELECT TRANo FROM tra1").toString(), QStringLiteral("000031-CSH"));
     EXPECT_EQ(reportRows("SELECT ReceiptNo, AmtPaid, amount1, copamt2, aopamt2, form1, Cashier FROM tra5"),

@@ -70,7 +70,7 @@ TEST_F(TraSubmissionTest, AHeldTraIsReleasedAfterPayment)
     EXPECT_EQ(recdesc(QStringLiteral("000002")), QStringLiteral("ANNA") + Sub + QStringLiteral("*"));
     EXPECT_EQ(
         prompter.shown.last(), QStringLiteral("A/R Dues detected. Please Pay First. Printing disabled."));
-    EXPECT_DOUBLE_EQ(accounts.lastFigures().netInvoice, 500);
+    EXPECT_DOUBLE_EQ(accounts.lastFigures().netInvoice.toDouble(), 500);
     EXPECT_EQ(korbText("SELECT nets FROM TRA WHERE TRANo = '000002'"), QStringLiteral("500"));
     // The statement shows the dues that held it.
     EXPECT_EQ(reportRows("SELECT sop1, sop11, pab, cab FROM tra4"),
@@ -117,7 +117,7 @@ TEST_F(TraSubmissionTest, OverTheCreditLimitHoldsTheTra)
     const SubmissionOutcome held = submit(QStringLiteral("000002"));
     EXPECT_EQ(held.accountState, AccountState::OverCreditLimit);
     EXPECT_EQ(prompter.shown.last(), QStringLiteral("You reached your Credit Limits. Printing disabled."));
-    EXPECT_DOUBLE_EQ(accounts.lastFigures().availableCredit, -300);
+    EXPECT_DOUBLE_EQ(accounts.lastFigures().availableCredit.toDouble(), -300);
     EXPECT_TRUE(recdesc(QStringLiteral("000002")).endsWith(QStringLiteral("*")));
 }
 
@@ -201,4 +201,32 @@ TEST_F(TraSubmissionTest, AnOpenSubmissionHoldsTheWriteLockFromTheStart)
             QStringLiteral(
                 "KORB.mdb is in use by another program or computer. Please try again in a moment."));
     }
+}
+
+// The main program's computation follows the login of the moment: the session's files, the user's name on
+// receipts only while System Option 3 is on, and the settings as they stand at each call.
+TEST_F(TraSubmissionTest, TheProgramsComputationFollowsTheLoginOfTheMoment)
+{
+    SessionAccountComputations computations(settings, clock);
+    settings.setSysOption(3, true);
+    session.realName = QStringLiteral("ANNA REYES");
+    const TraAccountComputation* first = computations.forSession(session, files.reportDatabase);
+    EXPECT_EQ(first->files().transactionDatabase, session.paths.transactionDatabase);
+    EXPECT_EQ(first->files().libraryDatabase, session.paths.libraryDatabase);
+    EXPECT_EQ(first->files().reportDatabase, files.reportDatabase);
+    EXPECT_EQ(first->context().cashierName, QStringLiteral("ANNA REYES"));
+    EXPECT_EQ(first->context().clock, &clock);
+
+    settings.setSysOption(3, false);
+    session.realName = QStringLiteral("BEN SANTOS");
+    TraAccountComputation* second = computations.forSession(session, files.reportDatabase);
+    EXPECT_EQ(second->context().cashierName, QString());
+
+    // It computes as the screen's submission needs: the T.R.A. is held for the past due and its nets written.
+    newTra(QStringLiteral("000002"), QStringLiteral("OTC"));
+    const SubmissionOutcome held = DocumentSubmission(session, settings, prompter, printer, second)
+                                       .submit(RecordKind::Tra, QStringLiteral("000002"));
+    EXPECT_EQ(held.accountState, AccountState::PastDue);
+    EXPECT_DOUBLE_EQ(second->lastFigures().netInvoice.toDouble(), 500);
+    EXPECT_EQ(korbText("SELECT nets FROM TRA WHERE TRANo = '000002'"), QStringLiteral("500"));
 }

@@ -495,7 +495,7 @@ TEST_F(DocumentHeadersTest, TheSecondPartyIsReadWithWhatTheHeaderShowsBeside)
     EXPECT_EQ(member.address, QStringLiteral("12 RIZAL ST."));
     EXPECT_EQ(member.statDesc, QStringLiteral("MEMBER"));
     EXPECT_EQ(member.statCode, QStringLiteral("2"));
-    EXPECT_DOUBLE_EQ(member.creditLimit, 5000);
+    EXPECT_DOUBLE_EQ(member.creditLimit.toDouble(), 5000);
     ASSERT_TRUE(member.upline.has_value());
     EXPECT_EQ(member.upline->code, QStringLiteral("000002"));
     EXPECT_FALSE(member.iouBalance.has_value());

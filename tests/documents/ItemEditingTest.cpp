@@ -58,8 +58,8 @@ TEST(LineFields, LineAmountsAreTakenToTheCentavo)
     for (const Case& c : cases) {
         const LineAmounts amounts = ItemLines::lineAmounts(c.price, c.qty, c.discount);
         EXPECT_EQ(formatAmount(amounts.gross), formatAmount(c.gross)) << c.price << " x " << c.qty;
-        EXPECT_DOUBLE_EQ(amounts.gross, roundToCents(c.gross)) << c.price << " x " << c.qty;
-        EXPECT_DOUBLE_EQ(amounts.net, roundToCents(c.net)) << c.price << " x " << c.qty;
+        EXPECT_DOUBLE_EQ(amounts.gross.toDouble(), roundToCents(c.gross)) << c.price << " x " << c.qty;
+        EXPECT_DOUBLE_EQ(amounts.net.toDouble(), roundToCents(c.net)) << c.price << " x " << c.qty;
     }
 }
 

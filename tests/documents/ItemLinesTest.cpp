@@ -96,9 +96,9 @@ TEST_F(ItemLinesTest, ALineIsStoredWithItsDatedPriceAndAmounts)
     EXPECT_EQ(stored[0].itemCode, QStringLiteral("10000028"));
     EXPECT_EQ(stored[0].itemDesc, QStringLiteral("COLOGNE 100ML"));
     EXPECT_EQ(stored[0].priceDesc, QStringLiteral("REGULAR PRICE"));
-    EXPECT_DOUBLE_EQ(stored[0].price, 185.5);
-    EXPECT_DOUBLE_EQ(stored[0].grossAmount, 556.5);
-    EXPECT_DOUBLE_EQ(stored[0].netAmount, 500.85);
+    EXPECT_DOUBLE_EQ(stored[0].price.toDouble(), 185.5);
+    EXPECT_DOUBLE_EQ(stored[0].grossAmount.toDouble(), 556.5);
+    EXPECT_DOUBLE_EQ(stored[0].netAmount.toDouble(), 500.85);
 
     // "000" takes the typed price; a price code not valid on the document's date is unknown.
     LineEntry typed = line(QStringLiteral("10000158"), QStringLiteral("1"), QStringLiteral("000"));
@@ -288,8 +288,8 @@ TEST_F(ItemLinesTest, TheOtcBalanceCountsSubmittedSalesLessCashAndRebates)
         db.exec("INSERT INTO Rebates (fdcode, discamount) VALUES ('000002', 25)");
     }
     const OtcBalance balance = lines().otcBalance(QStringLiteral("000002"));
-    EXPECT_DOUBLE_EQ(balance.balance, 675.0);
-    EXPECT_DOUBLE_EQ(balance.unposted, 200.0);
+    EXPECT_DOUBLE_EQ(balance.balance.toDouble(), 675.0);
+    EXPECT_DOUBLE_EQ(balance.unposted.toDouble(), 200.0);
     EXPECT_EQ(balance.text(), QStringLiteral("675.00 + 200.00 (Unposted T.R.A.) = 875.00"));
 }
 

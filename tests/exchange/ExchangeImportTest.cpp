@@ -74,11 +74,11 @@ protected:
         l.itemCode = item;
         l.itemDesc = QStringLiteral("LOTION");
         l.priceCode = QStringLiteral("001");
-        l.price = price;
+        l.price = Money::fromDouble(price);
         l.priceDesc = QStringLiteral("RETAIL");
         l.qty = qty;
-        l.grossAmount = qty * price;
-        l.netAmount = qty * price;
+        l.grossAmount = Money::fromDouble(qty * price);
+        l.netAmount = Money::fromDouble(qty * price);
         return l;
     }
 
@@ -360,7 +360,7 @@ TEST_P(CleanWrongTest, TheAnswerDecidesEachTra)
     for (const QString& number : { QStringLiteral("000300"), QStringLiteral("000301") }) {
         addTra(korb, tra(number, QStringLiteral("BACOLOD"), QStringLiteral("ANNA")), { wrong, right });
         Database db(korb);
-        TraStore(db).setNets(number, 130);
+        TraStore(db).setNets(number, Money::fromDouble(130));
     }
     const QString wrongFile = env.path(QStringLiteral("downloads/main-imp.exe"));
     test::makeFile(wrongFile, static_cast<int>(DbKind::StrPort));
@@ -383,9 +383,9 @@ TEST_P(CleanWrongTest, TheAnswerDecidesEachTra)
     DocumentStore lines(db, RecordKind::Tra);
     TraStore tras(db);
     EXPECT_EQ(lines.lines(QStringLiteral("000300")).size(), c.linesLeftOn300);
-    EXPECT_DOUBLE_EQ(tras.find(QStringLiteral("000300"))->nets, c.netsOf300);
+    EXPECT_DOUBLE_EQ(tras.find(QStringLiteral("000300"))->nets.toDouble(), c.netsOf300);
     EXPECT_EQ(lines.lines(QStringLiteral("000301")).size(), c.linesLeftOn301);
-    EXPECT_DOUBLE_EQ(tras.find(QStringLiteral("000301"))->nets, c.netsOf301);
+    EXPECT_DOUBLE_EQ(tras.find(QStringLiteral("000301"))->nets.toDouble(), c.netsOf301);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CleanWrongTest,

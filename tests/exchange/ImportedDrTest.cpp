@@ -54,10 +54,10 @@ protected:
             l.itemCode = QString::fromLatin1(item);
             l.itemDesc = QStringLiteral("ITEM");
             l.priceCode = QStringLiteral("001");
-            l.price = 185.5;
+            l.price = Money::fromDouble(185.5);
             l.qty = qty;
-            l.grossAmount = qty * 185.5;
-            l.netAmount = qty * 185.5;
+            l.grossAmount = Money::fromDouble(qty * 185.5);
+            l.netAmount = Money::fromDouble(qty * 185.5);
             l.posted = posted;
             lines.insertReceivedLine(h.number, l);
         }

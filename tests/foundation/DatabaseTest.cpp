@@ -1,4 +1,5 @@
 #include "foundation/Database.h"
+#include "foundation/Formats.h"
 
 #include "support/TestEnvironment.h"
 
@@ -59,6 +60,40 @@ TEST(Database, ValuesAreBoundNeverSpliced)
     EXPECT_EQ(q.text("name"), hostile);
     EXPECT_DOUBLE_EQ(q.number("amount"), 12.5);
     EXPECT_TRUE(db.tableExists(QStringLiteral("T")));
+}
+
+// Amounts are read to the centavo whatever the column holds, and written as the centavos they are.
+TEST(Database, AmountsAreReadAndWrittenToTheCentavo)
+{
+    test::TestEnvironment env;
+    Database db = makeDb(env.path(QStringLiteral("korb.mdb")));
+    const struct
+    {
+        const char* code;
+        QVariant stored;
+        qint64 cents;
+    } cases[] = {
+        { "sum", 619.14 + 1549.15 + 1455.81 + 1301.37 + 74.53, 500000 }, // 4,999.999999999999
+        { "half", 185.925, 18593 },
+        { "negative", -2.675, -268 },
+        { "text", QStringLiteral(" 12.345 "), 1235 },
+        { "empty", QVariant(), 0 },
+        { "beyond", 1e300, qint64(999999999999999) },
+    };
+    for (const auto& c : cases)
+        db.exec("INSERT INTO t (code, amount) VALUES (?, ?)", QString::fromLatin1(c.code), c.stored);
+    for (const auto& c : cases) {
+        Query q(db, "SELECT amount FROM t WHERE code = ?", QString::fromLatin1(c.code));
+        ASSERT_TRUE(q.next()) << c.code;
+        EXPECT_EQ(q.money(0).cents(), c.cents) << c.code;
+        EXPECT_EQ(q.money("amount").cents(), c.cents) << c.code;
+    }
+
+    db.exec("INSERT INTO t (code, amount) VALUES ('written', ?)", Money::fromCents(-123456));
+    Query written(db, "SELECT amount, typeof(amount) FROM t WHERE code = 'written'");
+    ASSERT_TRUE(written.next());
+    EXPECT_EQ(written.number(0), -1234.56);
+    EXPECT_EQ(written.text(1), QStringLiteral("real"));
 }
 
 TEST(Database, TextComparesWithoutRegardToCaseIncludingEnye)

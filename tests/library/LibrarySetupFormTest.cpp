@@ -231,7 +231,7 @@ void LibrarySetupFormTest::thePricesOpenWithEnterAndCloseWithEscape()
     QCOMPARE(m_prompter.shown.last(), QStringLiteral("Only numeric values are allowed here."));
     QTRY_COMPARE(screen->priceGrid()->item(1, 5)->text(), QStringLiteral("99.00"));
     screen->priceGrid()->item(1, 5)->setText(QStringLiteral("101.25"));
-    QCOMPARE(setup.prices(QStringLiteral("10000011"))[1].price, 101.25);
+    QCOMPARE(setup.prices(QStringLiteral("10000011"))[1].price.toDouble(), 101.25);
     QTRY_COMPARE(screen->priceGrid()->item(1, 5)->text(), QStringLiteral("101.25"));
 
     QTest::keyClick(screen->priceGrid(), Qt::Key_Escape);

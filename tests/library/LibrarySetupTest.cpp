@@ -299,7 +299,7 @@ TEST_F(LibrarySetupTest, PricesAreCheckedAndEndDatesMoveForEveryItemOfThePriceCo
     const QList<ItemPriceRow> prices = s.prices(QStringLiteral("00000001"));
     ASSERT_EQ(prices.size(), 2);
     EXPECT_EQ(prices[0].code, QStringLiteral("001"));
-    EXPECT_DOUBLE_EQ(prices[0].price, 125.5);
+    EXPECT_DOUBLE_EQ(prices[0].price.toDouble(), 125.5);
 
     prompter.inputAnswers << QStringLiteral("31/12/2026");
     EXPECT_EQ(s.changeEndDates(QStringLiteral("001"), QDate(2026, 6, 30)).message,

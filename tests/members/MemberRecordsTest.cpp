@@ -154,8 +154,8 @@ TEST_F(MemberRecordsTest, ANewMemberIsStoredCleanedWithDetailsUplineAndPicture)
     EXPECT_EQ(m->outlet, QStringLiteral("MAIN"));
     EXPECT_EQ(m->birthDate, QDate(2001, 9, 22));
     EXPECT_EQ(m->dateRegistered, clock.today());
-    EXPECT_DOUBLE_EQ(m->creditMax, 12500.50);
-    EXPECT_DOUBLE_EQ(m->creditMin, 0.0);
+    EXPECT_DOUBLE_EQ(m->creditMax.toDouble(), 12500.50);
+    EXPECT_DOUBLE_EQ(m->creditMin.toDouble(), 0.0);
     EXPECT_EQ(m->telno, QStringLiteral("(0917)555-1234"));
     EXPECT_EQ(m->reserved[0], QStringLiteral("LIKES `RED`"));
     EXPECT_EQ(m->reserved[4], QStringLiteral("TEAM A"));

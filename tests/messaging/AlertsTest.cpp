@@ -13,6 +13,7 @@
 #include "messaging/SmsResult.h"
 #include "messaging/SmsStore.h"
 #include "messaging/SmsText.h"
+#include "payments/PaymentPosting.h"
 #include "support/FileFaults.h"
 #include "support/LoopbackSmsGateway.h"
 #include "support/TestEnvironment.h"
@@ -444,5 +445,42 @@ TEST_F(AlertsTest, TheCashierAsksBeforeAViewOnlyScreenAndForANumberTheMemberLack
         EXPECT_EQ(view->message, viewOnlyMarker());
         EXPECT_EQ(smsScreenTitle(*view), u"Morvane SMS Server.  "_s);
         EXPECT_EQ(prompter.shown, QStringList({ c.question, c.question }));
+    }
+}
+
+// The cashier's request for the SMS screen words the member's dues as the cashier's area shows them.
+TEST(CashierAlertRequests, TheDuesOfTheDisplayedMember)
+{
+    JournalLine unpaid;
+    unpaid.dueDate = QDate(2026, 3, 1);
+    JournalLine paid = unpaid;
+    paid.paid = true;
+    const struct
+    {
+        QList<JournalLine> ledger;
+        QDate reminder;
+        double pastDue;
+        CashierAlertRequest::Dues dues;
+    } cases[] = {
+        { {}, QDate(2026, 3, 10), 0, CashierAlertRequest::Dues::NoTra },
+        { { paid }, QDate(2026, 3, 1), 250, CashierAlertRequest::Dues::FullyPaid },
+        { { unpaid }, QDate(2026, 3, 1), 0.01, CashierAlertRequest::Dues::Owing },
+        { { unpaid }, QDate(2026, 3, 1), 0, CashierAlertRequest::Dues::NoDues },
+        { { unpaid }, QDate(2026, 2, 1), 0, CashierAlertRequest::Dues::NoDues },
+    };
+    for (const auto& c : cases) {
+        MemberAccountView view;
+        view.code = u"000002"_s;
+        view.asOf = QDate(2026, 3, 10);
+        view.ledger = c.ledger;
+        view.reminderDueDate = c.reminder;
+        view.pastDueBalance = Money::fromDouble(c.pastDue);
+        view.smsText = u"text"_s;
+        const CashierAlertRequest request = cashierAlertRequest(view);
+        EXPECT_EQ(request.dues, c.dues) << c.pastDue;
+        EXPECT_EQ(request.idNo, view.code);
+        EXPECT_EQ(request.asOf, view.asOf);
+        EXPECT_DOUBLE_EQ(request.amountDue, c.pastDue);
+        EXPECT_EQ(request.message, view.smsText);
     }
 }

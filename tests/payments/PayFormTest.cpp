@@ -321,7 +321,7 @@ void PayFormTest::enterInTheLookUpBoxDisplaysTheMember()
 
     QCOMPARE(child<QLabel>("balance")->text(), formatAmount(expected.dues.balance));
     QCOMPARE(child<QLabel>("pastDueBalance")->text(), formatAmount(expected.dues.pastDueBalance));
-    QVERIFY(expected.dues.pastDueBalance > 0);
+    QVERIFY(expected.dues.pastDueBalance > Money {});
     QVERIFY(child<QLabel>("creditAsOf")->text().endsWith(u"P"_s + formatAmount(expected.pastDueBalance)));
 
     auto* receipts = child<QTableView>("receiptList");

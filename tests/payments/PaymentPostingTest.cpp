@@ -95,7 +95,7 @@ TEST_F(PaymentPostingTest, SundayDueDatePaidOnMondayIsOnTime)
     EXPECT_EQ(panel.kind, PaymentPanel::Kind::LedgerLine);
     EXPECT_EQ(panel.amount, u"953.57"_s);
     EXPECT_EQ(panel.surcharge, u"0.00"_s);
-    EXPECT_DOUBLE_EQ(panel.promptGranted, 46.43);
+    EXPECT_DOUBLE_EQ(panel.promptGranted.toDouble(), 46.43);
     EXPECT_EQ(panel.information,
         u"Date Due: March 13, 2016\nDate Today: March 14, 2016 (02:05:09 PM)\nStatus: On Time\n\n"
         "Credit Balance: 1,000.00\nLess Payment: 0.00\nLess Prompt Disc: 46.43\nTotal Balance: 953.57\n\n"
@@ -112,7 +112,7 @@ TEST_F(PaymentPostingTest, PastDueLineLosesItsDiscountAndCarriesSurcharge)
     p.startLinePayment(viewWithLine(line(QDate(2016, 3, 10), 1000, 200, 46.43)), panel);
     EXPECT_EQ(panel.amount, u"800.00"_s);
     EXPECT_EQ(panel.surcharge, u"16.00"_s);
-    EXPECT_DOUBLE_EQ(panel.promptGranted, 0);
+    EXPECT_DOUBLE_EQ(panel.promptGranted.toDouble(), 0);
     EXPECT_TRUE(panel.information.contains(u"Status: Past Due"_s));
     EXPECT_TRUE(panel.information.contains(u"Less Prompt Disc: 0.00"_s));
 }
@@ -194,21 +194,21 @@ TEST_P(PostPaymentCases, ValidatesAndGrantsDiscount)
         p.startWithoutTra(viewWithLine(line(QDate(2026, 3, 15), 1000, 0, 0)), panel);
     } else {
         p.startLinePayment(viewWithLine(line(QDate(2026, 3, 15), 1000, 0, 0)), panel);
-        panel.amountDue = c.amountDue;
-        panel.promptGranted = c.promptGranted;
+        panel.amountDue = Money::fromDouble(c.amountDue);
+        panel.promptGranted = Money::fromDouble(c.promptGranted);
     }
     panel.amount = c.amount;
     panel.surcharge = c.surcharge;
     panel.type = c.type;
     const PostOutcome outcome = p.PostPayment(panel);
     if (c.refusal.isEmpty()) {
-        ASSERT_TRUE(outcome.posted) << outcome.message.toStdString();
+        ASSERT_TRUE(outcome.done()) << outcome.message.toStdString();
         EXPECT_EQ(outcome.payment.orno, u"00000001"_s);
         EXPECT_DOUBLE_EQ(korbCount("SELECT count(*) FROM OFR"), 1);
         EXPECT_EQ(ofr("promptz", u"00000001"_s).toDouble(), c.promptz);
         EXPECT_EQ(panel.kind, PaymentPanel::Kind::Closed);
     } else {
-        EXPECT_FALSE(outcome.posted);
+        EXPECT_FALSE(outcome.done());
         EXPECT_EQ(outcome.message, c.refusal);
         ASSERT_FALSE(prompter.shown.isEmpty());
         EXPECT_EQ(prompter.shown.last(), c.refusal);
@@ -284,9 +284,9 @@ TEST_F(PaymentPostingTest, TypedAmountsAreStoredToTheCentavo)
         panel.amount = c.amount;
         panel.surcharge = c.surcharge;
         const PostOutcome outcome = p.PostPayment(panel);
-        ASSERT_TRUE(outcome.posted) << outcome.message.toStdString();
-        EXPECT_EQ(outcome.payment.amount, c.storedAmount);
-        EXPECT_EQ(outcome.payment.surcharge, c.storedSurcharge);
+        ASSERT_TRUE(outcome.done()) << outcome.message.toStdString();
+        EXPECT_EQ(outcome.payment.amount.toDouble(), c.storedAmount);
+        EXPECT_EQ(outcome.payment.surcharge.toDouble(), c.storedSurcharge);
         EXPECT_EQ(korbText("SELECT amount || '|' || surcharge FROM OFR"), QString::fromLatin1(c.storedText));
     }
 }
@@ -323,7 +323,7 @@ TEST_F(PaymentPostingTest, LinePaymentWritesTheTraRowsColumns)
     p.startLinePayment(viewWithLine(line(QDate(2026, 3, 15), 1000, 0, 40)), panel);
     panel.remarks = u"  CHECK  1234 "_s;
     const PostOutcome outcome = p.PostPayment(panel);
-    ASSERT_TRUE(outcome.posted);
+    ASSERT_TRUE(outcome.done());
 
     const auto row = rows(session.paths.transactionDatabase,
         "SELECT orno, dates, tracode, tradesc, paycode, paydesc, amount, surcharge, reccode, recdesc, "
@@ -350,7 +350,7 @@ TEST_F(PaymentPostingTest, PaymentWithoutTraRecordIsABalancePayment)
     EXPECT_EQ(panel.remarks, u"* Non-T.R.A. Record Payment *"_s);
     EXPECT_EQ(panel.postCaption, u"POST CASH PAYMENT = F2"_s);
     panel.amount = u"150"_s;
-    ASSERT_TRUE(p.PostPayment(panel).posted);
+    ASSERT_TRUE(p.PostPayment(panel).done());
     const auto row = rows(session.paths.transactionDatabase,
         "SELECT tracode, tradesc, paycode, paydesc, reccode, recdesc, remarks, areacode, areadesc, duedate, "
         "promptz FROM OFR");
@@ -507,7 +507,7 @@ TEST_F(PaymentPostingTest, PostDatedCheckIsPostedWithItsDate)
     ASSERT_FALSE(p.applyPaymentDate(panel, u"03/25/2026"_s));
     EXPECT_EQ(panel.amount, u"970.00"_s); // paid on its due date: on time, discount kept
     const PostOutcome outcome = p.PostPayment(panel);
-    ASSERT_TRUE(outcome.posted);
+    ASSERT_TRUE(outcome.done());
     EXPECT_EQ(ofr("dates", outcome.payment.orno), u"2026-03-25"_s);
     EXPECT_EQ(ofr("dateposted", outcome.payment.orno), u"2026-03-25"_s);
     EXPECT_EQ(ofr("charpay", outcome.payment.orno), u"CHECK"_s);
@@ -529,7 +529,7 @@ TEST_F(PaymentPostingTest, LockDateRefusesThePosting)
     settings.setSysOption(17, true);
     lockUntil(QDate(2026, 2, 28));
     ASSERT_FALSE(p.applyPaymentDate(panel, u"03/05/2026"_s));
-    EXPECT_TRUE(p.PostPayment(panel).posted);
+    EXPECT_TRUE(p.PostPayment(panel).done());
     lockUntil(QDate(2026, 1, 31));
     p.startLinePayment(viewWithLine(line(QDate(2026, 3, 1), 1000, 0, 0)), panel);
     outcome = p.PostPayment(panel);
@@ -565,7 +565,7 @@ TEST_F(PaymentPostingTest, WithoutAnAcceptedLockRowEverythingIsLockedBySystem)
         ASSERT_FALSE(p.startWithoutTra(view, panel));
         panel.amount = u"75"_s;
         const PostOutcome outcome = p.PostPayment(panel);
-        EXPECT_FALSE(outcome.posted);
+        EXPECT_FALSE(outcome.done());
         EXPECT_EQ(outcome.message,
             u"Action Failed!!!\n\nDates on or before January 1, 2050 are already locked by SYSTEM.\n"
             "Please make a request to System Admins for any adjustment needed."_s);
@@ -662,7 +662,7 @@ TEST_F(PaymentPostingTest, AMemberDeletedMeanwhileGetsNothingPosted)
         }
         prompter.shown.clear();
         const PostOutcome outcome = p.PostPayment(panel);
-        EXPECT_FALSE(outcome.posted) << ledgerLine;
+        EXPECT_FALSE(outcome.done()) << ledgerLine;
         EXPECT_EQ(prompter.shown,
             QStringList { u"The record of member 000002 is no longer on file: it may have been deleted on "
                           "another PC.\nNothing was posted."_s })
@@ -682,35 +682,35 @@ TEST_F(PaymentPostingTest, DisplayPayAndDisplayAgain)
     ASSERT_EQ(view->ledger.size(), 1);
     EXPECT_DOUBLE_EQ(view->ledger[0].credits, 1000);
     EXPECT_TRUE(view->paymentButton());
-    EXPECT_DOUBLE_EQ(view->dues.balance, 1000);
-    EXPECT_DOUBLE_EQ(view->dues.pastDueBalance, 0);
+    EXPECT_DOUBLE_EQ(view->dues.balance.toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(view->dues.pastDueBalance.toDouble(), 0);
     EXPECT_EQ(view->reminderDueDate, QDate(2026, 3, 10)); // no due date yet: today
     EXPECT_TRUE(view->smsText.startsWith(u"Your due as of 03/10/2026 is P0.00."_s));
 
     PaymentPanel panel;
     p.startLinePayment(*view, panel);
     panel.amount = u"400"_s;
-    ASSERT_TRUE(p.PostPayment(panel).posted);
+    ASSERT_TRUE(p.PostPayment(panel).done());
     view = p.DisplayMember(u"000002"_s);
     ASSERT_EQ(view->ledger.size(), 1);
     EXPECT_DOUBLE_EQ(view->ledger[0].payment, 400);
-    EXPECT_DOUBLE_EQ(view->dues.balance, 600);
+    EXPECT_DOUBLE_EQ(view->dues.balance.toDouble(), 600);
 
     // A bounced check is recorded but pays nothing.
     p.startLinePayment(*view, panel);
     panel.type = u"CHECK (BAD)"_s;
-    ASSERT_TRUE(p.PostPayment(panel).posted);
+    ASSERT_TRUE(p.PostPayment(panel).done());
     view = p.DisplayMember(u"000002"_s);
     EXPECT_DOUBLE_EQ(view->ledger[0].payment, 400);
 
     p.startLinePayment(*view, panel);
     EXPECT_EQ(panel.amount, u"600.00"_s);
-    ASSERT_TRUE(p.PostPayment(panel).posted);
+    ASSERT_TRUE(p.PostPayment(panel).done());
     view = p.DisplayMember(u"000002"_s);
     ASSERT_EQ(view->ledger.size(), 1);
     EXPECT_TRUE(view->ledger[0].paid);
     EXPECT_FALSE(view->paymentButton());
-    EXPECT_DOUBLE_EQ(view->dues.balance, 0);
+    EXPECT_DOUBLE_EQ(view->dues.balance.toDouble(), 0);
 }
 
 TEST_F(PaymentPostingTest, MemberWithoutTrasIsFullyPaid)
@@ -736,7 +736,7 @@ TEST_F(PaymentPostingTest, MemberWithoutTrasIsFullyPaid)
     PaymentPanel panel;
     p.startWithoutTra(*view, panel);
     panel.amount = u"75"_s;
-    ASSERT_TRUE(p.PostPayment(panel).posted);
+    ASSERT_TRUE(p.PostPayment(panel).done());
     EXPECT_EQ(korbText("SELECT tradesc || ' ' || duedate FROM OFR"), u"BAL 2026-03-10"_s);
 }
 
@@ -752,7 +752,7 @@ TEST_F(PaymentPostingTest, CreditAsOfDateOnAnEmptyLedgerWordsTheDues)
     ASSERT_EQ(asOf, QDate(2026, 3, 20));
     p.showDuesAsOf(*view, *asOf);
     EXPECT_EQ(view->asOf, QDate(2026, 3, 20));
-    EXPECT_DOUBLE_EQ(view->pastDueBalance, 0);
+    EXPECT_DOUBLE_EQ(view->pastDueBalance.toDouble(), 0);
     EXPECT_EQ(view->smsText,
         u"Your due as of 03/20/2026 is P0.00. Disregard SMS if already paid. Do not reply. -DRAVENLE MAIN"_s);
     EXPECT_EQ(view->reminderDueDate, QDate(2026, 3, 10)); // no due date at all: today
@@ -789,13 +789,13 @@ TEST_F(PaymentPostingTest, HeldTraIsReleasedOncePastDuesArePaid)
     ASSERT_TRUE(view);
     ASSERT_EQ(view->ledger.size(), 1);
     EXPECT_EQ(view->ledger[0].dueDate, QDate(2026, 3, 1));
-    EXPECT_DOUBLE_EQ(view->dues.pastDueBalance, 1000);
+    EXPECT_DOUBLE_EQ(view->dues.pastDueBalance.toDouble(), 1000);
     EXPECT_EQ(view->reminderDueDate, QDate(2026, 3, 1));
     PaymentPanel panel;
     p.startLinePayment(*view, panel);
     EXPECT_EQ(panel.amount, u"1,000.00"_s);
     EXPECT_EQ(panel.surcharge, u"20.00"_s);
-    ASSERT_TRUE(p.PostPayment(panel).posted);
+    ASSERT_TRUE(p.PostPayment(panel).done());
 
     EXPECT_EQ(printRun(), AccountState::Clear);
     EXPECT_EQ(korbText("SELECT recdesc FROM TRA WHERE TRANo = '000101'"), u"REYES"_s + Sub);
@@ -812,7 +812,7 @@ TEST_F(PaymentPostingTest, CreditAsOfDateForViewingOnly)
     // 03/15/2026 is a Sunday: past due only from Tuesday 03/17.
     prompter.inputAnswers = { u"03/16/2026"_s };
     p.showDuesAsOf(*view, *p.askCreditAsOf());
-    EXPECT_DOUBLE_EQ(view->dues.pastDueBalance, 0);
+    EXPECT_DOUBLE_EQ(view->dues.pastDueBalance.toDouble(), 0);
     prompter.shown.clear();
     prompter.inputAnswers = { u"next week"_s, u"03/17/2026"_s };
     const std::optional<QDate> asOf = p.askCreditAsOf();
@@ -822,7 +822,7 @@ TEST_F(PaymentPostingTest, CreditAsOfDateForViewingOnly)
             u"Only date values are allowed here."_s,
             u"Override Date for Viewing Purposes...\n\nEnter a Valid Date:"_s }));
     p.showDuesAsOf(*view, *asOf);
-    EXPECT_DOUBLE_EQ(view->dues.pastDueBalance, 1000);
+    EXPECT_DOUBLE_EQ(view->dues.pastDueBalance.toDouble(), 1000);
     EXPECT_EQ(view->reminderDueDate, QDate(2026, 3, 15));
     EXPECT_TRUE(view->smsText.startsWith(u"Your due as of 03/17/2026 is P1,000.00."_s));
     prompter.inputAnswers = { u""_s };
@@ -837,10 +837,10 @@ TEST(PaymentTexts, SmsTextsAreCutTo144Characters)
 {
     EXPECT_EQ(PaymentPosting::fullyPaidSms(QDate(2026, 3, 10), u"MAIN"_s),
         u"You are fully paid as of 03/10/2026. System generated SMS. Do not reply. -DRAVENLE MAIN"_s);
-    EXPECT_EQ(PaymentPosting::dueSms(QDate(2026, 3, 10), 1234.5, u"MAIN"_s),
+    EXPECT_EQ(PaymentPosting::dueSms(QDate(2026, 3, 10), Money::fromDouble(1234.5), u"MAIN"_s),
         u"Your due as of 03/10/2026 is P1,234.50. Disregard SMS if already paid. Do not reply. -DRAVENLE MAIN"_s);
     const QString longBranch(100, u'X');
-    EXPECT_EQ(PaymentPosting::dueSms(QDate(2026, 3, 10), 1, longBranch).size(), 144);
+    EXPECT_EQ(PaymentPosting::dueSms(QDate(2026, 3, 10), Money::fromDouble(1), longBranch).size(), 144);
 }
 
 TEST(PaymentTexts, ConsistencyWarning)

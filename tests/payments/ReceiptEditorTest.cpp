@@ -64,8 +64,8 @@ TEST_F(ReceiptEditorTest, ReceiptOnTheLockDateCannotBeChanged)
     EXPECT_EQ(e.updateCaption(), u"Update Locked (03/02/2026)"_s);
     EXPECT_EQ(e.deleteCaption(), u"Delete Locked (03/02/2026)"_s);
     e.fields().amount = u"450"_s;
-    EXPECT_FALSE(e.update().done);
-    EXPECT_FALSE(e.remove().done);
+    EXPECT_FALSE(e.update().done());
+    EXPECT_FALSE(e.remove().done());
     EXPECT_EQ(stored("amount", u"00000007"_s), u"500"_s);
 }
 
@@ -103,12 +103,12 @@ TEST_P(EditCases, Update)
     const ReceiptEditor::Outcome outcome = e.update();
     EXPECT_EQ(e.fields().dueDate, c.dueShown);
     if (c.refusal.isEmpty()) {
-        EXPECT_TRUE(outcome.done) << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.done()) << outcome.message.toStdString();
         EXPECT_EQ(stored("amount || ' ' || dates || ' ' || charpay || ' ' || remarks", c.number),
             QString::number(c.amount.toDouble(), 'f', 1) + u" "_s
                 + parseUserDate(c.prDate)->toString(Qt::ISODate) + u" "_s + c.type + u" paid at counter"_s);
     } else {
-        EXPECT_FALSE(outcome.done);
+        EXPECT_FALSE(outcome.done());
         EXPECT_EQ(outcome.message, c.refusal);
         EXPECT_EQ(stored("amount", c.number), c.number == u"00000007"_s ? u"500"_s : u"75"_s);
     }
@@ -166,7 +166,7 @@ TEST_F(ReceiptEditorTest, AmountsAreStoredToTheCentavo)
     ASSERT_TRUE(e.load(u"00000007"_s));
     e.fields().amount = u"1.005"_s;
     e.fields().surcharge = u"2.675"_s;
-    ASSERT_TRUE(e.update().done);
+    ASSERT_TRUE(e.update().done());
     EXPECT_EQ(stored("amount || '|' || surcharge", u"00000007"_s), u"1.01|2.68"_s);
 }
 
@@ -193,12 +193,12 @@ TEST_F(ReceiptEditorTest, RestrictedDatesAreNotTaken)
     ASSERT_TRUE(e.load(u"00000008"_s));
     EXPECT_FALSE(e.datesEditable());
     e.fields().prDate = u"03/05/2026"_s;
-    EXPECT_FALSE(e.update().done);
+    EXPECT_FALSE(e.update().done());
     EXPECT_EQ(stored("dates", u"00000008"_s), u"2026-03-04"_s);
     // Other fields still change.
     ASSERT_TRUE(e.load(u"00000008"_s));
     e.fields().surcharge = u"5"_s;
-    EXPECT_TRUE(e.update().done);
+    EXPECT_TRUE(e.update().done());
     EXPECT_EQ(stored("surcharge", u"00000008"_s), u"5"_s);
 }
 
@@ -207,11 +207,11 @@ TEST_F(ReceiptEditorTest, DeleteAsksFirst)
     auto e = editor();
     ASSERT_TRUE(e.load(u"00000007"_s));
     prompter.boxAnswers = { false };
-    EXPECT_FALSE(e.remove().done);
+    EXPECT_FALSE(e.remove().done());
     EXPECT_EQ(prompter.shown.last(), u"Do you really want to Delete P.R. No. 00000007?"_s);
     EXPECT_EQ(korbCount("SELECT count(*) FROM OFR WHERE orno = '00000007'"), 1);
     prompter.boxAnswers = { true };
-    EXPECT_TRUE(e.remove().done);
+    EXPECT_TRUE(e.remove().done());
     EXPECT_EQ(korbCount("SELECT count(*) FROM OFR WHERE orno = '00000007'"), 0);
     EXPECT_EQ(korbCount("SELECT count(*) FROM OFR"), 1);
 }

@@ -16,7 +16,7 @@ protected:
 
     void add(const QDate& date, const QString& bank, DepositBatch batch, double amount)
     {
-        store.insert({ date, bank, batch, amount });
+        store.insert({ date, bank, batch, Money::fromDouble(amount) });
     }
 
     // "day bank amount" of each entry, to compare whole lists at once.
@@ -24,7 +24,8 @@ protected:
     {
         QStringList out;
         for (const DepositEntry& e : entries)
-            out << QString::number(e.date.day()) + u' ' + e.bank + u' ' + QString::number(e.amount, 'f', 2);
+            out << QString::number(e.date.day()) + u' ' + e.bank + u' '
+                    + QString::number(e.amount.toDouble(), 'f', 2);
         return out;
     }
 
@@ -81,18 +82,18 @@ TEST_F(DepositStoreTest, RemovingTakesEveryRowOfThatDateBatchBankAndAmount)
     add(QDate(2026, 3, 4), u"BPI"_s, DepositBatch::Am, 100); // another day
     add(QDate(2026, 3, 3), u"BDO"_s, DepositBatch::Am, 100); // another bank
 
-    EXPECT_EQ(store.remove({ QDate(2026, 3, 3), u"bpi"_s, DepositBatch::Am, 100 }), 2);
+    EXPECT_EQ(store.remove({ QDate(2026, 3, 3), u"bpi"_s, DepositBatch::Am, Money::fromDouble(100) }), 2);
     EXPECT_EQ(count("SELECT count(*) FROM DEPOSITS"), 4);
     EXPECT_EQ(lines(store.batchEntries(2026, 3, DepositBatch::Am)),
         (QStringList { u"3 BDO 100.00"_s, u"3 BPI 100.50"_s, u"4 BPI 100.00"_s }));
-    EXPECT_EQ(store.remove({ QDate(2026, 3, 3), u"BPI"_s, DepositBatch::Am, 100 }), 0);
+    EXPECT_EQ(store.remove({ QDate(2026, 3, 3), u"BPI"_s, DepositBatch::Am, Money::fromDouble(100) }), 0);
 }
 
 TEST_F(DepositStoreTest, StoresWorkThroughAnAttachedFile)
 {
     attachAnother(u"korb"_s);
     DepositStore attached(*db, u"korb"_s);
-    attached.insert({ QDate(2026, 3, 3), u"BPI"_s, DepositBatch::Pm, 10 });
+    attached.insert({ QDate(2026, 3, 3), u"BPI"_s, DepositBatch::Pm, Money::fromDouble(10) });
     EXPECT_EQ(count("SELECT count(*) FROM korb.DEPOSITS"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM main.DEPOSITS"), 0);
     EXPECT_EQ(attached.batchEntries(2026, 3, DepositBatch::Pm).size(), 1);

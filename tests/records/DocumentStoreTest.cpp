@@ -40,12 +40,12 @@ protected:
         l.itemCode = item;
         l.itemDesc = QStringLiteral("LIPSTICK ROSE RED");
         l.priceCode = QStringLiteral("001");
-        l.price = 100;
+        l.price = Money::fromDouble(100);
         l.priceDesc = QStringLiteral("MEMBER PRICE");
         l.qty = qty;
-        l.grossAmount = qty * 100;
+        l.grossAmount = Money::fromDouble(qty * 100);
         l.discount = 10;
-        l.netAmount = qty * 90;
+        l.netAmount = Money::fromDouble(qty * 90);
         l.posted = posted;
         return l;
     }
@@ -241,19 +241,19 @@ TEST_F(DocumentStoreTest, LinesKeepTheirOrderAndAnswerForTheirDocumentAlone)
         EXPECT_EQ(lines[0].itemDesc, QStringLiteral("LIPSTICK ROSE RED"));
         EXPECT_EQ(lines[0].priceCode, QStringLiteral("001"));
         EXPECT_EQ(lines[0].priceDesc, QStringLiteral("MEMBER PRICE"));
-        EXPECT_DOUBLE_EQ(lines[0].price, 100);
+        EXPECT_DOUBLE_EQ(lines[0].price.toDouble(), 100);
         EXPECT_DOUBLE_EQ(lines[0].qty, 3);
-        EXPECT_DOUBLE_EQ(lines[0].grossAmount, 300);
+        EXPECT_DOUBLE_EQ(lines[0].grossAmount.toDouble(), 300);
         EXPECT_DOUBLE_EQ(lines[0].discount, 10);
-        EXPECT_DOUBLE_EQ(lines[0].netAmount, 270);
+        EXPECT_DOUBLE_EQ(lines[0].netAmount.toDouble(), 270);
         EXPECT_EQ(lines[1].itemCode, QStringLiteral("10000012"));
         EXPECT_LT(lines[0].rowId, lines[1].rowId);
 
         const LineSums sums = store.lineSums(QStringLiteral("000001"));
         EXPECT_EQ(sums.count, 2);
         EXPECT_DOUBLE_EQ(sums.qty, 2);
-        EXPECT_DOUBLE_EQ(sums.gross, 200);
-        EXPECT_DOUBLE_EQ(sums.net, 180);
+        EXPECT_DOUBLE_EQ(sums.gross.toDouble(), 200);
+        EXPECT_DOUBLE_EQ(sums.net.toDouble(), 180);
         EXPECT_EQ(store.lineSums(QStringLiteral("000009")).count, 0);
 
         EXPECT_TRUE(store.hasLineWithSign(QStringLiteral("000001"), QStringLiteral("10000011"), false));
@@ -395,7 +395,7 @@ TEST_F(DocumentStoreTest, AReceivedLineKeepsItsPostingStateWhereATypedLineDoesNo
     store.insertReceivedLine(QStringLiteral("000002"), line(QStringLiteral("10000011"), 3, false));
     store.insertLine(QStringLiteral("000003"), line(QStringLiteral("10000011"), 3, true));
     EXPECT_TRUE(store.lines(QStringLiteral("000001")).first().posted);
-    EXPECT_DOUBLE_EQ(store.lines(QStringLiteral("000001")).first().netAmount, 270);
+    EXPECT_DOUBLE_EQ(store.lines(QStringLiteral("000001")).first().netAmount.toDouble(), 270);
     EXPECT_FALSE(store.lines(QStringLiteral("000002")).first().posted);
     EXPECT_FALSE(store.lines(QStringLiteral("000003")).first().posted);
 }

@@ -116,7 +116,7 @@ TEST(ItemStore, PricesValidOnADateInStoredOrder)
     EXPECT_EQ(rows[0].description, u"RETAIL"_s);
     EXPECT_EQ(rows[0].from, QDate(2026, 1, 1));
     EXPECT_EQ(rows[0].to, QDate(2026, 12, 31));
-    EXPECT_DOUBLE_EQ(rows[0].price, 120.5);
+    EXPECT_DOUBLE_EQ(rows[0].price.toDouble(), 120.5);
     EXPECT_TRUE(items.pricesOn(u"11"_s, QDate(2026, 7, 1)).isEmpty());
 }
 

@@ -30,7 +30,7 @@ protected:
     }
     static ItemPriceRow price(const QString& code, const QDate& from, const QDate& to, double amount)
     {
-        return { code, QStringLiteral("RETAIL"), from, to, amount };
+        return { code, QStringLiteral("RETAIL"), from, to, Money::fromDouble(amount) };
     }
 };
 
@@ -123,10 +123,10 @@ TEST_F(LibraryEditStoreTest, PricesAreEditedByRowAndEndDatesMoveForEveryItem)
     EXPECT_EQ(rows[1].rowId, a);
 
     ItemPriceRow changed = rows[1];
-    changed.price = 95.5;
+    changed.price = Money::fromDouble(95.5);
     changed.to = dec;
     EXPECT_EQ(items.updatePrice(changed), 1);
-    EXPECT_DOUBLE_EQ(items.prices(QStringLiteral("00000001"))[1].price, 95.5);
+    EXPECT_DOUBLE_EQ(items.prices(QStringLiteral("00000001"))[1].price.toDouble(), 95.5);
 
     // Price code 001 ending in June: both items move, the other code and the blank row do not remain.
     EXPECT_EQ(items.moveEndDates(QStringLiteral("001"), june, dec), 2);

@@ -40,8 +40,8 @@ TEST(MemberStore, InsertedMemberReadsBackColumnByColumn)
     r.telno = u"09171234567"_s;
     r.dateRegistered = QDate(2026, 3, 4);
     r.dateCI = QDate(2026, 3, 5);
-    r.creditMax = 15000.5;
-    r.creditMin = 100.25;
+    r.creditMax = Money::fromDouble(15000.5);
+    r.creditMin = Money::fromDouble(100.25);
     r.percentDown = 10;
     r.remarks = u"NOTE"_s;
     r.active = u"YES"_s;
@@ -58,18 +58,18 @@ TEST(MemberStore, InsertedMemberReadsBackColumnByColumn)
         EXPECT_EQ(t[0], t[1]);
     EXPECT_EQ(read->dateRegistered, r.dateRegistered);
     EXPECT_EQ(read->dateCI, r.dateCI);
-    EXPECT_DOUBLE_EQ(read->creditMax, r.creditMax);
-    EXPECT_DOUBLE_EQ(read->creditMin, r.creditMin);
+    EXPECT_EQ(read->creditMax, r.creditMax);
+    EXPECT_EQ(read->creditMin, r.creditMin);
     EXPECT_DOUBLE_EQ(read->percentDown, r.percentDown);
     EXPECT_TRUE(members.exists(u"000007"_s));
     EXPECT_FALSE(members.exists(u"000008"_s));
     EXPECT_EQ(members.find(u"000008"_s), std::nullopt);
 
     r.lastName = u"SANTOS"_s;
-    r.creditMax = 20000;
+    r.creditMax = Money::fromDouble(20000);
     EXPECT_EQ(members.update(r), 1);
     EXPECT_EQ(members.find(u"000007"_s)->lastName, u"SANTOS"_s);
-    EXPECT_DOUBLE_EQ(members.find(u"000007"_s)->creditMax, 20000.0);
+    EXPECT_DOUBLE_EQ(members.find(u"000007"_s)->creditMax.toDouble(), 20000.0);
     EXPECT_EQ(members.update(member(u"000008"_s, u"X"_s, u"Y"_s, u""_s)), 0) << "no such member";
 }
 
@@ -291,14 +291,14 @@ TEST(MemberStore, ReadsTheTransactionFileThroughItsAlias)
     {
         Database korb(f.korb);
         MemberRow r = member(u"000001"_s, u"CRUZ"_s, u"ANA"_s, u""_s);
-        r.creditMax = 500;
+        r.creditMax = Money::fromDouble(500);
         MemberStore(korb).insert(r);
     }
     Database users(f.users);
     users.attach(f.korb, u"korb"_s);
     const auto read = MemberStore(users, u"korb"_s).find(u"000001"_s);
     ASSERT_TRUE(read);
-    EXPECT_DOUBLE_EQ(read->creditMax, 500.0);
+    EXPECT_DOUBLE_EQ(read->creditMax.toDouble(), 500.0);
 }
 
 TEST(MemberStore, StatusCodeAndSmsAddresseeFromTheFile)
@@ -444,7 +444,7 @@ TEST(MemberStore, ApprovalListIsByNameOrOneMember)
     Database korb(f.korb);
     MemberStore members(korb);
     MemberRow limited = member(u"000003"_s, u"SANTOS"_s, u"ADA"_s, u"."_s);
-    limited.creditMax = 20000;
+    limited.creditMax = Money::fromDouble(20000);
     limited.telno = u"555-0101"_s;
     members.insert(limited);
     members.insert(member(u"000001"_s, u"CRUZ"_s, u"BEN"_s, u"LIM"_s));
@@ -456,7 +456,7 @@ TEST(MemberStore, ApprovalListIsByNameOrOneMember)
     const QList<MemberRow> one = members.approvalList(u"000003"_s);
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one.first().lastName, u"SANTOS"_s);
-    EXPECT_EQ(one.first().creditMax, 20000.0);
+    EXPECT_EQ(one.first().creditMax.toDouble(), 20000.0);
     EXPECT_EQ(one.first().telno, u"555-0101"_s);
     EXPECT_TRUE(members.approvalList(u"000009"_s).isEmpty());
 }

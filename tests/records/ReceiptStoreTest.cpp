@@ -19,8 +19,8 @@ protected:
         r.tradesc = QStringLiteral("IOU");
         r.paycode = QStringLiteral("000002");
         r.paydesc = QStringLiteral("SANTOS, MARIA C.");
-        r.amount = amount;
-        r.surcharge = 12.5;
+        r.amount = Money::fromDouble(amount);
+        r.surcharge = Money::fromDouble(12.5);
         r.reccode = QStringLiteral("000001");
         r.recdesc = QStringLiteral("ANNA");
         r.remarks = QStringLiteral("first");
@@ -29,7 +29,7 @@ protected:
         r.charpay = QStringLiteral("CASH");
         r.duedate = QDate(2026, 4, 1);
         r.times = QTime(10, 15, 30);
-        r.promptz = 3.25;
+        r.promptz = Money::fromDouble(3.25);
         r.dateposted = QDate(2026, 3, 10);
         return r;
     }
@@ -42,8 +42,8 @@ protected:
         EXPECT_EQ(a.tradesc, b.tradesc);
         EXPECT_EQ(a.paycode, b.paycode);
         EXPECT_EQ(a.paydesc, b.paydesc);
-        EXPECT_DOUBLE_EQ(a.amount, b.amount);
-        EXPECT_DOUBLE_EQ(a.surcharge, b.surcharge);
+        EXPECT_EQ(a.amount, b.amount);
+        EXPECT_EQ(a.surcharge, b.surcharge);
         EXPECT_EQ(a.reccode, b.reccode);
         EXPECT_EQ(a.recdesc, b.recdesc);
         EXPECT_EQ(a.remarks, b.remarks);
@@ -52,7 +52,7 @@ protected:
         EXPECT_EQ(a.charpay, b.charpay);
         EXPECT_EQ(a.duedate, b.duedate);
         EXPECT_EQ(a.times, b.times);
-        EXPECT_DOUBLE_EQ(a.promptz, b.promptz);
+        EXPECT_EQ(a.promptz, b.promptz);
         EXPECT_EQ(a.dateposted, b.dateposted);
     }
 };
@@ -76,24 +76,24 @@ TEST_F(ReceiptStoreTest, TheFirstStoredRowAnswersForANumberAndEditsReachEveryRow
     store.insert(receipt(QStringLiteral("00000007"), 500));
     store.insert(receipt(QStringLiteral("00000007"), 20));
     store.insert(receipt(QStringLiteral("00000009"), 30));
-    EXPECT_DOUBLE_EQ(store.find(QStringLiteral("00000007"))->amount, 500);
+    EXPECT_DOUBLE_EQ(store.find(QStringLiteral("00000007"))->amount.toDouble(), 500);
     const QList<QVariantMap> rows = store.storedRows(QStringLiteral("00000007"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_DOUBLE_EQ(rows[1].value(QStringLiteral("amount")).toDouble(), 20);
     EXPECT_EQ(rows[0].value(QStringLiteral("duedate")).toString(), QStringLiteral("2026-04-01"));
 
-    const ReceiptEdit edit { 450, 0, QDate(2026, 3, 8), QDate(2026, 5, 1), QStringLiteral("CHECK"),
-        QStringLiteral("changed") };
+    const ReceiptEdit edit { Money::fromDouble(450), Money {}, QDate(2026, 3, 8), QDate(2026, 5, 1),
+        QStringLiteral("CHECK"), QStringLiteral("changed") };
     EXPECT_EQ(store.update(QStringLiteral("00000007"), edit), 2);
     const Receipt changed = *store.find(QStringLiteral("00000007"));
-    EXPECT_DOUBLE_EQ(changed.amount, 450);
-    EXPECT_DOUBLE_EQ(changed.surcharge, 0);
+    EXPECT_DOUBLE_EQ(changed.amount.toDouble(), 450);
+    EXPECT_DOUBLE_EQ(changed.surcharge.toDouble(), 0);
     EXPECT_EQ(changed.dates, QDate(2026, 3, 8));
     EXPECT_EQ(changed.duedate, QDate(2026, 5, 1));
     EXPECT_EQ(changed.charpay, QStringLiteral("CHECK"));
     EXPECT_EQ(changed.remarks, QStringLiteral("changed"));
     EXPECT_EQ(changed.paycode, QStringLiteral("000002")) << "what the editor does not touch stays";
-    EXPECT_DOUBLE_EQ(store.find(QStringLiteral("00000009"))->amount, 30);
+    EXPECT_DOUBLE_EQ(store.find(QStringLiteral("00000009"))->amount.toDouble(), 30);
 
     EXPECT_EQ(store.remove(QStringLiteral("00000007")), 2);
     EXPECT_FALSE(store.find(QStringLiteral("00000007")).has_value());

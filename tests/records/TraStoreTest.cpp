@@ -91,10 +91,10 @@ TEST_F(TraStoreTest, SetNetsChangesOnlyTheNamedTra)
         tra(QStringLiteral("000100"), QStringLiteral("000002"), QStringLiteral("IOU"), QStringLiteral("A")));
     store.insert(
         tra(QStringLiteral("000101"), QStringLiteral("000002"), QStringLiteral("IOU"), QStringLiteral("A")));
-    EXPECT_EQ(store.setNets(QStringLiteral("000100"), 1234.5), 1);
-    EXPECT_DOUBLE_EQ(store.find(QStringLiteral("000100"))->nets, 1234.5);
-    EXPECT_DOUBLE_EQ(store.find(QStringLiteral("000101"))->nets, 0);
-    EXPECT_EQ(store.setNets(QStringLiteral("000999"), 1), 0);
+    EXPECT_EQ(store.setNets(QStringLiteral("000100"), Money::fromDouble(1234.5)), 1);
+    EXPECT_DOUBLE_EQ(store.find(QStringLiteral("000100"))->nets.toDouble(), 1234.5);
+    EXPECT_DOUBLE_EQ(store.find(QStringLiteral("000101"))->nets.toDouble(), 0);
+    EXPECT_EQ(store.setNets(QStringLiteral("000999"), Money::fromDouble(1)), 0);
 }
 
 TEST_F(TraStoreTest, AMembersNewestAndFirstTraAreFoundByDateAndByStoredOrder)
@@ -168,8 +168,8 @@ TEST_F(TraStoreTest, OnlySubmittedTrasAnswerTheCashiersQuestions)
     store.insert(heldIou);
     db->exec("UPDATE TRA SET nets = 250 WHERE TRANo IN ('000001', '000002')");
 
-    EXPECT_DOUBLE_EQ(store.submittedCashSales(QDate(2026, 3, 10)), 250);
-    EXPECT_DOUBLE_EQ(store.submittedCashSales(QDate(2026, 3, 11)), 0);
+    EXPECT_DOUBLE_EQ(store.submittedCashSales(QDate(2026, 3, 10)).toDouble(), 250);
+    EXPECT_DOUBLE_EQ(store.submittedCashSales(QDate(2026, 3, 11)).toDouble(), 0);
     EXPECT_TRUE(store.memberHasSubmittedIou(member));
     EXPECT_FALSE(store.memberHasSubmittedIou(QStringLiteral("000004"))) << "a held I.O.U. is not submitted";
     EXPECT_TRUE(store.memberHasSubmittedDueDate(member, QDate(2026, 6, 1)));

@@ -65,7 +65,7 @@ public:
     void outflow(const QDate& date, const QString& bank, DepositBatch batch, double amount)
     {
         Database db(files.transactionDatabase);
-        DepositStore(db).insert({ date, bank, batch, amount });
+        DepositStore(db).insert({ date, bank, batch, Money::fromDouble(amount) });
     }
 
     QStringList manage()

@@ -44,7 +44,7 @@ public:
     void outflow(const QDate& date, const QString& bank, DepositBatch batch, double amount)
     {
         Database db(session.paths.transactionDatabase);
-        DepositStore(db).insert({ date, bank, batch, amount });
+        DepositStore(db).insert({ date, bank, batch, Money::fromDouble(amount) });
     }
     // "yyyy-mm-dd bank am pm" of every row of DEPOSITS.
     QStringList stored()

@@ -172,7 +172,7 @@ TEST_F(DepositDeskTest, WhoMayAddAndDelete)
         { false, 4, true, {}, {} },
         { true, 5, false, online, online },
     };
-    const DepositEntry entry { QDate(2026, 3, 3), u"BDO"_s, DepositBatch::Am, 10 };
+    const DepositEntry entry { QDate(2026, 3, 3), u"BDO"_s, DepositBatch::Am, Money::fromDouble(10) };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + (c.online ? " online" : "") + (c.levelFour ? " option" : ""));
         session.online = c.online;
@@ -200,7 +200,7 @@ TEST_F(DepositDeskTest, ADeleteTakesEveryEqualEntryOnceConfirmed)
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(desk().save(3, u"3"_s, u"BDO"_s, u"100"_s, DepositBatch::Am).done);
     ASSERT_TRUE(desk().save(3, u"3"_s, u"BDO"_s, u"100"_s, DepositBatch::Pm).done);
-    const DepositEntry entry { QDate(2026, 3, 3), u"BDO"_s, DepositBatch::Am, 100 };
+    const DepositEntry entry { QDate(2026, 3, 3), u"BDO"_s, DepositBatch::Am, Money::fromDouble(100) };
 
     prompter.boxAnswers = { false };
     EXPECT_FALSE(desk().remove(entry).done);
@@ -222,7 +222,10 @@ TEST_F(DepositDeskTest, ADeleteOfALockedDayIsRefusedBeforeTheQuestion)
 {
     ASSERT_TRUE(desk().save(3, u"3"_s, u"BDO"_s, u"100"_s, DepositBatch::Am).done);
     lockUntil(QDate(2026, 3, 3));
-    EXPECT_FALSE(desk().remove(DepositEntry { QDate(2026, 3, 3), u"BDO"_s, DepositBatch::Am, 100 }).done);
+    EXPECT_FALSE(
+        desk()
+            .remove(DepositEntry { QDate(2026, 3, 3), u"BDO"_s, DepositBatch::Am, Money::fromDouble(100) })
+            .done);
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_TRUE(prompter.shown[0].startsWith(u"Action Failed!!!\n\nDates on or before March 3, 2026"_s));
     EXPECT_EQ(stored().size(), 1);

@@ -67,7 +67,8 @@ int main(int argc, char* argv[])
             { 3, "BPI - CURRENT", 22350 }, { 4, "BDO - SAVINGS", 9800 }, { 5, "JANITORIAL SERVICES", 1200 },
             { 6, "BDO - SAVINGS", 18250.75 }, { 9, "BPI - CURRENT", 12000 }, { 9, "DELIVERY FUEL", -150 } };
         for (const auto& e : entries)
-            store.insert({ QDate(2026, 3, e.day), QString::fromLatin1(e.bank), DepositBatch::Am, e.amount });
+            store.insert({ QDate(2026, 3, e.day), QString::fromLatin1(e.bank), DepositBatch::Am,
+                Money::fromDouble(e.amount) });
     }
     report::ReportWorkFolder work(program + u"dummy"_s);
     report::PdfReportRunner runner(output + u"/unused.pdf"_s);

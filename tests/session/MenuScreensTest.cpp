@@ -282,6 +282,15 @@ void MenuScreensTest::theMonitorStaysOffWithoutOptionThirteen()
     QCOMPARE(m_form->cashValueLabel()->text(), QStringLiteral("Off"));
     m_form->cashTimerTick();
     QCOMPARE(m_form->cashValueLabel()->text(), QStringLiteral("P500.00"));
+    // A submitted cash T.R.A. asks the window to read the monitor again at once, between the timer's ticks.
+    {
+        Database korb(m_server->transactionDatabase(QStringLiteral("MAIN"), QStringLiteral("2026")));
+        korb.exec(
+            "INSERT INTO TRA (TRANo, tratype, recdesc, Dates, nets) VALUES ('000002', 'CSH', ?, ?, 250.25)",
+            QStringLiteral("\u00BA"), m_server->clock.today());
+    }
+    m_form->refreshCashMonitor();
+    QCOMPARE(m_form->cashValueLabel()->text(), QStringLiteral("P750.25"));
 }
 
 void MenuScreensTest::theAdvertisementCountsDownAndShiftF9HidesTheTexts()

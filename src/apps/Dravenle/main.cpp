@@ -1,9 +1,6 @@
 // Dravenle, the main program: the branch back-office. The command line is empty on a branch PC and
 // "ONLINE" at the company's central site.
-#include "agents/CurlFtpClient.h"
-#include "agents/FtpTimeouts.h"
 #include "cashier/TraAccountComputation.h"
-#include "chat/FtpChatSender.h"
 #include "chat/ui/ChatScreens.h"
 #include "documents/ui/DocumentScreen.h"
 #include "documents/ui/MainFormDocuments.h"
@@ -24,10 +21,8 @@
 #include "members/ui/MainFormMembers.h"
 #include "members/ui/MemberViewPanel.h"
 #include "members/ui/SearchBar.h"
-#include "messaging/AlertContext.h"
 #include "messaging/CurlSmsGateway.h"
 #include "messaging/GatewayAlertSender.h"
-#include "messaging/SmsCounter.h"
 #include "messaging/ui/MainFormMessaging.h"
 #include "messaging/ui/WaitCursorGateway.h"
 #include "payments/ui/CashierScreens.h"
@@ -44,11 +39,9 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QDir>
 #include <QLabel>
 #include <QScreen>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -95,23 +88,9 @@ int main(int argc, char* argv[])
     const drav::ui::MessagingScreenContext messaging { shell.session(), settings, clock, prompter, gateway,
         folders.dummyFolder() };
     drav::ui::CashierHooks cashierHooks;
-    cashierHooks.openSms = [&form, &messaging](const drav::MemberAccountView& view) {
-        drav::CashierAlertRequest request;
-        request.idNo = view.code;
-        request.asOf = view.asOf;
-        request.amountDue = view.pastDueBalance;
-        request.message = view.smsText;
-        request.dues = view.ledger.isEmpty() ? drav::CashierAlertRequest::Dues::NoTra
-            : view.reminderLinePaid()        ? drav::CashierAlertRequest::Dues::FullyPaid
-            : view.pastDueBalance > 0        ? drav::CashierAlertRequest::Dues::Owing
-                                             : drav::CashierAlertRequest::Dues::NoDues;
-        drav::ui::openSmsScreenForCashier(&form, messaging, request);
-    };
-    cashierHooks.smsSentToday = [&shell, &settings, &clock] {
-        const drav::paths::ServerLayout server(shell.session().paths.serverFolder);
-        return drav::CountSentToday(server.holvardFile(drav::paths::text(drav::paths::name::SmsCount)),
-            settings, clock.today(), false);
-    };
+    const drav::ui::CashierSmsHooks sms = drav::ui::cashierSmsHooks(form, messaging);
+    cashierHooks.openSms = sms.openSms;
+    cashierHooks.smsSentToday = sms.smsSentToday;
     // The cashier's other reports and deposits entry reach screens attached further down.
     drav::ui::ReportCatalogueOpener openReports;
     cashierHooks.otherReports = [&openReports] {
@@ -148,15 +127,9 @@ int main(int argc, char* argv[])
             const drav::ui::MemberViewPanel* view = memberScreens.memberView;
             return view && view->isVisible() ? view->shownCode() : QString();
         });
-    // The chat room: a branch's messages go to the company by FTP, each file written in a private folder
-    // first.
-    QTemporaryDir chatWork(QDir::tempPath() + QStringLiteral("/dravenle-chat-XXXXXX"));
-    const drav::agents::FtpTimeouts timeouts = drav::agents::FtpTimeouts::fromSettings(settings);
-    auto chatSender = std::make_unique<drav::chat::FtpChatSender>(
-        settings, [timeouts] { return std::make_unique<drav::agents::CurlFtpClient>(timeouts); },
-        chatWork.path());
-    chatScreens = new drav::ui::ChatScreens(form, shell.session(), settings, prompter, clock, voice,
-        std::move(chatSender), shell.startup().folders);
+    // The chat room: a branch's messages go to the company by FTP.
+    chatScreens = drav::ui::attachChatScreens(
+        form, shell.session(), settings, prompter, clock, voice, shell.startup().folders);
 
     // The document screen: prints go through the preview window or the printer; a T.R.A.'s submission runs
     // the member's account computation on the files of the login of the moment.
@@ -176,30 +149,13 @@ int main(int argc, char* argv[])
         qWarning().noquote() << error.message();
     }
     drav::ui::ScreenDocumentPrinter printer(shell.session(), settings, print);
-    drav::AccountContext accountContext;
-    std::unique_ptr<drav::TraAccountComputation> accounts;
+    drav::SessionAccountComputations accounts(settings, clock);
     drav::ui::DocumentScreenContext documents { shell.session(), settings, clock, prompter, alerts, printer,
         {}, {}, {} };
     documents.accounts = [&]() -> drav::AccountComputation* {
-        const drav::Session& session = shell.session();
-        accountContext = drav::AccountContext();
-        accountContext.readSettings(settings);
-        accountContext.clock = &clock;
-        accountContext.cashierName
-            = settings.option(drav::SystemOption::EncoderNameOnTra, drav::OptionRead::ExactlyOne)
-            ? session.realName
-            : QString();
-        drav::AccountFiles files;
-        files.transactionDatabase = session.paths.transactionDatabase;
-        files.libraryDatabase = session.paths.libraryDatabase;
-        files.reportDatabase = print.reportDatabase;
-        accounts = std::make_unique<drav::TraAccountComputation>(files, accountContext);
-        return accounts.get();
+        return accounts.forSession(shell.session(), print.reportDatabase);
     };
-    documents.refreshCashMonitor = [&form, &shell] {
-        shell.refreshCashMonitor();
-        form.cashValueLabel()->setText(shell.cashMonitorValue());
-    };
+    documents.refreshCashMonitor = [&form] { form.refreshCashMonitor(); };
     // The item trace of a line's quantity: the year to date at the branch's outlet, in the preview window.
     documents.traceItem = [&](const QString& itemCode) {
         const drav::Session& session = shell.session();

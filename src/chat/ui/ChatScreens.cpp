@@ -1,8 +1,11 @@
 #include "chat/ui/ChatScreens.h"
 
+#include "agents/CurlFtpClient.h"
+#include "agents/FtpTimeouts.h"
 #include "chat/ChatLog.h"
 #include "chat/ChatRoom.h"
 #include "chat/ChatText.h"
+#include "chat/FtpChatSender.h"
 #include "chat/ui/ChatPane.h"
 #include "chat/ui/ChatView.h"
 #include "foundation/Paths.h"
@@ -14,7 +17,9 @@
 #include "session/ui/HelpLauncher.h"
 #include "session/ui/MainForm.h"
 
+#include <QDir>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace drav::ui {
@@ -207,6 +212,20 @@ void ChatScreens::printChatLog(const QString& database)
 void ChatScreens::publicMessageChanged(bool shown)
 {
     m_form.showAdminMessage(shown);
+}
+
+ChatScreens* attachChatScreens(MainForm& form, const Session& session, Settings& settings, Prompter& prompter,
+    const Clock& clock, Voice& voice, paths::ProgramFolders folders)
+{
+    auto* work = new QTemporaryDir(QDir::tempPath() + u"/dravenle-chat-XXXXXX"_s);
+    const agents::FtpTimeouts timeouts = agents::FtpTimeouts::fromSettings(settings);
+    auto sender = std::make_unique<chat::FtpChatSender>(
+        settings, [timeouts] { return std::make_unique<agents::CurlFtpClient>(timeouts); }, work->path());
+    auto* screens = new ChatScreens(
+        form, session, settings, prompter, clock, voice, std::move(sender), std::move(folders));
+    // The folder goes after the screens, and with them the sender that writes into it.
+    QObject::connect(screens, &QObject::destroyed, [work] { delete work; });
+    return screens;
 }
 
 } // namespace drav::ui

@@ -102,4 +102,9 @@ private:
     std::function<void(report::GuiReportRunner&)> m_runnerSetup;
 };
 
+// The main program's chat room: a branch's messages go to the company by FTP with the settings' timeouts,
+// each file written first in a private temporary folder that lives as long as the window.
+ChatScreens* attachChatScreens(MainForm& form, const Session& session, Settings& settings, Prompter& prompter,
+    const Clock& clock, Voice& voice, paths::ProgramFolders folders);
+
 } // namespace drav::ui

@@ -77,6 +77,11 @@ QString amount(double value)
     return formatAmount(value);
 }
 
+QString amount(Money value)
+{
+    return formatAmount(value);
+}
+
 // The small arrow beside a header field that opens its look-up, as Insert in the field does.
 QToolButton* lookUpArrow(const QString& name)
 {
@@ -1693,7 +1698,7 @@ void DocumentScreen::openDiscountEditor()
         return;
     const DocumentTotals totals
         = ItemLines(m_context.session, m_context.settings, m_context.prompter).totals(m_kind, m_number);
-    DiscForm editor(m_context.prompter, totals.net, this);
+    DiscForm editor(m_context.prompter, totals.net.toDouble(), this);
     const bool accepted = editor.exec() == QDialog::Accepted;
     window()->activateWindow();
     if (!accepted || !editor.result())

@@ -679,7 +679,7 @@ void LibrarySetupForm::reloadPrices()
         to->setData(Qt::UserRole, price.to);
         m_priceGrid->setItem(row, 3, from);
         m_priceGrid->setItem(row, 4, to);
-        m_priceGrid->setItem(row, 5, editableCell(QString::number(price.price, 'f', 2)));
+        m_priceGrid->setItem(row, 5, editableCell(QString::number(price.price.toDouble(), 'f', 2)));
     }
     m_filling = false;
     if (m_priceGrid->rowCount() > 0)

@@ -9,6 +9,7 @@
 #include "members/ui/MemberViewPanel.h"
 #include "messaging/AlertContext.h"
 #include "messaging/SmsAlerts.h"
+#include "messaging/SmsCounter.h"
 #include "messaging/ui/PastDueForm.h"
 #include "messaging/ui/SmsForm.h"
 #include "session/MenuEntries.h"
@@ -112,6 +113,20 @@ void attachMessagingScreens(
     if (memberView)
         QObject::connect(memberView, &MemberViewPanel::smsRequested, &form,
             [&form, context](const QString& code) { openSmsScreenForMember(&form, context, code); });
+}
+
+CashierSmsHooks cashierSmsHooks(MainForm& form, const MessagingScreenContext& context)
+{
+    CashierSmsHooks hooks;
+    hooks.openSms = [&form, &context](const MemberAccountView& view) {
+        openSmsScreenForCashier(&form, context, cashierAlertRequest(view));
+    };
+    hooks.smsSentToday = [&context] {
+        const paths::ServerLayout server(context.session.paths.serverFolder);
+        return CountSentToday(server.holvardFile(paths::text(paths::name::SmsCount)), context.settings,
+            context.clock.today(), false);
+    };
+    return hooks;
 }
 
 } // namespace drav::ui

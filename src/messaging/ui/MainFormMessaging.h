@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -10,6 +11,7 @@ class Prompter;
 class Settings;
 class SmsGateway;
 struct CashierAlertRequest;
+struct MemberAccountView;
 struct Session;
 } // namespace drav
 
@@ -43,5 +45,14 @@ QString openSmsScreenForMember(QWidget* parent, const MessagingScreenContext& co
 // to view the history only when nothing is due); returns the result text of the send.
 QString openSmsScreenForCashier(
     QWidget* parent, const MessagingScreenContext& context, const CashierAlertRequest& request);
+
+// What the cashier's area asks of the SMS screens: the SMS screen for the member it shows (with that
+// member's dues), and the day's count of sent alerts read without counting, for its SMS menu.
+struct CashierSmsHooks
+{
+    std::function<void(const MemberAccountView& view)> openSms;
+    std::function<QString()> smsSentToday;
+};
+CashierSmsHooks cashierSmsHooks(MainForm& form, const MessagingScreenContext& context);
 
 } // namespace drav::ui

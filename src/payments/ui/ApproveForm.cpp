@@ -40,7 +40,7 @@ QString ApprovalMemberModel::searchText(const MemberRow& m, int column)
     case MiddleName:
         return m.middleName;
     case CreditLimit:
-        return QString::number(m.creditMax, 'g', 15);
+        return QString::number(m.creditMax.toDouble(), 'g', 15);
     case Code:
         return m.code;
     case Address:
@@ -335,8 +335,8 @@ void ApproveForm::openPanel()
     if (!current.isValid())
         return;
     const MemberRow& m = m_members->members().at(current.row());
-    m_entry.choose(
-        ApprovalMember { m.code, m.lastName, m.firstName, m.middleName, m.address, m.telno, m.creditMax });
+    m_entry.choose(ApprovalMember {
+        m.code, m.lastName, m.firstName, m.middleName, m.address, m.telno, m.creditMax.toDouble() });
     m_name->setText(m_entry.memberName());
     for (int f = 0; f < ApprovalEntry::FieldCount; ++f)
         m_amounts[f]->setText(m_entry.text(ApprovalEntry::Field(f)));

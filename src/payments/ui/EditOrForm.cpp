@@ -132,12 +132,12 @@ void EditOrForm::update()
     readFields();
     m_quiet = true;
     const ReceiptEditor::Outcome outcome = m_editor.update();
-    if (outcome.done) {
+    if (outcome.done()) {
         accept();
         return;
     }
     writeFields();
-    focusField(outcome.field);
+    focusField(outcome.field.value_or(ReceiptEditor::Field::Amount));
     m_quiet = false;
 }
 
@@ -147,7 +147,7 @@ void EditOrForm::remove()
         return;
     m_quiet = true;
     const ReceiptEditor::Outcome outcome = m_editor.remove();
-    if (outcome.done) {
+    if (outcome.done()) {
         accept();
         return;
     }

@@ -47,13 +47,7 @@ PrintContext printContext(const CashierScreenContext& c)
 // receipt when "the encoder's name on T.R.A.s" is on.
 AccountContext reprintContext(const CashierScreenContext& c)
 {
-    AccountContext context;
-    context.readSettings(c.settings);
-    context.clock = &c.clock;
-    context.cashierName = c.settings.option(SystemOption::EncoderNameOnTra, OptionRead::ExactlyOne)
-        ? c.session.realName
-        : QString();
-    return context;
+    return AccountContext::forUser(c.settings, c.clock, c.session.realName);
 }
 
 } // namespace

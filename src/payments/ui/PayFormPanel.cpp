@@ -120,9 +120,9 @@ void PayForm::post()
         return;
     readPanelFields();
     const PostOutcome outcome = m_posting.PostPayment(m_panel);
-    if (!outcome.posted) {
+    if (!outcome.done()) {
         writePanelFields();
-        focusField(outcome.field);
+        focusField(outcome.field.value_or(PaymentPanel::Field::Amount));
         return;
     }
     closePanel();

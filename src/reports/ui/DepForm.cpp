@@ -303,7 +303,7 @@ void DepForm::saveEntry()
     for (int r = 0; r < m_rows.size(); ++r) {
         const DepositListRow& row = m_rows[r];
         if (row.day == o.entry.date.day() && row.bank == o.entry.bank
-            && roundToCents(row.amount) == roundToCents(o.entry.amount)) {
+            && Money::fromDouble(row.amount) == o.entry.amount) {
             m_list->selectRow(r);
             break;
         }
@@ -328,7 +328,7 @@ void DepForm::deleteEntry()
     std::optional<DepositEntry> selected;
     if (row >= 0 && row < m_rows.size())
         selected = DepositEntry { QDate(m_desk->year(), selectedMonth(), m_rows[row].day), m_rows[row].bank,
-            selectedBatch(), m_rows[row].amount };
+            selectedBatch(), Money::fromDouble(m_rows[row].amount) };
     try {
         if (m_desk->remove(selected).done)
             load();

@@ -252,10 +252,7 @@ QWidget* MainForm::buildStatusBar()
         toggleRateMarker(m_settings);
         refreshLabels();
     });
-    connect(m_statusBar, &StatusBar::cashValueClicked, this, [this] {
-        m_shell.refreshCashMonitor();
-        m_statusBar->setCashValue(m_shell.cashMonitorValue());
-    });
+    connect(m_statusBar, &StatusBar::cashValueClicked, this, &MainForm::refreshCashMonitor);
     connect(m_statusBar, &StatusBar::colourChosen, this, [this](int bgr) {
         m_colour = bgr;
         m_settings.setColor(QStringLiteral("MainForm"), bgr);
@@ -733,6 +730,12 @@ void MainForm::cashTimerTick()
     const bool optionsShown = m_searchHost->layout()->count() == 0 || m_searchHost->isVisible();
     if (m_busy || m_blockedByScreen || loginPanelShown() || !m_shell.loggedIn() || !optionsShown)
         return;
+    m_shell.refreshCashMonitor();
+    m_statusBar->setCashValue(m_shell.cashMonitorValue());
+}
+
+void MainForm::refreshCashMonitor()
+{
     m_shell.refreshCashMonitor();
     m_statusBar->setCashValue(m_shell.cashMonitorValue());
 }

@@ -122,6 +122,9 @@ public:
     // Opens a menu entry, asking the supervisor check first when the entry is not granted.
     void openMenuEntry(int entry);
     void showHelp();
+    // Reads the cash sales monitor again and shows it in the status bar (after a document changed the day's
+    // cash sales, or a click on the figure).
+    void refreshCashMonitor();
 
     bool loginPanelShown() const;
     QLineEdit* userNameBox() const { return m_loginPanel->userNameBox(); }
