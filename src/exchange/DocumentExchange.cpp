@@ -102,7 +102,8 @@ QString importFileName(const QString& description, const QString& address)
 }
 
 ExchangeOutcome exportDocuments(const QString& transactionDatabase, const QString& userDatabase,
-    const QString& outputFolder, const std::function<void(const QString&)>& progress)
+    const QString& outputFolder, const std::function<void(const QString&)>& progress,
+    const std::function<bool()>& stopRequested)
 {
     if (!QFileInfo::exists(transactionDatabase))
         return { false, u"Sorry, KORB.MDB file not found"_s };
@@ -112,10 +113,17 @@ ExchangeOutcome exportDocuments(const QString& transactionDatabase, const QStrin
         return { false, u"The folder %1 could not be made."_s.arg(outputFolder) };
 
     QStringList skipped;
+    QStringList written;
     // Read-write only because files attached to a read-only connection cannot be written: the transaction
     // database itself is only read.
     Database db(transactionDatabase);
     for (const Outlet& outlet : outletsByCode(userDatabase)) {
+        if (stopRequested && stopRequested()) {
+            QString message = u"The export was stopped."_s;
+            message += written.isEmpty() ? u" No file was written."_s
+                                         : u"\nFiles written before the stop: "_s + written.join(u", "_s);
+            return { false, message };
+        }
         const QString fileName = importFileName(outlet.description, outlet.address);
         if (fileName.isEmpty()) {
             skipped << QString(outlet.code + u" "_s + outlet.description).trimmed();
@@ -148,6 +156,7 @@ ExchangeOutcome exportDocuments(const QString& transactionDatabase, const QStrin
             QFile::remove(partial);
             return { false, u"%1 could not be written (%2)."_s.arg(target, error) };
         }
+        written << fileName;
     }
     if (progress)
         progress(u"FINISHED"_s);

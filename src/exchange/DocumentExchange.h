@@ -20,8 +20,11 @@ ExchangeOutcome importDocuments(const QString& chosenFile, const QString& workin
 // "<address>-imp.exe" (the description when the address is empty) in outputFolder and replaces an older one.
 // An outlet whose name cannot serve as a file name is skipped and named in the outcome. progress receives
 // the outlet's description, then " - " and each document number, and "FINISHED" at the end.
+// stopRequested is asked before each outlet: when it answers true the export ends there (done false, the
+// message names the outlets whose files were written); each file already written is complete.
 ExchangeOutcome exportDocuments(const QString& transactionDatabase, const QString& userDatabase,
-    const QString& outputFolder, const std::function<void(const QString&)>& progress = {});
+    const QString& outputFolder, const std::function<void(const QString&)>& progress = {},
+    const std::function<bool()>& stopRequested = {});
 
 // The import file name of an outlet: its address, else its description, upper-cased, with "-imp.exe";
 // empty when the name could lead out of the folder or is not a plain file name.

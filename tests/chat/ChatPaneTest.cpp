@@ -94,6 +94,7 @@ private slots:
     void clickingATutorialBubbleSelectsItsTopic();
     void printLogGoesToThePreviewOrThePrinter();
     void thePaneAsPeopleSeeIt();
+    void aTextLeftByAnotherScreenWaitsInTheBox();
 
 private:
     void start(const QString& commandLine = QString());
@@ -210,6 +211,35 @@ void ChatPaneTest::enterSendsAndLocksTheBoxForThreeSeconds()
     QTest::keyClicks(box, u"again"_s);
     QTest::mouseClick(m_chat->pane()->sendLabel(), Qt::LeftButton);
     QCOMPARE(m_sent.size(), 2);
+}
+
+void ChatPaneTest::aTextLeftByAnotherScreenWaitsInTheBox()
+{
+    start();
+    // Before a login there is no room to place it in.
+    QVERIFY(!m_chat->placeText(u"too early"_s));
+    logIn(u"anna"_s);
+    QTest::mouseClick(m_chat->pane()->closeLabel(), Qt::LeftButton);
+    QVERIFY(!m_chat->pane()->isVisible());
+
+    QVERIFY(m_chat->placeText(u"Re: DELA CRUZ, JUAN D. - 000002: "_s));
+    QVERIFY(m_chat->pane()->isVisible());
+    QVERIFY(m_form->chatOpen());
+    QLineEdit* box = m_chat->pane()->messageBox();
+    QCOMPARE(box->text(), u"Re: DELA CRUZ, JUAN D. - 000002: "_s);
+    QVERIFY(box->hasFocus());
+    QCOMPARE(box->cursorPosition(), box->text().size());
+    // Placed, not sent: the user finishes the message and sends it.
+    QVERIFY(m_sent.isEmpty());
+    QTest::keyClicks(box, u"is she paid up?"_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(m_sent.size(), 1);
+    QVERIFY(m_sent[0].messagez.startsWith(u"Re: DELA CRUZ, JUAN D. - 000002: is she paid up?"_s));
+
+    // A text beyond the box's limit is cut to it.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_chat->pane()->locked(), 5000);
+    QVERIFY(m_chat->placeText(QString(400, u'x')));
+    QCOMPARE(box->text().size(), m_shell->session().chatLengthLimit());
 }
 
 void ChatPaneTest::closeLabelHidesAndF4ShowsAgain()

@@ -393,3 +393,34 @@ INSTANTIATE_TEST_SUITE_P(Answers, CleanWrongTest,
         CleanCase { "no to the first", { 2, 1 }, 2, 130, 1, 100 },
         CleanCase { "cancel stops before the second", { 3 }, 2, 130, 2, 130 }),
     [](const ::testing::TestParamInfo<CleanCase>& info) { return std::to_string(info.index); });
+
+TEST_F(ExchangeImportTest, AStoppedExportKeepsTheFilesWrittenAndWritesNoMore)
+{
+    makeKorb(korb);
+    test::makeFile(users, static_cast<int>(DbKind::Users));
+    test::runOn(users,
+        QStringLiteral("INSERT INTO outlets (codes, descriptions, branchadd) VALUES "
+                       "('000012', 'Bacolod', ''), ('000013', 'Iloilo', ''), ('000014', 'Cebu', '')"));
+    addTra(korb, tra(QStringLiteral("000200"), QStringLiteral("Bacolod"), QStringLiteral("ANNA") + Mark), {});
+    const QString out = env.path(QStringLiteral("server/Holvard/STRPort"));
+
+    // Asked before each outlet: the stop comes before the second one.
+    int asked = 0;
+    QStringList progress;
+    const ExchangeOutcome outcome = exportDocuments(
+        korb, users, out, [&](const QString& step) { progress << step; }, [&] { return ++asked > 1; });
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message,
+        QStringLiteral("The export was stopped.\nFiles written before the stop: BACOLOD-imp.exe"));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList { QStringLiteral("BACOLOD-imp.exe") });
+    EXPECT_EQ(test::textIn(out + QStringLiteral("/BACOLOD-imp.exe"), QStringLiteral("SELECT TRANo FROM TRA")),
+        QStringLiteral("000200"));
+    EXPECT_FALSE(progress.contains(QStringLiteral("FINISHED")));
+
+    // A stop before the first outlet writes nothing.
+    QDir(out).removeRecursively();
+    const ExchangeOutcome none = exportDocuments(korb, users, out, {}, [] { return true; });
+    EXPECT_FALSE(none.done);
+    EXPECT_EQ(none.message, QStringLiteral("The export was stopped. No file was written."));
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+}

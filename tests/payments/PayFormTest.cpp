@@ -7,11 +7,13 @@
 #include "foundation/Database.h"
 #include "foundation/Formats.h"
 #include "foundation/report/ReportRunner.h"
+#include "foundation/ui/ScreenScrollArea.h"
 #include "foundation/ui/WindowConventions.h"
 #include "payments/PaymentPosting.h"
 #include "payments/ui/CashierModels.h"
 #include "payments/ui/EditOrForm.h"
 #include "support/ModalDriver.h"
+#include "support/ScreenRender.h"
 #include "support/TestEnvironment.h"
 
 #include <QClipboard>
@@ -22,6 +24,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -109,6 +113,11 @@ private slots:
     void individualReporterAsksTheBeginningBalanceInJanuary_data();
     void individualReporterAsksTheBeginningBalanceInJanuary();
     void monthToDateReporterPrintsThePeriod();
+    void aBadReportMonthIsAskedAgain_data();
+    void aBadReportMonthIsAskedAgain();
+    void askingInTheMessengerLeavesTheRecordForTheChat();
+    void thePaymentPanelIsShownWholeWithoutScrolling_data();
+    void thePaymentPanelIsShownWholeWithoutScrolling();
     void menusFollowTheLevel_data();
     void menusFollowTheLevel();
     void smsMenuShowsTheDaysCount();
@@ -126,14 +135,16 @@ private slots:
     void postingForAMemberDeletedMeanwhile();
 
 private:
-    PayForm& open(CashierHooks hooks = {})
+    // sized: the test gives the window the display's size; otherwise it opens as the program opens it.
+    PayForm& open(CashierHooks hooks = {}, bool sized = true)
     {
         Branch& b = *m_branch;
         m_context = std::make_unique<CashierScreenContext>(
             CashierScreenContext { b.session, b.settings, b.clock, b.prompter, b.reportDatabase,
                 test::TestEnvironment::buildRoot() + u"/Systems/"_s, &m_runner, std::move(hooks) });
         m_form = std::make_unique<PayForm>(*m_context);
-        m_form->resize(1366, 768);
+        if (sized)
+            m_form->resize(1366, 768);
         m_form->show();
         QTest::qWait(0);
         return *m_form;
@@ -823,6 +834,108 @@ void PayFormTest::monthToDateReporterPrintsThePeriod()
     QCOMPARE(job.formulas[0], u"aaNax='FROM March 1, 2026 TO March 10, 2026'"_s);
 }
 
+void PayFormTest::aBadReportMonthIsAskedAgain_data()
+{
+    QTest::addColumn<QString>("bad");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<bool>("cancelled"); // the second question is cancelled instead of answered
+    QTest::addColumn<int>("printed");
+    // After the warning the question comes again: a valid month prints, an empty answer or Cancel ends it.
+    QTest::newRow("13, then 3") << u"13"_s << u"3"_s << false << 1;
+    QTest::newRow("0, then 3") << u"0"_s << u"3"_s << false << 1;
+    QTest::newRow("a word, then empty") << u"March"_s << QString() << false << 0;
+    QTest::newRow("a fraction, then cancel") << u"2.5"_s << QString() << true << 0;
+    QTest::newRow("a sign, then 3") << u"-3"_s << u"3"_s << false << 1;
+}
+
+void PayFormTest::aBadReportMonthIsAskedAgain()
+{
+    QFETCH(QString, bad);
+    QFETCH(QString, then);
+    QFETCH(bool, cancelled);
+    QFETCH(int, printed);
+    Branch& b = *m_branch;
+    b.addTraRow(u"000050"_s, u"000002"_s, QDate(2026, 2, 10), u"OTC"_s, u"REYES"_s + Branch::Sub,
+        QDate(2026, 3, 10), 4200);
+    b.addLine("TRADetails", "trano", u"000050"_s, u"10000011"_s, 1, 4200);
+    open();
+    display(u"DELA"_s);
+    b.prompter.shown.clear();
+    b.prompter.inputAnswers = { bad, cancelled ? std::nullopt : std::optional<QString>(then) };
+    m_runner.jobs.clear();
+    menuAction("individualReport")->trigger();
+
+    const QString question
+        = u"For the Year 2026:\n\nEnter Report Month (1 to 12):\n\nJanuaxy = 1, February = 2 and so on..."_s;
+    QCOMPARE(b.prompter.shown.value(0), question);
+    QCOMPARE(b.prompter.shown.value(1), u"Only numeric values (1 to 12) are allowed here."_s);
+    QCOMPARE(b.prompter.shown.value(2), question);
+    QCOMPARE(b.prompter.shown.count(u"Only numeric values (1 to 12) are allowed here."_s), 1);
+    QCOMPARE(m_runner.jobs.size(), printed);
+    if (printed == 0)
+        QCOMPARE(b.prompter.shown.size(), 3);
+}
+
+void PayFormTest::askingInTheMessengerLeavesTheRecordForTheChat()
+{
+    // Without the chat the entry is not offered.
+    open();
+    QVERIFY(!m_form->findChild<QAction*>(u"askInMessenger"_s));
+
+    QStringList placed;
+    CashierHooks hooks;
+    hooks.placeInChat = [&placed](const QString& text) { placed << text; };
+    open(std::move(hooks));
+    QAction* ask = menuAction("askInMessenger");
+    QVERIFY(!ask->isEnabled());
+    display(u"SANTOS, B"_s);
+    QVERIFY(ask->isEnabled());
+    ask->trigger();
+    // The screen closes and leaves the displayed record for the chat; placing it is the program's part.
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(m_form->result(), int(QDialog::Accepted));
+    QCOMPARE(m_form->chatText(), u"Re: SANTOS, BEN - 000004: "_s);
+    QVERIFY(placed.isEmpty());
+}
+
+void PayFormTest::thePaymentPanelIsShownWholeWithoutScrolling_data()
+{
+    QTest::addColumn<bool>("withoutTra");
+    QTest::newRow("a ledger line") << false;
+    QTest::newRow("without a T.R.A. record") << true;
+}
+
+void PayFormTest::thePaymentPanelIsShownWholeWithoutScrolling()
+{
+    QFETCH(bool, withoutTra);
+    addPastDueTra();
+    open({}, false);
+    display(u"DELA"_s);
+    QTest::keyClick(m_form.get(), withoutTra ? Qt::Key_F2 : Qt::Key_F5);
+    QVERIFY(m_form->paymentPanelOpen());
+    QTest::qWait(0);
+    // The screen takes the display and fits it as it is: nothing scrolls, and every box and button of the
+    // panel and the dues panel below it stand whole inside the visible area.
+    QCOMPARE(m_form->size(), m_form->screen()->availableGeometry().size());
+    const QScrollArea* area = m_form->scrollArea();
+    QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    const QWidget* viewport = area->viewport();
+    for (const char* name :
+        { "postButton", "amount", "surcharge", "paymentType", "remarks", "information", "duesPanel" }) {
+        auto* widget = child<QWidget>(name);
+        QVERIFY2(widget->isVisible(), name);
+        const QRect shown(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+        QVERIFY2(viewport->rect().contains(shown), name);
+    }
+    for (QPushButton* button : child<QFrame>("paymentPanel")->findChildren<QPushButton*>()) {
+        const QRect shown(button->mapTo(viewport, QPoint(0, 0)), button->size());
+        QVERIFY2(viewport->rect().contains(shown), qPrintable(button->text()));
+        // Its caption is not cut.
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+    }
+}
+
 void PayFormTest::menusFollowTheLevel_data()
 {
     QTest::addColumn<int>("level");
@@ -1118,5 +1231,13 @@ void PayFormTest::postingForAMemberDeletedMeanwhile()
     QVERIFY(m_form->isVisible());
 }
 
-QTEST_MAIN(PayFormTest)
+// The display of the branches' PCs: 1366x768.
+int main(int argc, char** argv)
+{
+    test::useOffscreenDisplay(QSize(1366, 768));
+    QApplication app(argc, argv);
+    PayFormTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "PayFormTest.moc"

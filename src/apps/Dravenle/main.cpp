@@ -5,6 +5,7 @@
 #include "documents/ui/DocumentScreen.h"
 #include "documents/ui/MainFormDocuments.h"
 #include "documents/ui/ScreenDocumentPrinter.h"
+#include "exchange/ui/ExchangeScreens.h"
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
@@ -101,6 +102,18 @@ int main(int argc, char* argv[])
         if (openDeposits)
             openDeposits();
     };
+    // A question about the member shown waits in the chat box once the cashier's area has closed.
+    drav::ui::ChatScreens* chatScreens = nullptr;
+    cashierHooks.placeInChat = [&chatScreens](const QString& text) {
+        if (chatScreens)
+            chatScreens->placeText(text);
+    };
+    // The Utilities menu's library, document, override and user database files, chosen with the file dialogs.
+    drav::ui::DialogFileChooser exchangeFiles(&form);
+    cashierHooks.exchangeEntries = [&](QMenu& utilities, int) {
+        drav::ui::addExchangeEntries(
+            utilities, { shell.session(), settings, clock, prompter, exchangeFiles, folders.programFolder });
+    };
     const drav::ui::CashierOpener openCashier = drav::ui::attachCashierScreens(
         form, shell.session(), settings, clock, prompter, shell.startup().folders.programFolder,
         [&work] { return work.reportDatabase(); }, cashierHooks);
@@ -115,7 +128,7 @@ int main(int argc, char* argv[])
             return view && view->isVisible() ? view->shownCode() : QString();
         });
     // The chat room: a branch's messages go to the company by FTP.
-    drav::ui::attachChatScreens(
+    chatScreens = drav::ui::attachChatScreens(
         form, shell.session(), settings, prompter, clock, voice, shell.startup().folders);
 
     // The document screen: prints go through the preview window or the printer; a T.R.A.'s submission runs

@@ -98,6 +98,19 @@ void ChatScreens::open()
     m_pane->messageBox()->setFocus();
 }
 
+bool ChatScreens::placeText(const QString& text)
+{
+    if (!m_room)
+        return false;
+    if (!m_room->shown())
+        open();
+    QLineEdit* box = m_pane->messageBox();
+    box->setText(text);
+    box->setFocus();
+    box->end(false);
+    return true;
+}
+
 void ChatScreens::close()
 {
     if (!m_room || !m_room->shown())

@@ -67,6 +67,10 @@ public:
     void leave();
     // One tick of the chat timer.
     void poll();
+    // A text another screen leaves for the chat (the cashier's area on closing): the pane opens when hidden
+    // and the text waits in the message box, cut to the box's limit, for the user to finish and send. False
+    // when no login has joined the room.
+    bool placeText(const QString& text);
 
 signals:
     void tutorialSelected(int number);

@@ -36,6 +36,8 @@ CashierOpener attachCashierScreens(MainForm& form, const Session& session, Setti
             if (!memberCode.isEmpty())
                 screen.preselect(memberCode);
             screen.exec();
+            if (hooks.placeInChat && !screen.chatText().isEmpty())
+                hooks.placeInChat(screen.chatText());
         });
     return [&form, preselected](const QString& memberCode) {
         *preselected = memberCode;

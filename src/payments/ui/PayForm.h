@@ -15,6 +15,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QStackedWidget;
 class QStandardItemModel;
 class QTableView;
 class QToolButton;
@@ -50,6 +51,9 @@ struct CashierHooks
     std::function<void()> deposits;
     // Adds the data exchange entries (imports for levels 3 to 5, exports for 4 and 5) to the Utilities menu.
     std::function<void(QMenu& utilities, int level)> exchangeEntries;
+    // The text the screen leaves for the chat on closing: the chat opens if it is not open and the text
+    // waits in its message box. Without it the File menu offers no question in the messenger.
+    std::function<void(const QString& text)> placeInChat;
 };
 
 // What the cashier's screens work with: the login's session, the settings, the clock, the prompter and the
@@ -95,6 +99,10 @@ public:
     static QString smsMenuCaption(const QString& sentToday);
 
     const std::optional<MemberAccountView>& displayed() const { return m_view; }
+    // The text left for the chat when the screen closed ("Re: " and the displayed record), empty when none.
+    const QString& chatText() const { return m_chatText; }
+    // The beginning of a message about a member: "Re: " + name + " - " + code + ": ".
+    static QString chatTextAbout(const QString& name, const QString& code);
     bool paymentPanelOpen() const { return m_panel.kind != PaymentPanel::Kind::Closed; }
 
 protected:
@@ -132,6 +140,7 @@ private:
     void setBarcodeMode(bool on);
     void refreshSmsCaption();
     void openSms();
+    void askInMessenger();
 
     PaymentPosting::ListSelection listSelection() const;
     void startLinePayment();
@@ -153,6 +162,7 @@ private:
     int m_rowBeforeTyping = -1;
     bool m_notFound = false;
     SmsOpener m_smsOpener;
+    QString m_chatText;
 
     MemberListModel* m_members = nullptr;
     LedgerModel* m_ledger = nullptr;
@@ -166,6 +176,7 @@ private:
     QAction* m_lookupAction = nullptr;
     QAction* m_barcodeAction = nullptr;
     QAction* m_itemsAction = nullptr;
+    QAction* m_messengerAction = nullptr;
     bool m_barcode = false;
     QTableView* m_memberList = nullptr;
     QLabel* m_lookupLabel = nullptr;
@@ -174,6 +185,7 @@ private:
     QPushButton* m_record = nullptr;
     QLabel* m_ledgerCaption = nullptr;
     QTableView* m_ledgerGrid = nullptr;
+    QStackedWidget* m_ledgerStack = nullptr; // the ledger, or the payment panel in its place
     QFrame* m_duesPanel = nullptr;
     QLabel* m_credit = nullptr;
     QLabel* m_payment = nullptr;
