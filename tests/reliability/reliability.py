@@ -37,6 +37,7 @@ import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(HERE, "..", "acceptance"))
 
 from servers import SmsGateway  # noqa: E402
