@@ -32,6 +32,7 @@ packages=(
   openbox               # its window manager
   xdotool               # its keys, clicks and window names
   imagemagick           # its screenshots (import)
+  clang libclang-rt-14-dev llvm   # make fuzz: libFuzzer, the sanitizers' runtimes and llvm-symbolizer
   # Add new packages above this line, one per line, with what uses them.
 )
 

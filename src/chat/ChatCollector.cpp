@@ -82,8 +82,11 @@ CollectReport collectChatFiles(const QString& fromFolder, const QString& masterC
         Database db(masterChat);
         ChatStore store(db);
         Transaction transaction(db);
+        // A file is moved aside only after the commit, so a collection stopped in between, or a second one
+        // running at the same time, finds files whose messages are stored already: those are not stored
+        // again.
         for (const Candidate& c : std::as_const(candidates)) {
-            if (c.message)
+            if (c.message && !store.contains(c.message->datez, c.message->userz, c.message->messagez))
                 store.insert(c.message->datez, c.message->userz, c.message->messagez);
         }
         transaction.commit();

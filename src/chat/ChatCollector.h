@@ -21,7 +21,8 @@ struct CollectReport
 
 // The company's side of the branch messages: reads every *.json file of fromFolder (in name order), checks
 // each (size, encoding, JSON shape, field lengths, no control characters, no control rows), stores the good
-// ones into the master chat database in one transaction with bound values, and then moves each file into
+// ones into the master chat database in one transaction with bound values (a message already stored, with the
+// same moment, user and text, is not stored again), and then moves each file into
 // fromFolder/done or fromFolder/rejected (with a "<name>.reason.txt" beside a rejected one). Nothing in a
 // file is ever run.
 CollectReport collectChatFiles(const QString& fromFolder, const QString& masterChat);

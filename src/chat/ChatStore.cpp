@@ -41,6 +41,13 @@ qint64 ChatStore::insert(const QDateTime& datez, const QString& userz, const QSt
     return m_db.lastInsertId();
 }
 
+bool ChatStore::contains(const QDateTime& datez, const QString& userz, const QString& messagez)
+{
+    Query q(m_db, "SELECT 1 FROM CHATZ WHERE datez = ?1 AND userz = ?2 AND messagez = ?3 LIMIT 1",
+        toStorageDateTime(datez), userz, messagez);
+    return q.next();
+}
+
 int ChatStore::deleteAll()
 {
     return m_db.exec("DELETE FROM CHATZ");

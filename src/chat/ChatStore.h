@@ -33,6 +33,8 @@ public:
     // The highest autoid stored; 0 for an empty table.
     qint64 lastAutoId();
     qint64 insert(const QDateTime& datez, const QString& userz, const QString& messagez);
+    // Whether a row with this moment, user and text is already stored.
+    bool contains(const QDateTime& datez, const QString& userz, const QString& messagez);
 
     int deleteAll();
     // The join and quit rows.

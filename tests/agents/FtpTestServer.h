@@ -36,10 +36,17 @@ public:
     // The account that logs in to this server.
     FtpAccount account() const;
 
+    // What the server does wrong from now on: refuse every login, or, once a transfer has moved afterBytes,
+    // drop both connections, freeze (answer nothing more until stopped) or fail an upload as a full disk.
+    enum class Fault { None, RefuseLogin, DropMidTransfer, Freeze, DiskFull };
+    void setFault(Fault fault, qint64 afterBytes = 0) const;
+
     // Stops the server (and so frees its port); safe to call twice.
     void stop();
 
 private:
+    QString faultFile() const;
+
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_user;

@@ -161,6 +161,44 @@ TEST(CollectorTest, GoodFilesAreStoredAsDataInNameOrderBesideRejectedOnes)
     EXPECT_EQ(f.rows().size(), 2);
 }
 
+// A collection killed after its commit and before its moves leaves the stored files in the inbox; two
+// collections at once read the same files. Either way each message is stored once, and a message that differs
+// only in its moment or its user still counts as another.
+TEST(CollectorTest, AFileWhoseMessageIsStoredAlreadyIsNotStoredAgain)
+{
+    test::ChatFixture f;
+    const QString inbox = f.env.path(u"company/Chatter"_s);
+    QDir().mkpath(inbox);
+    const QString name = u"chatANA-20261213093005-000001.json"_s;
+    writeFile(inbox + u'/' + name, handOverJson(sample()));
+    ASSERT_EQ(collectChatFiles(inbox, f.chatDatabase).stored, QStringList { name });
+
+    // The same file back in the inbox, a copy of it under another name, and the same text a second later
+    // and from another user.
+    ASSERT_TRUE(QFile::copy(inbox + u"/done/"_s + name, inbox + u'/' + name));
+    writeFile(inbox + u"/chatANA-20261213093005-000002.json"_s, handOverJson(sample()));
+    ChatHandOver later = sample();
+    later.datez = later.datez.addSecs(1);
+    ChatHandOver other = sample();
+    other.userz = u"BEN"_s;
+    writeFile(inbox + u"/chatANA-20261213093006-000003.json"_s, handOverJson(later));
+    writeFile(inbox + u"/chatBEN-20261213093005-000004.json"_s, handOverJson(other));
+
+    const CollectReport again = collectChatFiles(inbox, f.chatDatabase);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.stored.size(), 4) << "every good file is moved to done";
+    EXPECT_TRUE(QDir(inbox).entryList({ u"*.json"_s }, QDir::Files).isEmpty());
+    const QList<ChatRow> rows = f.rows();
+    ASSERT_EQ(rows.size(), 3);
+    QStringList stored;
+    for (const ChatRow& row : rows)
+        stored << row.userz + u' ' + row.datez.toString(Qt::ISODate);
+    stored.sort();
+    EXPECT_EQ(stored,
+        (QStringList {
+            u"ANA 2026-12-13T09:30:05"_s, u"ANA 2026-12-13T09:30:06"_s, u"BEN 2026-12-13T09:30:05"_s }));
+}
+
 TEST(CollectorTest, LockedOrMissingMasterMovesNothing)
 {
     test::ChatFixture f;

@@ -120,3 +120,50 @@ TEST_F(SmsCtl, OneAlertPrintsTheGatewaysAnswerAndRefusesBadNumbers)
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_TRUE(none.err.contains(u"SMSGateway/URL"_s)) << none.err.toStdString();
 }
+
+// A gateway that stalls, resets the connection or answers garbage: each alert fails with a line that says
+// why, nothing is logged as sent (so the next batch still owes the member the alert) and the outbox keeps
+// the alert as failed, not as an outcome unknown. A sound answer afterwards sends it once.
+TEST_F(SmsCtl, AGatewayThatStallsResetsOrAnswersGarbageLeavesTheAlertUnsentAndSaysWhy)
+{
+    Settings().writeNumber(u"SMSGateway"_s, u"TimeoutSeconds"_s, 1);
+    const QJsonArray list
+        = json(ctl("--json sms pastdue --cutoff 03/10/2026 --limit 1")).value(u"members"_s).toArray();
+    ASSERT_EQ(list.size(), 1);
+    const QString member = list[0][u"idno"_s].toString();
+    struct Case
+    {
+        const char* name;
+        GatewayAnswer answer;
+        QString problem;
+    };
+    const Case cases[] = {
+        { "stalls", { u"0"_s, 200, 3.0 }, u"The SMS gateway did not answer within 1 seconds."_s },
+        { "resets", { u""_s, 200, 0, {}, u"reset"_s }, u"The SMS gateway could not be reached: "_s },
+        { "sends bytes that are no HTTP", { u""_s, 200, 0, {}, u"garbage"_s },
+            u"The SMS gateway could not be reached: "_s },
+        { "answers garbage over HTTP", { u"\u0001\u00ff<?php error ?>"_s },
+            u"The SMS gateway's answer is not one of its result codes."_s },
+        { "fails inside", { u"0"_s, 503 }, u"The SMS gateway answered with HTTP status 503."_s },
+    };
+    qsizetype requests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gateway->script({ c.answer });
+        const CtlRun run = ctl({ u"sms"_s, u"send"_s, member });
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(c.problem)) << run.err.toStdString();
+        EXPECT_EQ(gateway->requests().size(), ++requests) << "sent once, never retried";
+        EXPECT_EQ(logRows(), 0);
+        Database db(smsDatabase(), Database::Mode::ReadOnly);
+        Query q(db, "SELECT count(*), sum(state = 2) FROM smsoutbox");
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.integer(0), requests);
+        EXPECT_EQ(q.integer(1), requests) << "every attempt is kept as failed";
+    }
+    gateway->script({ { u"0"_s } });
+    const CtlRun sent = ctl({ u"sms"_s, u"send"_s, member });
+    EXPECT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    EXPECT_EQ(logRows(), 1);
+    EXPECT_EQ(gateway->requests().size(), requests + 1);
+}

@@ -17,6 +17,8 @@ void writeScript(const QString& file, const QList<GatewayAnswer>& answers)
             { QStringLiteral("delay"), a.delaySeconds } };
         if (!a.location.isEmpty())
             o.insert(QStringLiteral("location"), a.location);
+        if (!a.fault.isEmpty())
+            o.insert(QStringLiteral("fault"), a.fault);
         list.append(o);
     }
     QFile out(file);

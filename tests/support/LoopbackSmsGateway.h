@@ -13,7 +13,9 @@ struct GatewayAnswer
     QString body;
     int status = 200;
     double delaySeconds = 0;
-    QString location; // a redirect's target
+    QString location = {}; // a redirect's target
+    // Instead of an answer: "reset" resets the connection, "garbage" sends bytes that are no HTTP answer.
+    QString fault = {};
 };
 
 // One request the loopback gateway received.

@@ -5,9 +5,12 @@ Listens on 127.0.0.1 on a free port and prints the port on its first line of out
 next answer of the script file (a JSON list; the last answer repeats once the list is used up) and is recorded
 as one JSON line in the log file: the path, the content type, the raw body (latin-1) and its decoded fields.
 An answer is an object: "body" (text), "status" (default 200), "delay" (seconds before answering),
-"location" (a redirect target header).
+"location" (a redirect target header), "fault": "reset" (the connection is reset instead of answered) or
+"garbage" (bytes that are no HTTP answer, then the connection closes).
 """
 import json
+import socket
+import struct
 import sys
 import threading
 import time
@@ -56,6 +59,20 @@ class Handler(BaseHTTPRequestHandler):
         delay = float(answer.get("delay", 0))
         if delay:
             time.sleep(delay)
+        fault = answer.get("fault", "")
+        if fault:
+            try:
+                if fault == "garbage":
+                    self.wfile.write(b"\x00\xff\xfeNOT HTTP\r\n\x1b[2J" + bytes(range(256)))
+                    self.wfile.flush()
+                else:
+                    # SO_LINGER with a zero time-out: closing sends a reset, not an orderly end.
+                    self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            except OSError:
+                pass
+            self.close_connection = True
+            self.connection.close()
+            return
         body = answer.get("body", "").encode("utf-8")
         try:
             self.send_response(int(answer.get("status", 200)))

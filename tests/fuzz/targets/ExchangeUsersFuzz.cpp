@@ -1,0 +1,9 @@
+// An incoming users exchange file: copied, opened and checked as the import does before anything changes.
+#include "../FuzzTarget.h"
+#include "ExchangeFuzz.h"
+
+DRAV_FUZZ_TARGET(exchange_users)
+{
+    drav::fuzz::checkIncoming(data, size, drav::exchange::IncomingKind::Users);
+    return 0;
+}
