@@ -37,6 +37,7 @@ enum class RunOutcome {
     FirewallFailed = 4, // the firewall registration failed; nothing was sent
     Stopped = 5, // a stop was requested part-way
     AlreadyRunning = 6, // another copy holds the lock
+    ServerLocked = 7, // the server folder is locked while it is restored; nothing was sent
 };
 
 } // namespace drav::agents

@@ -8,7 +8,10 @@
 #include "agents/StopSignal.h"
 #include "agents/UploadAgent.h"
 #include "foundation/Clock.h"
+#include "foundation/Diagnostics.h"
+#include "foundation/MaintenanceLock.h"
 #include "foundation/Paths.h"
+#include "foundation/ProgramRegistration.h"
 #include "foundation/Settings.h"
 #include "foundation/SingleInstance.h"
 
@@ -89,6 +92,19 @@ int runAgent(Agent which)
         report(name + u" is already running."_s);
         return static_cast<int>(RunOutcome::AlreadyRunning);
     }
+    diagnostics::start(root, name);
+    struct StopLog
+    {
+        ~StopLog() { diagnostics::stop(); }
+    } stopLog;
+    // A server folder being restored is neither read nor registered on; the next run sends it.
+    const ServerPathInfo server = HandOverFiles(root).GetServPathInfo();
+    if (const QString refusal = maintenance::startRefusal(server.serverFolder); !refusal.isEmpty()) {
+        report(refusal);
+        diagnostics::note(u"run skipped: the server folder is locked for maintenance"_s);
+        return static_cast<int>(RunOutcome::ServerLocked);
+    }
+    const maintenance::ProgramRegistration registration(server.serverFolder, name);
 
     const SystemClock clock;
     const Settings settings;

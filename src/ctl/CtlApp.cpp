@@ -4,7 +4,11 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
+#include "foundation/Diagnostics.h"
+#include "foundation/MaintenanceLock.h"
 #include "foundation/Paths.h"
+#include "foundation/ProgramRegistration.h"
+#include "foundation/Settings.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -109,6 +113,7 @@ QList<Command> allCommands()
     addSalesCommands(commands);
     addLibraryCommands(commands);
     addExchangeCommands(commands);
+    addBackupCommands(commands);
     // Last: it joins `receipt print` to the receipt command registered before it.
     addAccountCommands(commands);
     return commands;
@@ -204,6 +209,37 @@ QList<Command> commandList()
     return allCommands();
 }
 
+namespace {
+
+// The commands that make a server folder, work on the program folder or restore (and so take the
+// maintenance lock themselves) neither wait for the lock nor register.
+bool worksOnServerFolder(const QString& command)
+{
+    static const QStringList others
+        = { QStringLiteral("init"), QStringLiteral("restore"), QStringLiteral("seed-program-folder"),
+              QStringLiteral("version"), QStringLiteral("settings"), QStringLiteral("server") };
+    return !others.contains(command);
+}
+
+// Runs a command registered on its server folder, after the maintenance lock's check.
+int runRegistered(const Command& command, const Arguments& args)
+{
+    maintenance::ProgramRegistration registration;
+    if (worksOnServerFolder(command.name)) {
+        QString server = args.value("--server");
+        if (server.isEmpty())
+            server = Settings().serverPath();
+        const QString refusal = maintenance::startRefusal(server);
+        if (!refusal.isEmpty())
+            throw Refusal(refusal);
+        registration.registerOn(server, QStringLiteral("dravctl ") + command.name);
+    }
+    const diagnostics::SlowOperation timing(QStringLiteral("dravctl ") + command.name);
+    return command.run(args);
+}
+
+} // namespace
+
 int run(int argc, char* argv[])
 {
     // Rendering reports to PDF needs the GUI module but no display. Runs without a login session (cron, ssh)
@@ -213,6 +249,11 @@ int run(int argc, char* argv[])
     paths::usePrivateRuntimeFolder();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dravctl"));
+    diagnostics::start(ctlProgramFolders().installRoot, QStringLiteral("dravctl"));
+    struct StopLog
+    {
+        ~StopLog() { diagnostics::stop(); }
+    } stopLog;
     const QList<Command> commands = allCommands();
     const Command* command = nullptr;
     try {
@@ -238,7 +279,12 @@ int run(int argc, char* argv[])
         }
         if (!command)
             throw UsageError(QStringLiteral("unknown command %1").arg(word));
-        return command->run(args);
+        diagnostics::note(QStringLiteral("command ") + command->name);
+        const int code = runRegistered(*command, args);
+        if (code != 0)
+            diagnostics::note(
+                QStringLiteral("command %1 ended with exit code %2").arg(command->name).arg(code));
+        return code;
     } catch (const UsageError& e) {
         err(QString::fromStdString(e.what()));
         if (command)
@@ -247,9 +293,13 @@ int run(int argc, char* argv[])
             std::cerr << "Run 'dravctl help' for the commands.\n";
         return 2;
     } catch (const Refusal& e) {
+        // The refusal's text may name a record: the log keeps only that there was one.
+        diagnostics::failure(QStringLiteral("command %1 refused").arg(command ? command->name : QString()));
         err(QString::fromStdString(e.what()));
         return 1;
     } catch (const DbError& e) {
+        diagnostics::failure(
+            QStringLiteral("command %1: database error").arg(command ? command->name : QString()));
         err(e.message());
         return 1;
     } catch (const std::exception& e) {

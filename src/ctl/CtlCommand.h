@@ -134,5 +134,7 @@ void addSalesCommands(QList<Command>& commands);
 void addLibraryCommands(QList<Command>& commands);
 // exchange import-docs|export-docs|override|users|clean-wrong: the exchange files.
 void addExchangeCommands(QList<Command>& commands);
+// backup, restore: the backup of a server folder and its restore.
+void addBackupCommands(QList<Command>& commands);
 
 } // namespace drav::ctl

@@ -1,10 +1,14 @@
 #include "foundation/Database.h"
 
+#include "foundation/Diagnostics.h"
 #include "foundation/FileModes.h"
 #include "foundation/Formats.h"
+#include "foundation/MaintenanceLock.h"
 #include "foundation/Schema.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
@@ -181,6 +185,9 @@ Database::Database(const QString& path, Mode mode)
     // truncated copy must never pass for a database without data.
     if (mode != Mode::Create && isEmptyFile(path))
         throw emptyFileError(path);
+    // A connection that may write waits for no restore: the files may be swapped under it.
+    if (mode != Mode::ReadOnly)
+        maintenance::checkWritable(path);
 
     // A file this connection creates is for its owner and group only (see FileModes.h).
     const bool creates
@@ -220,6 +227,7 @@ void Database::fail(const SQLite::Exception& e, const QString& file)
     if ((code & 0xFF) == SQLITE_AUTH && m_files && m_files->newer.contains(m_files->denied))
         throw newerLayoutError(m_files->newer.value(m_files->denied));
     const QString path = file.isEmpty() ? fileAtFault(code) : file;
+    diagnostics::engineFailure(path, fromUtf8(e.what()));
     throw engineError(code, systemError, QFileInfo(path).fileName(), fromUtf8(e.what()));
 }
 
@@ -698,15 +706,30 @@ void reportFileSizeLimitAsWriteError()
 
 // --- Transaction ---------------------------------------------------------------------------------------
 
+namespace {
+
+// When each open transaction of this thread began, kept only while the diagnostic log is on.
+QHash<const Transaction*, qint64>& transactionStarts()
+{
+    thread_local QHash<const Transaction*, qint64> starts;
+    return starts;
+}
+
+} // namespace
+
 Transaction::Transaction(Database& db, Begin begin)
     : m_db(db)
 {
+    maintenance::checkWritable(db.path());
     db.execute(
         begin == Begin::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED"));
+    if (diagnostics::enabled())
+        transactionStarts().insert(this, QDateTime::currentMSecsSinceEpoch());
 }
 
 Transaction::~Transaction()
 {
+    transactionStarts().remove(this);
     if (m_done)
         return;
     try {
@@ -720,6 +743,13 @@ void Transaction::commit()
 {
     m_db.execute(QStringLiteral("COMMIT"));
     m_done = true;
+    if (const auto started = transactionStarts().take(this)) {
+        const qint64 ms = QDateTime::currentMSecsSinceEpoch() - started;
+        if (ms >= diagnostics::slowThresholdMs())
+            diagnostics::note(QStringLiteral("slow: transaction on %1 took %2 ms")
+                                  .arg(QFileInfo(m_db.path()).fileName())
+                                  .arg(ms));
+    }
 }
 
 } // namespace drav

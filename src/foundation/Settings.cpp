@@ -229,6 +229,16 @@ QList<SettingKey> buildKnownSettings()
     add(u"Payroll"_s, u"Program"_s, T::Text, {},
         u"the payroll program the chat's /PAYROLL starts (a name in the program folder or a full path)"_s);
     add(u"Payroll"_s, u"Passphrase"_s, T::Text, {}, u"the pass phrase handed to the payroll program"_s, true);
+
+    // The data server's daily backup and the diagnostic log.
+    add(u"Backup"_s, u"Folder"_s, T::Text, {},
+        u"folder the data server's service backs the server folder up into daily; empty: no daily backup"_s);
+    add(u"Backup"_s, u"Time"_s, T::Text, u"18:00"_s, u"time of day of the daily backup, HH:MM"_s);
+    add(u"Backup"_s, u"Keep"_s, T::Number, u"14"_s, u"backups of the branch kept in the backup folder"_s);
+    add(u"Diagnostics"_s, u"Enabled"_s, T::YesNo, u"False"_s,
+        u"each program writes the diagnostic log Temp/diagnostics.log of the installation root"_s);
+    add(u"Diagnostics"_s, u"SlowMs"_s, T::Number, u"500"_s,
+        u"operations slower than this many milliseconds are noted in the diagnostic log"_s);
     return keys;
 }
 

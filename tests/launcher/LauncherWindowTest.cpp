@@ -4,6 +4,7 @@
 #include "agents/FtpTestServer.h"
 #include "agents/RecordingFirewall.h"
 #include "agents/ReservedPort.h"
+#include "backup/ServerBackup.h"
 #include "foundation/Clock.h"
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
@@ -547,6 +548,49 @@ private slots:
             qPrintable(top.name()));
         const QColor bottom = image.pixelColor(1, image.height() - 1);
         QVERIFY2(bottom.red() <= 2 && bottom.green() <= 2 && bottom.blue() <= 2, qPrintable(bottom.name()));
+    }
+
+    // The last backup's date under the buttons, with a warning once it is older than two days or when
+    // there is none.
+    void backupLine_data()
+    {
+        QTest::addColumn<QDateTime>("last");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("warning");
+        QTest::newRow("none") << QDateTime()
+                              << QStringLiteral("Last backup: none yet  - Warning: this server "
+                                                "folder has no backup. Please make one.")
+                              << true;
+        QTest::newRow("yesterday") << QDateTime(QDate(2026, 6, 14), QTime(18, 0))
+                                   << QStringLiteral("Last backup: 06/14/2026 06:00 PM") << false;
+        QTest::newRow("three days ago")
+            << QDateTime(QDate(2026, 6, 12), QTime(18, 0))
+            << QStringLiteral(
+                   "Last backup: 06/12/2026 06:00 PM  - Warning: older than two days. Please make a "
+                   "backup.")
+            << true;
+    }
+
+    void backupLine()
+    {
+        QFETCH(QDateTime, last);
+        QFETCH(QString, text);
+        QFETCH(bool, warning);
+        if (last.isValid())
+            QVERIFY(backup::writeLastBackup(server, { last, env->path(QStringLiteral("backups/NORTH-1")) }));
+        Settings settings;
+        test::ScriptedPrompter prompter;
+        RecordingServiceControl services;
+        Started started;
+        launcher::ui::LauncherWindow window(
+            serverState(), settings, prompter, services, clock, started.starter());
+        window.show();
+        stopTimers(window);
+        QCOMPARE(window.backupLineText(), text);
+        QCOMPARE(window.backupWarningShown(), warning);
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("backupLine"))->text(), text);
+        if (warning && last.isValid())
+            window.grab().save(screenFile("launcher-backup-warning"));
     }
 
     void serverSetupWindow()

@@ -2,7 +2,9 @@
 // branch's other PCs.
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
+#include "foundation/Diagnostics.h"
 #include "foundation/FileModes.h"
+#include "foundation/MaintenanceLock.h"
 #include "foundation/Paths.h"
 #include "foundation/Settings.h"
 #include "foundation/SingleInstance.h"
@@ -105,6 +107,17 @@ int main(int argc, char* argv[])
     SystemdServiceControl services;
     const QString installRoot
         = paths::programFolders(QCoreApplication::applicationDirPath(), false).installRoot;
+
+    diagnostics::start(installRoot, QString::fromLatin1(ProgramName));
+    struct StopLog
+    {
+        ~StopLog() { diagnostics::stop(); }
+    } stopLog;
+    // While the server folder is being restored the launcher neither prepares it nor starts anything on it.
+    if (const QString refusal = maintenance::startRefusal(settings.serverPath()); !refusal.isEmpty()) {
+        prompter.messageBox(Prompter::Icon::Warning, refusal);
+        return 0;
+    }
 
     if (ProgramRole == Role::Server && !services.available()) {
         prompter.messageBox(Prompter::Icon::Warning,

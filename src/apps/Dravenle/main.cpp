@@ -9,8 +9,11 @@
 #include "foundation/Clock.h"
 #include "foundation/Database.h"
 #include "foundation/DbError.h"
+#include "foundation/Diagnostics.h"
 #include "foundation/FileModes.h"
+#include "foundation/MaintenanceLock.h"
 #include "foundation/Paths.h"
+#include "foundation/ProgramRegistration.h"
 #include "foundation/Settings.h"
 #include "foundation/SingleInstance.h"
 #include "foundation/report/ReportWorkFolder.h"
@@ -65,11 +68,24 @@ int main(int argc, char* argv[])
     drav::SystemClock clock;
     const drav::paths::ProgramFolders folders
         = drav::paths::programFolders(QCoreApplication::applicationDirPath(), true);
+    drav::diagnostics::start(folders.installRoot, QStringLiteral("Dravenle"));
+    struct StopLog
+    {
+        ~StopLog() { drav::diagnostics::stop(); }
+    } stopLog;
     drav::StartupState startup = drav::runStartup(settings, folders, commandLine, drav::systemRoller());
 
     drav::SoundzSpeaker speaker(folders.programFolder);
     drav::Voice voice(speaker, startup.voiceOn);
     drav::ui::DialogPrompter prompter(settings);
+    // No start while the server folder is being restored; otherwise a restore sees this program running.
+    const QString serverFolder = startup.session.paths.serverFolder;
+    if (const QString refusal = drav::maintenance::startRefusal(serverFolder); !refusal.isEmpty()) {
+        drav::diagnostics::note(QStringLiteral("start refused: the server folder is locked for maintenance"));
+        prompter.messageBox(drav::Prompter::Icon::Warning, refusal);
+        return 1;
+    }
+    drav::maintenance::ProgramRegistration registration(serverFolder, QStringLiteral("Dravenle"));
     drav::ui::FocusHighlight::install();
 
     drav::MainShell shell(settings, prompter, clock, voice, std::move(startup), drav::systemRoller());

@@ -3,6 +3,7 @@
 #include "agents/FtpTimeouts.h"
 #include "agents/HandOverFiles.h"
 #include "agents/PlatformFirewall.h"
+#include "backup/ServerBackup.h"
 #include "foundation/Clock.h"
 #include "foundation/DatabasePaths.h"
 #include "foundation/Paths.h"
@@ -125,6 +126,7 @@ LauncherWindow::LauncherWindow(LauncherState state, Settings& settings, Prompter
     setFocusPolicy(Qt::StrongFocus);
     m_backColor = m_settings.menuBackColor();
     build();
+    updateBackupLine();
     connect(&m_checker, &OnlineChecker::finished, this, &LauncherWindow::onlineFinished);
 }
 
@@ -235,6 +237,10 @@ void LauncherWindow::build()
     m_checkCountdown = new QLabel(this);
     m_checkCountdown->setObjectName(QStringLiteral("checkCountdown"));
     root->addWidget(m_checkCountdown);
+    m_backupLine = new QLabel(this);
+    m_backupLine->setObjectName(QStringLiteral("backupLine"));
+    m_backupLine->setWordWrap(true);
+    root->addWidget(m_backupLine);
 
     m_tip = new QLabel(this);
     m_tip->setObjectName(QStringLiteral("tipLine"));
@@ -358,6 +364,28 @@ QString LauncherWindow::buttonCaption(int button) const
     return m_buttons.at(button)->text();
 }
 
+void LauncherWindow::updateBackupLine()
+{
+    const backup::BackupReminder reminder = backup::backupReminder(m_state.serverFolder, m_clock.now());
+    m_backupWarning = reminder.warning;
+    m_backupLine->setText(reminder.text);
+    m_backupLine->setAutoFillBackground(reminder.warning);
+    QPalette p = m_backupLine->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::WindowText, reminder.warning ? QColor(0x80, 0, 0) : QColor(0xFF, 0xFF, 0xC0));
+    m_backupLine->setPalette(p);
+}
+
+QString LauncherWindow::backupLineText() const
+{
+    return m_backupLine->text();
+}
+
+bool LauncherWindow::backupWarningShown() const
+{
+    return m_backupWarning;
+}
+
 void LauncherWindow::begin()
 {
     m_timer->start();
@@ -435,6 +463,7 @@ void LauncherWindow::checkOnline()
 {
     if (m_checker.running())
         return;
+    updateBackupLine(); // once a minute, with the online check
     if (!m_fixedInput) {
         m_onlineInput.server1 = m_settings.ftpAccount(QStringLiteral("1"));
         m_onlineInput.server2 = m_settings.ftpAccount(QStringLiteral("2"));

@@ -55,6 +55,9 @@ public:
     bool statusShowing() const;
     QString buttonCaption(int button) const;
     QString roleLineText() const;
+    // The last backup's date, with a warning when it is older than two days.
+    QString backupLineText() const;
+    bool backupWarningShown() const;
     QString serverLineText() const;
     ServiceControlsPanel* servicePanel() const { return m_services; }
     int connectedServer() const { return m_connected; }
@@ -83,6 +86,7 @@ private:
     void clientState();
     void updateCaptions();
     void updateRoleLine();
+    void updateBackupLine();
     void focusButton(int index);
     void runUpdate();
     void runCompaction();
@@ -114,6 +118,8 @@ private:
     std::array<QToolButton*, 4> m_buttons {};
     std::array<QString, 4> m_captions {};
     QLabel* m_checkCountdown = nullptr;
+    QLabel* m_backupLine = nullptr;
+    bool m_backupWarning = false;
     std::array<drav::ui::ClickableLabel*, 2> m_logos {};
     QLabel* m_tip = nullptr;
     QPushButton* m_colour = nullptr;
