@@ -3,6 +3,7 @@
 #include "duedates/DueDateSchedules.h"
 #include "foundation/Database.h"
 #include "members/MemberNames.h"
+#include "records/AccessLevel.h"
 #include "records/TraType.h"
 #include "session/MemberDisplayName.h"
 
@@ -269,14 +270,18 @@ DemoCounts seedDemoBranch(Database& transaction, Database& users, const QString&
         const char* realName;
         int level;
     };
+    // Each user's level is the one the job in its name needs: encoders add members and documents and
+    // cashiers open the cashier's area, both from "Encoder Access"; the viewer and the auditor only look.
     static const DemoUser demoUsers[] = {
-        { "ENCODER1", "LIZA M. TORRES", 1 },
-        { "ENCODER2", "ARNEL P. CRUZ", 1 },
-        { "CASHIER1", "GRACE S. REYES", 2 },
-        { "CASHIER2", "JOEL B. RAMOS", 2 },
-        { "OFFICER1", "MARICEL D. GARCIA", 3 },
-        { "MANAGER1", "RICARDO A. SANTOS", 4 },
-        { "ADMIN1", "TERESITA L. MENDOZA", 5 },
+        { "ENCODER1", "LIZA M. TORRES", AccessLevel::Encoder },
+        { "ENCODER2", "ARNEL P. CRUZ", AccessLevel::Encoder },
+        { "CASHIER1", "GRACE S. REYES", AccessLevel::Encoder },
+        { "CASHIER2", "JOEL B. RAMOS", AccessLevel::Encoder },
+        { "OFFICER1", "MARICEL D. GARCIA", AccessLevel::Encoder },
+        { "MANAGER1", "RICARDO A. SANTOS", AccessLevel::Supervisor },
+        { "ADMIN1", "TERESITA L. MENDOZA", AccessLevel::Developer },
+        { "VIEWER1", "NOEL C. BAUTISTA", AccessLevel::ScreenView },
+        { "AUDITOR1", "CARMELA F. DIZON", AccessLevel::Viewing },
     };
     // The demo's supervisor encodes documents as the first member, so documents can be saved at once.
     users.exec("UPDATE logger SET namecode = ? WHERE username = 'SUPERVISOR'", made.first().code);

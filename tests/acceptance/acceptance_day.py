@@ -26,6 +26,8 @@ import tempfile
 import time
 import traceback
 
+# The helpers are imported from the source tree, which the run leaves as it found it (no __pycache__).
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from servers import FtpServer, SmsGateway  # noqa: E402
@@ -34,7 +36,7 @@ from xdriver import StepFailure, XDriver  # noqa: E402
 SKIP = 77
 # Below ctest's time-out of 300 s, so that the run still cleans up after itself.
 DAY_LIMIT_SECONDS = 280
-TOOLS = ["Xvfb", "openbox", "xdotool", "import"]
+TOOLS = ["Xvfb", "openbox", "xdotool", "import", "pdftotext"]
 
 MAIN_WINDOW = r"^Morvane Direct Selling System v"
 LAUNCHER_WINDOW = r"^Dravenle Menu$"
@@ -43,10 +45,11 @@ MESSAGE_BOX = r"^Message Box"
 PREVIEW = r"Previewer"
 
 BRANCH = "MAIN"
-# The day's people: the demo's users, all with the password given to dravctl init. Adding members needs level 4,
-# the cashier's area level 3.
-ENCODER = "MANAGER1"
-CASHIER = "OFFICER1"
+# The day's people: the demo's users, all with the password given to dravctl init. The encoder and the cashier
+# work at level 3 ("Encoder Access"); the reports, the library setup and the expenses are the supervisor's.
+ENCODER = "ENCODER1"
+CASHIER = "CASHIER1"
+SUPERVISOR = "SUPERVISOR"
 
 # The new member of the day and her upline (a demo member).
 MEMBER = {"last": "VILLAREAL", "first": "LOURDES", "middle": "PAZ", "birth": "03/21/1988",
@@ -60,6 +63,11 @@ DR_FROM = "130001"
 DR_SINO = "SI-7781"
 DR_LINE = ("10000059", "001", "12")
 CHAT_TEXT = "Good morning, the new delivery from Quezon City is on the shelves"
+# The cashier's correction of the day's P.R.
+PR_REMARKS = "PAID BY HER DAUGHTER"
+# The library entry of the day: a new area, and the day's outflows (AM batch): (bank or expense, amount).
+NEW_AREA = ("900777", "SAN PABLO", "LAGUNA")
+OUTFLOWS = [("BDO SAVINGS DEPOSIT", "1500"), ("OFFICE SUPPLIES", "250.50")]
 
 # Where the member view's "Click to Send an SMS Message." and the chat pane's message box stand on the
 # 1366x768 main window: neither has a key.
@@ -89,6 +97,8 @@ class Day:
         self.member_code = None
         self.tra_number = None
         self.receipt_number = None
+        self.user = None
+        self.alerted = None
         self.main_window = None
         self.started = time.monotonic()
         os.makedirs(self.artefacts, exist_ok=True)
@@ -206,6 +216,7 @@ class Day:
         self.started = time.monotonic()
         for folder in ("home", "config", "runtime"):
             os.makedirs(os.path.join(self.work, folder), mode=0o700)
+        os.makedirs(os.path.join(self.work, "home", "Documents"))
         self.make_root()
         self.ftp = FtpServer(os.path.join(self.work, "ftp"), os.path.join(self.artefacts, "ftp.log"))
         year = time.strftime("%Y")
@@ -347,7 +358,10 @@ class Day:
     def key_until(self, pattern, keys, expected, timeout=20.0, every=3.0):
         """Presses keys on a window until a window named `expected` shows (a key sent before the screen
         could take it is sent again)."""
-        window = self.window(pattern, timeout=timeout)
+        return self.press_until(self.window(pattern, timeout=timeout), keys, expected, timeout, every)
+
+    def press_until(self, window, keys, expected, timeout=20.0, every=3.0):
+        """key_until for a window known by its id."""
         self.driver.key(window, *keys)
 
         def again():
@@ -359,6 +373,17 @@ class Day:
                     self.log("not sent again: %s" % refused)
 
         return self.driver.wait_window(expected, timeout=timeout, retry=again, retry_every=every)
+
+    def close(self, window, key="Escape", timeout=20.0, every=2.0):
+        """Presses key on a window until it is gone (Escape first closes a panel or box inside it)."""
+        deadline = time.monotonic() + timeout
+        while window in [w for w, _ in self.driver.windows(".")]:
+            if time.monotonic() > deadline:
+                raise StepFailure("window %s was still shown after %.0f s of %s" % (window, timeout, key))
+            self.attempt(self.driver.key, window, key)
+            gone_by = time.monotonic() + every
+            while time.monotonic() < gone_by and window in [w for w, _ in self.driver.windows(".")]:
+                time.sleep(0.2)
 
     def attempt(self, action, *args):
         """An action sent again while waiting: a window that has just gone or lost the focus to the awaited
@@ -375,6 +400,7 @@ class Day:
         self.driver.wait_gone_window(window)
 
     def login(self, user):
+        self.user = user
         self.type(MAIN_WINDOW, user, replace=True)
         self.key(MAIN_WINDOW, "Return")
         self.type(MAIN_WINDOW, self.password)
@@ -641,6 +667,7 @@ class Day:
         # the SMS screen refuses a member who owes nothing yet). The member view opens from the search box:
         # the code, Enter lists, Enter again opens the one match.
         alert = self.past_due_member()
+        self.alerted = alert
         time.sleep(0.5)
         self.key(MAIN_WINDOW, "ctrl+5")
         self.type(MAIN_WINDOW, alert["IDNo"], replace=True)
@@ -682,6 +709,232 @@ class Day:
             d.key(self.driver.wait_window(r"SMS"), "Escape")
         self.driver.wait_gone(r"SMS")
 
+    def report_database(self):
+        """The report database the main program last wrote: each run of it works on private copies in a
+        folder of its own under the runtime folder."""
+        def written(path):
+            return max(os.path.getmtime(p) for p in (path, path + "-wal") if os.path.exists(p))
+        found = glob.glob(os.path.join(self.work, "runtime", "dravenle-reports-*", "dumrep.mdb"))
+        if not found:
+            raise StepFailure("the main program has no report database under %s" % self.work)
+        return max(found, key=written)
+
+    def wait_until(self, probe, what, timeout=20.0):
+        """Polls probe() until it gives something true; that value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = probe()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise StepFailure("%s did not come within %.0f s" % (what, timeout))
+            time.sleep(0.3)
+
+    def open_cashier_with_member(self):
+        """The cashier's area with the day's new member displayed."""
+        cashier = self.key_until(MAIN_WINDOW, ["F3"], r"Cashier's Area")
+        self.driver.key(cashier, "F4")
+        self.driver.type(cashier, MEMBER["last"])
+        self.driver.key(cashier, "Return")
+        time.sleep(1.5)
+        return cashier
+
+    def step_receipt_edit(self):
+        """The cashier corrects the day's P.R. in the P.R. editor (F7): new remarks, saved with F2; the amount
+        and the due date stay as they were."""
+        before = self.query("KORB.mdb", "SELECT * FROM OFR WHERE orno = ?", (self.receipt_number,))
+        self.expect(len(before) == 1, "the P.R. %s is not in OFR: %s" % (self.receipt_number, before))
+        cashier = self.open_cashier_with_member()
+        d = self.driver
+        editor = self.press_until(cashier, ["F7"], r"^P\.R\. Editor", timeout=15)
+        time.sleep(0.5)
+        self.shot("pr-editor")
+        d.key(editor, "Up")                    # from the amount round to the remarks
+        d.key(editor, "ctrl+a")
+        d.type(editor, PR_REMARKS)
+        self.shot("pr-editor-remarks")
+        d.key(editor, "F2")
+        d.wait_gone_window(editor)
+        after = self.wait_until(
+            lambda: [r for r in self.query("KORB.mdb", "SELECT * FROM OFR WHERE orno = ?", (self.receipt_number,))
+                     if r["remarks"] == PR_REMARKS],
+            "the P.R.'s new remarks")[0]
+        for column in ("amount", "surcharge", "duedate", "charpay", "paycode", "tradesc"):
+            self.expect(after[column] == before[0][column],
+                        "the P.R.'s %s changed from %r to %r" % (column, before[0][column], after[column]))
+        time.sleep(0.5)
+        self.shot("pr-edited")
+        self.close(cashier)
+
+    def step_reports(self):
+        """The supervisor logs in; the report catalogue (F7): the T.R.A. summary of the day (K) to the preview;
+        the inventory (B, new data) with the trace of one item of the day's T.R.A., exported to PDF from the
+        preview; then the past-due list (F6) for today."""
+        box = self.quit_question()
+        self.driver.key(box, "Down", "Return")      # "I want to Switch User."
+        self.driver.wait_gone_window(box)
+        self.login(SUPERVISOR)
+        d = self.driver
+        reports = self.key_until(MAIN_WINDOW, ["F7"], r"^System Reports Area")
+        time.sleep(1)
+        self.shot("reports")
+
+        # The T.R.A. summary: the date panel opens on today (one date or a range of today and today).
+        d.key(reports, "k")
+        time.sleep(1)
+        self.shot("tra-summary-dates")
+        preview = self.press_until(reports, ["F5"], PREVIEW, timeout=30, every=6.0)
+        time.sleep(1)
+        self.shot("tra-summary-preview")
+        copied = self.query(self.report_database(), "SELECT drno, fromcode, remarks FROM DR")
+        self.expect(self.tra_number in [r["drno"] for r in copied],
+                    "the T.R.A. summary's data lack the day's T.R.A. %s: %s" % (self.tra_number, copied))
+        self.expect(all(r["remarks"] in ("OTC", "CSH", "IOU") for r in copied),
+                    "the T.R.A. summary holds rows that are no T.R.A.s: %s" % copied)
+        lines = self.query(self.report_database(), "SELECT itemcode, qty FROM DRDetails WHERE drno = ?",
+                           (self.tra_number,))
+        self.expect(sorted((l["itemcode"], l["qty"]) for l in lines)
+                    == sorted((c, float(q)) for c, _, q in TRA_LINES + [TRA_RETURN]),
+                    "the T.R.A. summary's lines of %s are %s" % (self.tra_number, lines))
+        d.key(preview, "Escape")
+        d.wait_gone_window(preview)
+        d.key(reports, "Escape")               # closes the date panel
+        time.sleep(0.5)
+
+        # The inventory with item tracing: new data for today, then the inventory screen.
+        code = TRA_LINES[0][0]
+        item = self.query(os.path.join(self.server, "Holvard", "KORBLIB.mdb"),
+                          "SELECT itemname AS name FROM ITEMS WHERE itemcode = ?", (code,))[0]["name"]
+        d.key(reports, "b")
+        time.sleep(1)
+        inventory = self.press_until(reports, ["F5"], r"^Item Tracing - ", timeout=60, every=8.0)
+        time.sleep(1)
+        rows = self.query(self.report_database(), "SELECT sum(traqty) AS released, sum(drqty) AS received "
+                          "FROM inventory WHERE itemcode = ?", (code,))
+        self.expect(rows and rows[0]["released"] is not None and rows[0]["released"] >= float(TRA_LINES[0][2]),
+                    "the inventory of item %s is %s" % (code, rows))
+        d.type(inventory, item)                # the grid finds the item as it is typed
+        time.sleep(0.5)
+        self.shot("inventory")
+        d.key(inventory, "alt+t")              # the trace of the T.R.A. column ("&T.R.A.")
+        trace = d.wait_window(PREVIEW, timeout=30)
+        time.sleep(1)
+        self.shot("trace-preview")
+        traced = self.query(self.report_database(), "SELECT docno, itemcode, traqty FROM tracer")
+        self.expect(any(r["docno"].endswith(self.tra_number) and r["itemcode"] == code for r in traced),
+                    "the trace of item %s lacks the day's T.R.A. %s: %s" % (code, self.tra_number, traced))
+        # Ctrl+S (the export button's key): the file dialog offers the report's title as the name in the
+        # documents folder, and Enter takes it.
+        documents = os.path.join(self.work, "home", "Documents")
+        d.key(trace, "ctrl+s")
+        chooser = d.wait_window(r"^Export to PDF", timeout=15)
+        time.sleep(1)
+        self.shot("trace-export-dialog")
+        d.key(chooser, "Return")
+        d.wait_gone_window(chooser)
+        pdf = self.wait_until(lambda: [p for p in glob.glob(os.path.join(documents, "*.pdf"))
+                                       if os.path.getsize(p) > 0], "the exported PDF in %s" % documents)[0]
+        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
+                              timeout=30).stdout
+        shutil.copy2(pdf, os.path.join(self.artefacts, "trace.pdf"))
+        self.expect(self.tra_number in text and item.upper() in text.upper(),
+                    "the exported trace does not name T.R.A. %s and %s:\n%s" % (self.tra_number, item, text))
+        self.shot("trace-exported")
+        self.close(trace)
+        self.close(inventory)
+        self.close(reports)                    # the date panel, then the catalogue
+
+        # The past-due list for today: Enter in the cut-off date builds it. The member alerted from the member
+        # view this morning is on it, with the due date of her alert and the alert counted.
+        listing = self.key_until(MAIN_WINDOW, ["F6"], r"^Members With Past Dues")
+        time.sleep(1)
+        d.key(listing, "Return")
+        code = self.alerted["IDNo"]
+        row = self.wait_until(
+            lambda: self.query(self.report_database(), "SELECT member, duedate, credits, payment FROM duedates "
+                               "WHERE substr(member, -6) = ?", (code,)),
+            "member %s on the past-due list" % code)[0]
+        logged = self.query("KORBSMS.mdb", "SELECT duedate, amount FROM members WHERE IDNo = ?", (code,))[-1]
+        self.log("past-due list row %s; SMS log %s" % (row, logged))
+        self.expect(str(row["duedate"])[:10] == str(logged["duedate"])[:10] and row["payment"] >= 1
+                    and abs(row["credits"] - logged["amount"]) < 0.005,
+                    "the past-due list has %s for the member alerted with %s" % (row, logged))
+        time.sleep(1)
+        self.shot("past-due-list")
+        self.close(listing)
+
+    def step_library(self):
+        """A new area in the library setup (F9): Insert on the area tab, the code, town and province, saved."""
+        d = self.driver
+        setup = self.key_until(MAIN_WINDOW, ["F9"], r"^System Data Library Setup")
+        time.sleep(1)
+        self.shot("library-setup")
+        # The screen opens with the focus off the area grid, where Insert works: Alt-N and Alt-A (to "Item
+        # Names" and back to "Area Codes") put it there.
+        d.key(setup, "alt+n", "alt+a")
+        editor = self.press_until(setup, ["Insert"], r"^AREA CODES EDITOR", timeout=15)
+        time.sleep(0.5)
+        code, town, province = NEW_AREA
+        d.type(editor, code)
+        d.key(editor, "Tab")
+        d.type(editor, town)
+        d.key(editor, "Tab")
+        d.type(editor, province)
+        self.shot("library-area-entry")
+        d.key(editor, "alt+s")
+        d.wait_gone_window(editor)
+        library = os.path.join(self.server, "Holvard", "KORBLIB.mdb")
+        area = self.wait_until(lambda: self.query(library, "SELECT codes, description AS town, description2 AS "
+                                                  "province FROM AREA WHERE codes = ?", (code,)),
+                               "the new area in the library")[0]
+        self.expect(area["town"] == town and area["province"] == province,
+                    "the area was stored as %s" % area)
+        time.sleep(0.5)
+        self.shot("library-area-added")
+        self.close(setup)
+
+    def step_expenses(self):
+        """The day's outflows in the expenses and deposits screen (F10): ADD (F2), bank or expense, amount,
+        SAVE (F2); then the month's cash management report (F5) to the preview."""
+        d = self.driver
+        screen = self.key_until(MAIN_WINDOW, ["F10"], r"^Expenses and Deposits - Today is")
+        time.sleep(1)
+        today = time.strftime("%Y-%m-%d")
+        for number, (bank, amount) in enumerate(OUTFLOWS, start=1):
+            d.key(screen, "F2")
+            time.sleep(0.5)
+            d.type(screen, bank)
+            d.key(screen, "Return")
+            d.key(screen, "ctrl+a")
+            d.type(screen, amount)
+            if number == len(OUTFLOWS):
+                self.shot("expense-entry")
+            d.key(screen, "F2")
+            self.wait_rows("KORB.mdb", "SELECT * FROM DEPOSITS WHERE bank = ?", (bank,),
+                           what="the outflow %s" % bank)
+        stored = self.query("KORB.mdb", "SELECT dates, bank, amamount, pmamount FROM DEPOSITS ORDER BY rowid")
+        self.expect([(r["bank"], r["amamount"], r["pmamount"]) for r in stored[-len(OUTFLOWS):]]
+                    == [(b, float(a), None) for b, a in OUTFLOWS]
+                    and all(str(r["dates"]).startswith(today) for r in stored[-len(OUTFLOWS):]),
+                    "the outflows were stored as %s" % stored)
+        self.shot("expenses")
+        preview = self.press_until(screen, ["F5"], PREVIEW, timeout=30, every=6.0)
+        time.sleep(1)
+        self.shot("cash-management-preview")
+        manage = self.query(self.report_database(), "SELECT * FROM manage")
+        am = [r for r in manage if str(r["dates"]).startswith(today) and r["amamount"]]
+        banks = ", ".join(sorted(b for b, _ in OUTFLOWS))
+        self.expect(len(am) == 1 and abs(am[0]["amamount"] - sum(float(a) for _, a in OUTFLOWS)) < 0.005
+                    and am[0]["ambank"] == banks,
+                    "the cash management's AM row of today is %s" % am)
+        receipt = self.query("KORB.mdb", "SELECT amount, surcharge FROM OFR WHERE orno = ?",
+                             (self.receipt_number,))[0]
+        cash = [r for r in manage if str(r["dates"]).startswith(today) and r["cash"]]
+        self.expect(cash and cash[0]["cash"] >= receipt["amount"] + (receipt["surcharge"] or 0) - 0.005,
+                    "the day's collections %s lack the P.R. %s" % (cash, receipt))
+        self.close(preview)
+        self.close(screen)
+
     def error_log(self):
         path = os.path.join(self.root, "errorlog.txt")
         return open(path, encoding="utf-8", errors="replace").read() if os.path.exists(path) else "(no errorlog.txt)"
@@ -714,7 +967,7 @@ class Day:
         self.expect(len(files) == 1, "DRAVENLIB/Chatter holds %s" % files)
         with open(os.path.join(folder, files[0]), encoding="utf-8") as handle:
             message = json.load(handle)
-        self.expect(message["messagez"].startswith(CHAT_TEXT) and message["userz"] == CASHIER,
+        self.expect(message["messagez"].startswith(CHAT_TEXT) and message["userz"] == self.user,
                     "the message file holds %s" % message)
 
         # The company stores the branches' messages and publishes its chat database with the library texts;
@@ -735,7 +988,7 @@ class Day:
         self.expect(agent.returncode == 0, "MorvChatFTP ended with %d: %s" % (agent.returncode, self.error_log()))
         rows = self.query(os.path.join(self.server, "Holvard", "chatter.mdb"),
                           "SELECT * FROM CHATZ WHERE messagez LIKE ?", (CHAT_TEXT + "%",))
-        self.expect(len(rows) == 1 and rows[0]["userz"] == CASHIER,
+        self.expect(len(rows) == 1 and rows[0]["userz"] == self.user,
                     "the branch's chat database holds %s" % rows)
         time.sleep(12)                         # the pane polls every 10 s while it is shown
         self.shot("chat-shown")
@@ -783,11 +1036,12 @@ class Day:
             ("1", "launcher starts in the server role and starts the main program", self.step_launcher),
             ("2", "encoder: member with upline, T.R.A. with three lines and a return, D.R.", self.step_encoder),
             ("3", "cashier: switch user, payment, P.R. reprint, SMS alert", self.step_cashier),
-            ("3b", "cashier edits the P.R. (the P.R. editor)", None),
-            ("4", "supervisor: reports, T.R.A. summary, inventory trace to PDF, past-due list", None),
+            ("3b", "cashier edits the P.R. (the P.R. editor)", self.step_receipt_edit),
+            ("4", "supervisor: reports, T.R.A. summary, inventory trace to PDF, past-due list",
+             self.step_reports),
             ("5a", "chat message posted", self.step_chat),
-            ("5b", "library entry added (library setup)", None),
-            ("5c", "expenses entered, cash management report (deposits and expenses)", None),
+            ("5b", "library entry added (library setup)", self.step_library),
+            ("5c", "expenses entered, cash management report (deposits and expenses)", self.step_expenses),
             ("6", "quit to the launcher, upload agent to FTP, dravctl check", self.step_quit_and_upload),
         ]
 

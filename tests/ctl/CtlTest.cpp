@@ -5,7 +5,9 @@
 #include "foundation/LockDate.h"
 #include "foundation/PasswordHash.h"
 #include "foundation/Settings.h"
+#include "records/AccessLevel.h"
 #include "records/AreaStore.h"
+#include "session/AssignAccess.h"
 #include "support/CtlProcess.h"
 #include "support/FileModeChecks.h"
 
@@ -107,6 +109,30 @@ TEST(Dravctl, DemoBranchHasMembersWithUplinesAndUsersOfEveryLevel)
     EXPECT_EQ(count(korb, "SELECT count(*) FROM xUplines WHERE IDNo2 NOT IN (SELECT IDNo FROM MEMBERS)"), 0);
     const QString users = server + QStringLiteral("/Holvard/holvard.mdb");
     EXPECT_EQ(count(users, "SELECT count(DISTINCT levels) FROM logger"), 5);
+
+    // A user whose name tells a job may do that job with the demo's options (the System Options at their
+    // defaults): encoders add members and T.R.A.s, cashiers open the cashier's area.
+    Database userDb(users, Database::Mode::ReadOnly);
+    Query demoUsers(userDb, "SELECT username, levels FROM logger ORDER BY username");
+    QStringList encoders;
+    QStringList cashiers;
+    while (demoUsers.next()) {
+        const QString name = demoUsers.text(0);
+        const int level = int(demoUsers.integer(1));
+        SCOPED_TRACE(name.toStdString());
+        const MenuGrants grants = AssignAccess(1, level);
+        if (name.startsWith(QLatin1String("ENCODER"))) {
+            encoders << name;
+            EXPECT_TRUE(Settings::levelRuleAllows(false, level)) << "may not add members at level " << level;
+            EXPECT_TRUE(AccessLevel(level).atLeast(AccessLevel::Encoder)) << "may not enter documents";
+        }
+        if (name.startsWith(QLatin1String("CASHIER"))) {
+            cashiers << name;
+            EXPECT_TRUE(grants.isGranted(menuentry::Cashier)) << "may not open the cashier's area";
+        }
+    }
+    EXPECT_TRUE(encoders.contains(QStringLiteral("ENCODER1")));
+    EXPECT_TRUE(cashiers.contains(QStringLiteral("CASHIER1")));
 }
 
 TEST(Dravctl, InitRefusesAFolderThatHoldsData)
@@ -206,10 +232,11 @@ TEST(CtlSession, LogsInAsTheMainProgramDoes)
 {
     test::TestEnvironment env;
     const QString server = env.path(QStringLiteral("srv"));
-    ASSERT_EQ(dravctl({ QStringLiteral("init"), QStringLiteral("--server"), server, QStringLiteral("--branch"),
-                          QStringLiteral("MAIN"), QStringLiteral("--year"), QStringLiteral("2026") },
-                  { { QStringLiteral("DRAVCTL_PASSWORD"), QStringLiteral("pw-1") } })
-                  .exitCode,
+    ASSERT_EQ(
+        dravctl({ QStringLiteral("init"), QStringLiteral("--server"), server, QStringLiteral("--branch"),
+                    QStringLiteral("MAIN"), QStringLiteral("--year"), QStringLiteral("2026") },
+            { { QStringLiteral("DRAVCTL_PASSWORD"), QStringLiteral("pw-1") } })
+            .exitCode,
         0);
     Settings settings;
     const FixedClock clock(QDateTime(QDate(2026, 6, 1), QTime(9, 0)));
@@ -230,7 +257,8 @@ TEST(CtlSession, LogsInAsTheMainProgramDoes)
     EXPECT_FALSE(session.areaCode.isEmpty());
 
     qputenv("DRAVCTL_PASSWORD", "PW-1");
-    EXPECT_THROW(ctl::openSession(argsFor(QStringLiteral("supervisor")), clock, settings, true), ctl::Refusal);
+    EXPECT_THROW(
+        ctl::openSession(argsFor(QStringLiteral("supervisor")), clock, settings, true), ctl::Refusal);
     qunsetenv("DRAVCTL_PASSWORD");
     EXPECT_THROW(ctl::openSession(argsFor(QString()), clock, settings, true), ctl::UsageError);
 

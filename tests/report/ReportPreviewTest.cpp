@@ -6,14 +6,18 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace drav;
 using namespace drav::report;
@@ -133,6 +137,12 @@ TEST(ReportPreviewWindow, CallerChoosesTheButtons)
         });
         window.exportPdf();
         EXPECT_EQ(asked, c.exportPdf);
+        // Ctrl+S exports as the button does, and only where the button shows.
+        asked = false;
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(asked, c.exportPdf);
     }
 }
 
@@ -171,6 +181,59 @@ TEST(ReportPreviewWindow, ZoomScalesThePage)
         window.shownPage().deviceIndependentSize().height(), child<QWidget>(window, "pageArea")->height());
     window.setFit(ReportPreviewWindow::Fit::PageWidth);
     EXPECT_GT(window.pixelsPerMm(), whole); // an A5 page is taller than wide: fitting the width zooms in
+}
+
+TEST(ReportPreviewWindow, TheFirstPageShownAlreadyFitsTheWindow)
+{
+    // The fit chosen before the window shows is the one the first page is drawn with, in the room the page
+    // area has once the window stands: no thumbnail until the window is resized.
+    const struct
+    {
+        const char* name;
+        std::optional<ReportPreviewWindow::Fit> fit;
+        QSize size;
+    } cases[] = {
+        { "page width by default", std::nullopt, QSize(900, 760) },
+        { "page width, wide window", ReportPreviewWindow::Fit::PageWidth, QSize(1366, 700) },
+        { "whole page", ReportPreviewWindow::Fit::WholePage, QSize(900, 760) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportPreviewWindow window(threePages(), ReportJob {}, nullptr);
+        if (c.fit)
+            window.setFit(*c.fit);
+        window.resize(c.size);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QSize room = child<QScrollArea>(window, "pageArea")->viewport()->size() - QSize(24, 24);
+        const double byWidth = room.width() / 148.0;
+        const double expected = c.fit == ReportPreviewWindow::Fit::WholePage
+            ? std::min(byWidth, room.height() / 210.0)
+            : byWidth;
+        EXPECT_NEAR(window.pixelsPerMm(), expected, 1e-6);
+        EXPECT_NEAR(window.shownPage().deviceIndependentSize().width(), 148 * expected, 1.0);
+        // Far larger than the thumbnail a page area without its size gives.
+        EXPECT_GT(window.shownPage().deviceIndependentSize().width(), c.size.width() / 3);
+    }
+}
+
+TEST(ReportPreviewWindow, ALongStatusLeavesTheWindowItsSize)
+{
+    test::TestEnvironment env;
+    ReportPreviewWindow window(threePages(), ReportJob {}, nullptr);
+    window.resize(700, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QSize before = window.size();
+    const QString exported = env.path(u"a folder with a rather long name for the exports of the day/"_s
+        + u"and a report file name that is longer still than the room of the bar.pdf"_s);
+    QDir().mkpath(QFileInfo(exported).path());
+    window.setExportChooser([&](const QString&) { return exported; });
+    window.exportPdf();
+    QApplication::processEvents();
+    EXPECT_EQ(window.statusText(), u"Saved to "_s + QDir::toNativeSeparators(exported));
+    EXPECT_EQ(window.size(), before);
+    EXPECT_EQ(child<QLabel>(window, "statusLabel")->toolTip(), window.statusText());
 }
 
 TEST(ReportPreviewWindow, ExportsAndPrintsThroughTheChosenFileAndPrinter)

@@ -12,6 +12,7 @@
 #include "session/Voice.h"
 #include "session/ui/IconsForm.h"
 #include "session/ui/MainForm.h"
+#include "session/ui/ModalStatusLabel.h"
 #include "session/ui/MyUserForm.h"
 #include "session/ui/SuperForm.h"
 #include "session/ui/SupervisorForm.h"
@@ -243,7 +244,25 @@ void MenuScreensTest::theModalStatusStandsInForTheTopStrip()
     QString status;
     bool stripHidden = false;
     bool labelsHidden = false;
+    // The header keeps its height while the status stands in for the strip: the window's content stays put.
+    auto* header = m_form->findChild<QFrame*>(QStringLiteral("headerBar"));
+    QVERIFY(header);
+    QWidget* content = m_form->iconList();
+    const int headerHeight = header->height();
+    const int contentTop = content->mapTo(m_form.get(), QPoint()).y();
+    int heightDuring = -1;
+    int contentTopDuring = -1;
+    QList<QStringList> columns;
+    int columnRoom = 0;
     test::whenModal<SuperForm>([&](SuperForm* check) {
+        QApplication::processEvents();
+        heightDuring = header->height();
+        contentTopDuring = content->mapTo(m_form.get(), QPoint()).y();
+        auto* label = qobject_cast<ModalStatusLabel*>(m_form->modalStatus());
+        if (label) {
+            columns = label->columns();
+            columnRoom = label->height() / label->fontMetrics().lineSpacing();
+        }
         status = m_form->modalStatus()->isVisible() ? m_form->modalStatus()->text() : QString();
         stripHidden = !m_form->topStrip()->isVisible();
         labelsHidden = !m_form->quitLabel()->isVisible() && !m_form->iconsLabel()->isVisible()
@@ -256,7 +275,17 @@ void MenuScreensTest::theModalStatusStandsInForTheTopStrip()
             "Status: On Modal\nUser Administration\n(Supervisor Area)\nWindow\n  Active => \nCurrent"));
     QVERIFY(stripHidden);
     QVERIFY(labelsHidden);
+    QCOMPARE(heightDuring, headerHeight);
+    QCOMPARE(contentTopDuring, contentTop);
+    // Every line is shown, in columns no taller than the header's room.
+    QStringList shown;
+    for (const QStringList& column : columns) {
+        QVERIFY(column.size() <= columnRoom);
+        shown << column;
+    }
+    QCOMPARE(shown.join(QLatin1Char('\n')), status);
     QVERIFY(!m_form->modalStatus()->isVisible());
+    QTRY_COMPARE(header->height(), headerHeight);
     QVERIFY(m_form->topStrip()->isVisible());
     QVERIFY(m_form->quitLabel()->isVisible());
     QVERIFY(m_prompter->shown.isEmpty()); // closing the check leaves the entry closed

@@ -30,6 +30,7 @@
 #include "session/ui/LoginPanel.h"
 #include "session/ui/MainHeader.h"
 #include "session/ui/MenuIcons.h"
+#include "session/ui/ModalStatusLabel.h"
 #include "session/ui/MyUserForm.h"
 #include "session/ui/OptionForm.h"
 #include "session/ui/StatusBar.h"
@@ -644,10 +645,14 @@ void MainForm::setMenuEntryScreen(int entry, std::function<void()> open)
 void MainForm::setModalStatus(int entry)
 {
     const bool modal = entry >= 0;
-    if (modal)
-        m_modalStatus->setText(modalStatusLines(entry, m_shell.printer()).join(QLatin1Char('\n')));
-    m_modalStatus->setVisible(modal);
-    m_strip->setVisible(!modal && m_shell.loggedIn());
+    // The status comes while the strip still stands, so that the header keeps the height it has with it.
+    if (modal) {
+        m_header->showModalStatus(modalStatusLines(entry, m_shell.printer()).join(QLatin1Char('\n')));
+        m_strip->setVisible(false);
+    } else {
+        m_header->hideModalStatus();
+        m_strip->setVisible(m_shell.loggedIn());
+    }
     if (modal) {
         m_strip->hideArrows();
     } else {

@@ -4,6 +4,7 @@
 #include "foundation/ui/FittingLabel.h"
 #include "foundation/ui/ScaledFont.h"
 #include "session/ui/IconStrip.h"
+#include "session/ui/ModalStatusLabel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -37,9 +38,8 @@ MainHeader::MainHeader(QWidget* parent)
     row->addWidget(m_strip);
 
     // While an entry's screen is open the modal status takes the top strip's place.
-    m_modalStatus = new FittingLabel(FittingLabel::Fit::Elide, this);
+    m_modalStatus = new ModalStatusLabel(this);
     m_modalStatus->setObjectName(QStringLiteral("modalStatus"));
-    m_modalStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_modalStatus->hide();
     row->addWidget(m_modalStatus);
 
@@ -67,6 +67,29 @@ int MainHeader::stripRoom() const
 {
     const int labels = 4 * 48;
     return width() - m_caption->sizeHint().width() - labels - 2 * 40;
+}
+
+void MainHeader::showModalStatus(const QString& text)
+{
+    if (!m_heightKept) {
+        setFixedHeight(isVisible() ? height() : sizeHint().height());
+        m_heightKept = true;
+    }
+    const QMargins margins = layout()->contentsMargins();
+    const int room = height() - margins.top() - margins.bottom();
+    m_modalStatus->setLinesPerColumn(room / QFontMetrics(m_modalStatus->font()).lineSpacing());
+    m_modalStatus->setText(text);
+    m_modalStatus->show();
+}
+
+void MainHeader::hideModalStatus()
+{
+    m_modalStatus->hide();
+    if (m_heightKept) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        m_heightKept = false;
+    }
 }
 
 } // namespace drav::ui

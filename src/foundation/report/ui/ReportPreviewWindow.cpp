@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -97,10 +98,13 @@ ReportPreviewWindow::ReportPreviewWindow(
         m_zoom->addItem(QString::number(percent) + u'%', percent);
     m_zoom->setCurrentIndex(1);
     m_print = makeButton(this, u"printButton"_s, u"Print..."_s, u"Print the report"_s);
-    m_export = makeButton(this, u"exportButton"_s, u"Export PDF..."_s, u"Save the report as a PDF file"_s);
+    m_export = makeButton(
+        this, u"exportButton"_s, u"Export PDF..."_s, u"Save the report as a PDF file (Ctrl+S)"_s);
     m_close = makeButton(this, u"closeButton"_s, u"Close"_s, u"Close the preview (Esc)"_s);
     m_status = new QLabel(this);
     m_status->setObjectName(u"statusLabel"_s);
+    // A long "Saved to" path is cut at the bar's end (the tip shows it whole): it never widens the window.
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     bar->addWidget(m_first);
     bar->addWidget(m_previous);
@@ -126,6 +130,7 @@ ReportPreviewWindow::ReportPreviewWindow(
     m_scroll->setWidgetResizable(true);
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -175,6 +180,10 @@ ReportPreviewWindow::ReportPreviewWindow(
     if (canPrint)
         connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this,
             &ReportPreviewWindow::printReport);
+    // Ctrl+S saves the report as a PDF file, as the export button does.
+    if (canExport)
+        connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+            &ReportPreviewWindow::exportPdf);
 
     m_exportChooser = [this](const QString& suggested) {
         return QFileDialog::getSaveFileName(this, u"Export to PDF"_s, suggested, u"PDF files (*.pdf)"_s);
@@ -298,6 +307,7 @@ void ReportPreviewWindow::updateControls()
 void ReportPreviewWindow::showStatus(const QString& text, bool failure)
 {
     m_status->setText(text);
+    m_status->setToolTip(text);
     if (failure && m_prompter)
         m_prompter->messageBox(Prompter::Icon::Warning, text);
 }
@@ -340,11 +350,14 @@ void ReportPreviewWindow::exportPdf()
         showStatus(u"Saved to "_s + QDir::toNativeSeparators(path), false);
 }
 
-void ReportPreviewWindow::resizeEvent(QResizeEvent* event)
+bool ReportPreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    if (m_fit != Fit::Percent)
+    // A fitted page follows the room it is shown in. That room is the page area's viewport, which gets its
+    // size after the window's own resize (on the first show only once the window has been laid out), so the
+    // viewport's resize is the one to follow.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_fit != Fit::Percent)
         render();
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace drav::report

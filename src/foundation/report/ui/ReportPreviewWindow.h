@@ -22,7 +22,7 @@ namespace drav::report {
 // The preview window of the report engine: the caller's title; first, previous, next and last page; zoom;
 // print (with the printer dialog), export to PDF (with a file dialog) and close. The caller decides which
 // buttons show: a held T.R.A. is previewed without print and export. Escape and Alt+F4 close the window;
-// Page Up/Page Down and Home/End move through the pages.
+// Page Up/Page Down and Home/End move through the pages; Ctrl+P prints and Ctrl+S exports when shown.
 class ReportPreviewWindow : public QDialog
 {
     Q_OBJECT
@@ -61,7 +61,7 @@ public slots:
     void exportPdf();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void render();
