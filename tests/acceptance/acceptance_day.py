@@ -34,8 +34,9 @@ from servers import FtpServer, SmsGateway  # noqa: E402
 from xdriver import StepFailure, XDriver  # noqa: E402
 
 SKIP = 77
-# Below ctest's time-out of 300 s, so that the run still cleans up after itself.
-DAY_LIMIT_SECONDS = 280
+# Below ctest's time-out of 540 s, so that the run still cleans up after itself. A quiet machine runs the day
+# in about three minutes; a loaded one (a whole suite beside it) may take twice as long.
+DAY_LIMIT_SECONDS = 520
 TOOLS = ["Xvfb", "openbox", "xdotool", "import", "pdftotext"]
 
 MAIN_WINDOW = r"^Morvane Direct Selling System v"
@@ -431,7 +432,7 @@ class Day:
     def wait_launcher(self):
         """The launcher's window, once it shows. At start a data server without a service manager says in a
         box that its services could not be started; the box is answered."""
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + 60  # a loaded machine starts the launcher slowly
         while not self.driver.windows(LAUNCHER_WINDOW):
             for window, _ in self.driver.windows(BOX):
                 self.shot("launcher-box")

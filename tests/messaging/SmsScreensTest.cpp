@@ -223,6 +223,7 @@ private slots:
         QVERIFY(form.skipSentBox()->isChecked());
         QVERIFY(form.skipSentBox()->isEnabled());
         QCOMPARE(form.cutoffBox()->date(), QDate(2026, 3, 10));
+        QVERIFY(form.captionLabel()->text().isEmpty()); // nothing searched yet: no "No detected Past Due"
         QTest::keyClick(form.cutoffBox(), Qt::Key_Return);
         QCOMPARE(form.captionLabel()->text(),
             u"Found 2 Member(s) with Past Due as of Cut-Off Date: March 10, 2026..."_s);

@@ -251,6 +251,14 @@ TEST(ReportPreviewWindow, ExportsAndPrintsThroughTheChosenFileAndPrinter)
     EXPECT_EQ(test::pdfPages(exported + u".pdf"_s), 3); // ".pdf" added to a name without one
     EXPECT_TRUE(window.statusText().startsWith(u"Saved to"_s));
 
+    // A folder for an answer: the offered name inside it.
+    const QString folder = env.path(u"exports/day"_s);
+    QDir().mkpath(folder);
+    window.setExportChooser([&](const QString&) { return folder + u"/"_s; });
+    window.exportPdf();
+    EXPECT_EQ(test::pdfPages(folder + u"/Three pages.pdf"_s), 3);
+    EXPECT_FALSE(QFileInfo::exists(folder + u"/.pdf"_s));
+
     window.setExportChooser([&](const QString&) -> QString { return env.root() + u"/no folder/x.pdf"_s; });
     window.exportPdf();
     ASSERT_EQ(prompter.shown.size(), 1);

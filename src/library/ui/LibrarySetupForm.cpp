@@ -155,6 +155,8 @@ LibrarySetupForm::LibrarySetupForm(
     } catch (const DbError& e) {
         prompter.messageBox(Prompter::Icon::Warning, e.message());
     }
+    // The first tab's grid takes the keys at once (Insert adds an area without a click first).
+    grid(LibraryTab::Areas)->setFocus();
 }
 
 QTableWidget* LibrarySetupForm::grid(LibraryTab tab) const

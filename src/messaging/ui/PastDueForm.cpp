@@ -118,7 +118,8 @@ PastDueForm::PastDueForm(SmsAlertDispatch& dispatch, const Clock& clock, int lev
     try {
         clearPastDueTable(dispatch.place().files.reportDatabase);
     } catch (const DbError&) { }
-    m_caption->setText(pastDueCaption(0, m_cutoff->date()));
+    // No caption until a list is built: "No detected Past Due" before Enter would report a search never made.
+    m_caption->clear();
     m_cutoff->setFocus();
 }
 

@@ -342,7 +342,10 @@ void ReportPreviewWindow::exportPdf()
     QString path = m_exportChooser ? m_exportChooser(suggested) : QString();
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
+    // A folder chosen instead of a file gets the offered name inside it (not a file called ".pdf").
+    if (QFileInfo(path).isDir())
+        path = QDir(path).filePath(QFileInfo(suggested).fileName());
+    else if (QFileInfo(path).suffix().isEmpty())
         path += u".pdf"_s;
     if (const auto error = ReportPainter::writePdf(m_document, path))
         showStatus(*error, true);
