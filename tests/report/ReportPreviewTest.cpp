@@ -254,7 +254,7 @@ TEST(ReportPreviewWindow, ExportsAndPrintsThroughTheChosenFileAndPrinter)
     // A folder for an answer: the offered name inside it.
     const QString folder = env.path(u"exports/day"_s);
     QDir().mkpath(folder);
-    window.setExportChooser([&](const QString&) { return folder + u"/"_s; });
+    window.setExportChooser([&](const QString&) -> QString { return folder + u"/"_s; });
     window.exportPdf();
     EXPECT_EQ(test::pdfPages(folder + u"/Three pages.pdf"_s), 3);
     EXPECT_FALSE(QFileInfo::exists(folder + u"/.pdf"_s));
