@@ -79,16 +79,26 @@ ExchangeOutcome withProgress(QWidget* parent, const QString& title, const QStrin
     }
 }
 
-void importLibraryEntry(const ExchangeScreenContext& c, QWidget* parent)
+// The imports of one chosen file: choose it, check and copy it with progress, show the outcome.
+template<class Import>
+void importFileEntry(const ExchangeScreenContext& c, QWidget* parent, ExchangeEntry entry,
+    const QString& title, const QString& keptWhat, Import import)
 {
-    const QString file = chooseFile(c, exchangeFileRequest(ExchangeEntry::LibraryImport, c));
+    const QString file = chooseFile(c, exchangeFileRequest(entry, c));
     if (file.isEmpty())
         return;
-    const ExchangeOutcome outcome = withProgress(parent, u"Library Import"_s,
-        u"Checking and copying "_s + QFileInfo(file).fileName() + u"..."_s, [&](ExchangeProgress&) {
+    const ExchangeOutcome outcome
+        = withProgress(parent, title, u"Checking and copying "_s + QFileInfo(file).fileName() + u"..."_s,
+            [&](ExchangeProgress&) { return import(file); });
+    showOutcome(c, outcome, keptWhat);
+}
+
+void importLibraryEntry(const ExchangeScreenContext& c, QWidget* parent)
+{
+    importFileEntry(c, parent, ExchangeEntry::LibraryImport, u"Library Import"_s, u"The previous library"_s,
+        [&](const QString& file) {
             return exchange::importLibrary(file, c.session.paths.libraryDatabase, c.clock);
         });
-    showOutcome(c, outcome, u"The previous library"_s);
 }
 
 void exportLibraryEntry(const ExchangeScreenContext& c, QWidget* parent)
@@ -113,8 +123,8 @@ void exportLibraryEntry(const ExchangeScreenContext& c, QWidget* parent)
         showOutcome(c, outcome, {});
         return;
     }
-    // At a branch the export goes to dummy/export.mdb, which the export writes whole, also where it is missing:
-    // there is no existing database to pick first.
+    // At a branch the export goes to dummy/export.mdb, which the export writes whole, also where it is
+    // missing: there is no existing database to pick first.
     const QString target = dummyFile(c, paths::name::ExportDatabase);
     const ExchangeOutcome outcome = withProgress(parent, u"Library Export"_s,
         u"Writing "_s + QFileInfo(target).fileName() + u"..."_s, [&](ExchangeProgress&) {
@@ -174,26 +184,18 @@ void documentsEntry(const ExchangeScreenContext& c, QWidget* parent)
 
 void overrideEntry(const ExchangeScreenContext& c, QWidget* parent)
 {
-    const QString file = chooseFile(c, exchangeFileRequest(ExchangeEntry::Override, c));
-    if (file.isEmpty())
-        return;
-    const ExchangeOutcome outcome = withProgress(parent, u"Inventory Override"_s,
-        u"Checking and copying "_s + QFileInfo(file).fileName() + u"..."_s, [&](ExchangeProgress&) {
+    importFileEntry(c, parent, ExchangeEntry::Override, u"Inventory Override"_s,
+        u"The transaction database as it was"_s, [&](const QString& file) {
             return exchange::importOverride(file, c.session.paths.transactionDatabase, c.clock);
         });
-    showOutcome(c, outcome, u"The transaction database as it was"_s);
 }
 
 void usersEntry(const ExchangeScreenContext& c, QWidget* parent)
 {
-    const QString file = chooseFile(c, exchangeFileRequest(ExchangeEntry::Users, c));
-    if (file.isEmpty())
-        return;
-    const ExchangeOutcome outcome = withProgress(parent, u"Offline Users Database"_s,
-        u"Checking and copying "_s + QFileInfo(file).fileName() + u"..."_s, [&](ExchangeProgress&) {
+    importFileEntry(c, parent, ExchangeEntry::Users, u"Offline Users Database"_s,
+        u"The previous user database"_s, [&](const QString& file) {
             return exchange::importUserDatabase(file, c.session.paths.userDatabase, c.clock);
         });
-    showOutcome(c, outcome, u"The previous user database"_s);
 }
 
 void cleanWrongEntry(const ExchangeScreenContext& c)
